@@ -12,7 +12,7 @@ using EventToken = uint64_t;
 
 template <typename... Args>
 class Event {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     EventToken Add(Fn fn) {
@@ -61,9 +61,7 @@ public:
         _dirty = true;
         Compact();
     }
-    bool Empty() const {
-        return Count() == 0;
-    }
+    bool Empty() const { return Count() == 0; }
     size_t Count() const {
         size_t n = 0;
         for (const auto& l : _listeners) n += l.alive ? 1 : 0;
@@ -71,7 +69,7 @@ public:
         return n;
     }
 
-private:
+  private:
     struct Listener {
         EventToken token;
         Fn fn;

@@ -6,7 +6,7 @@
 namespace platform {
 
 class Random {
-public:
+  public:
     static void InitState(uint64_t seed);
     static int Range(int minInclusive, int maxExclusive);
     static float Range(float minInclusive, float maxInclusive);

@@ -1,0 +1,147 @@
+#pragma once
+// Timed sequences: C++20 coroutines stepped by the frame loop.
+//
+//   platform::Co Blink(Ref<Lamp> lamp) { while (lamp) { lamp->Toggle(); co_await Wait(0.5f); } }
+//   host.StartCoroutine(Blink(this));
+//
+// Starting runs the first step at once, inside the start call. A run stops when stopped by
+// handle, when its host is destroyed or deactivated, or when it ends; stopping a run from
+// inside itself is safe, its frame is destroyed only once it has suspended.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/Coroutine.h"
+
+namespace platform {
+
+class Component;
+class Scheduler;
+
+// Handle of a started run. Empty (or stale) handles are harmless everywhere.
+struct Coroutine {
+    uint32_t index = 0;
+    uint32_t gen = 0;
+    explicit operator bool() const { return gen != 0; }
+    bool operator==(const Coroutine&) const = default;
+};
+
+class Co {
+  public:
+    struct promise_type;
+    using Handle = coro::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        coro::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() noexcept {}
+    };
+
+    struct promise_type {
+        uint32_t run = UINT32_MAX;        // the run this frame belongs to
+        coro::coroutine_handle<> parent;  // the sequence awaiting this one, if nested
+        bool inlineStart = false;         // being run from the parent's co_await
+        Co get_return_object() { return Co(Handle::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+        // Frames come from a free-list pool, so starting and ending runs does not reach the heap
+        // once the pool is warm.
+        static void* operator new(size_t size);
+        static void operator delete(void* p, size_t size);
+    };
+
+    Co() = default;
+    Co(Co&& o) noexcept : _h(o._h) { o._h = nullptr; }
+    Co& operator=(Co&& o) noexcept;
+    Co(const Co&) = delete;
+    ~Co();
+
+    bool Valid() const { return static_cast<bool>(_h); }
+    Handle Release() {
+        Handle h = _h;
+        _h = nullptr;
+        return h;
+    }
+
+    // co_await on a sequence runs it nested to its end. A nested sequence that ends without
+    // waiting hands back to its parent by returning, not by a call, so loops over such
+    // sequences never grow the stack, whatever the compiler does with tail calls.
+    bool await_ready() const noexcept { return !_h || _h.done(); }
+    bool await_suspend(Handle parent) noexcept;
+    void await_resume() const noexcept {}
+
+  private:
+    explicit Co(Handle h) : _h(h) {}
+    Handle _h;
+};
+
+enum class WaitKind : uint8_t { None, Scaled, Realtime, NextFrame, EndOfFrame, Until, While };
+
+// The awaitable behind every wait. It lives in the suspended frame, so the scheduler may point
+// at its predicate.
+struct WaitAwaiter {
+    WaitKind kind;
+    double seconds = 0;
+    std::function<bool()> pred;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Co::Handle h) noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Scaled game time: a time scale of 0 holds it. Resumes at the earliest on the next frame.
+inline WaitAwaiter Wait(float seconds) { return {WaitKind::Scaled, seconds, {}}; }
+inline WaitAwaiter WaitRealtime(float seconds) { return {WaitKind::Realtime, seconds, {}}; }
+inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
+// Resumes after this frame's render (or the next frame's, when waited for from there).
+inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
+// Checked once per frame from the next frame on.
+inline WaitAwaiter WaitUntil(std::function<bool()> pred) { return {WaitKind::Until, 0, std::move(pred)}; }
+inline WaitAwaiter WaitWhile(std::function<bool()> pred) { return {WaitKind::While, 0, std::move(pred)}; }
+// Waits while a started run is still going.
+WaitAwaiter WaitRun(Coroutine run);
+
+class Scheduler {
+  public:
+    Scheduler();
+    ~Scheduler();
+    static Scheduler& Current();
+
+    // Starts a run on a host (null: a run bound to no object). Runs its first step at once.
+    Coroutine Start(Component* host, Co co);
+    void Stop(Coroutine run);
+    void StopAllOf(Component* host);
+    bool IsRunning(Coroutine run) const;
+    size_t RunningCount() const { return _live; }
+
+    // Frame steps: waits on time, frames and predicates; then waits for the end of the frame.
+    void ResumeWaiting();
+    void ResumeEndOfFrame();
+    void StopAll();
+
+    // Used by the awaiters.
+    void BeginWait(uint32_t run, coro::coroutine_handle<> leaf, WaitAwaiter& awaiter);
+    void OnRootFinished(uint32_t run, bool failed);
+    bool IsFailed(uint32_t run) const;
+    void MarkFailed(uint32_t run);
+
+  private:
+    struct Run;
+    struct Entry {
+        uint32_t run, gen, seq;
+    };
+    uint32_t Alloc();
+    void Resume(uint32_t index);
+    void Release(uint32_t index);
+    bool Ready(const Run& r) const;
+
+    std::deque<Run>* _runs;
+    std::vector<uint32_t> _free;
+    std::vector<Entry> _waiting, _next, _new;
+    std::vector<Entry> _eofWaiting, _eofNew;
+    size_t _live = 0;
+};
+
+}  // namespace platform

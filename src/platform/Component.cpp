@@ -1,0 +1,42 @@
+#include "platform/Component.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+namespace platform {
+
+Component::~Component() {
+    if (_firstRun != UINT32_MAX) Scheduler::Current().StopAllOf(this);
+}
+
+Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
+
+bool Component::isActiveAndEnabled() const {
+    return _enabled && !_destroyed && _gameObject && !_gameObject->IsDestroyed() &&
+           _gameObject->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (!_gameObject || _destroyed || !_awoken || !_gameObject->activeInHierarchy()) return;
+    if (enabled && !_enabledCalled) {
+        _enabledCalled = true;
+        OnEnable();
+    } else if (!enabled && _enabledCalled) {
+        _enabledCalled = false;
+        OnDisable();
+    }
+}
+
+Coroutine Component::StartCoroutine(Co co) {
+    // An inactive or destroyed host cannot run sequences, as in the editor's engine.
+    if (_destroyed || !_gameObject || !_gameObject->activeInHierarchy()) return {};
+    return Scheduler::Current().Start(this, std::move(co));
+}
+
+void Component::StopCoroutine(Coroutine run) { Scheduler::Current().Stop(run); }
+
+void Component::StopAllCoroutines() { Scheduler::Current().StopAllOf(this); }
+
+}  // namespace platform

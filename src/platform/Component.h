@@ -1,0 +1,60 @@
+#pragma once
+// Behaviour attached to a GameObject. The engine calls the hooks in the frame order; timed
+// sequences started here stop when the object is destroyed or deactivated.
+#include <cstdint>
+
+#include "platform/Co.h"
+#include "platform/Object.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class Collider;
+
+class Component : public Object {
+  public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return _gameObject; }
+    Transform* transform() const;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, and the object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    Coroutine StartCoroutine(Co co);
+    void StopCoroutine(Coroutine run);
+    void StopAllCoroutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider* other) {}
+    virtual void OnTriggerExit(Collider* other) {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationQuit() {}
+
+  private:
+    friend class GameObject;
+    friend class Engine;
+    friend class Scheduler;
+
+    GameObject* _gameObject = nullptr;
+    uint32_t _firstRun = UINT32_MAX;  // head of this host's list of runs
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledCalled = false;  // OnEnable delivered without a matching OnDisable
+    bool _destroyed = false;
+    size_t _engineIndex = 0;  // position in the engine's update list
+};
+
+}  // namespace platform

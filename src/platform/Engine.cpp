@@ -1,0 +1,428 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+
+#include "platform/FixedStepSystem.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Renderer.h"
+
+namespace platform {
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Engine::Engine() : _previous(g_engine) {
+    g_engine = this;
+    Time::Install(&_time);
+}
+
+Engine::~Engine() {
+    DestroyAll();
+    g_engine = _previous;
+    Time::Install(_previous ? &_previous->_time : nullptr);
+}
+
+Engine* Engine::Current() { return g_engine; }
+
+bool Engine::ObjectDestroyed(const GameObject* o) { return o->_destroyed; }
+
+// ---- frame ----------------------------------------------------------------------------
+
+void Engine::Tick(float realDt) {
+    if (realDt < 0) realDt = 0;
+    _inFrame = true;
+
+    // 1. Time.
+    float capped = std::min(realDt, _time.maximumDeltaTime);
+    _time.unscaledDeltaTime = realDt;
+    _time.deltaTime = capped * _time.timeScale;
+    _time.time += _time.deltaTime;
+    _time.unscaledTime += realDt;
+    _time.realtimeSinceStartup += realDt;
+    ++_time.frameCount;
+
+    // 2. Input.
+    Input::BeginFrame();
+
+    // 3. Fixed steps.
+    _fixedAccumulator += _time.deltaTime;
+    RunFixedSteps();
+
+    // 4. Start, then Update, in creation order. Components added meanwhile wait a frame.
+    size_t n = _components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _components[i];
+        if (c && !c->_started && c->isActiveAndEnabled()) {
+            c->_started = true;
+            c->Start();
+        }
+    }
+    n = _components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _components[i];
+        if (c && c->_started && c->isActiveAndEnabled()) c->Update();
+    }
+
+    // 5. Timed sequences.
+    _scheduler.ResumeWaiting();
+
+    // 6. LateUpdate.
+    n = _components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _components[i];
+        if (c && c->_started && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+
+    // 7. Teardown of what was destroyed this frame (and delayed destroys that fell due).
+    RunDelayedDestroys();
+    Teardown();
+
+    // 8. Render.
+    if (_renderer) _renderer->Render();
+
+    // 9. End of frame.
+    _scheduler.ResumeEndOfFrame();
+    Teardown();
+    CompactComponents();
+    _inFrame = false;
+}
+
+void Engine::RunFixedSteps() {
+    const double step = _time.fixedDeltaTime;
+    if (step <= 0) return;
+    // A small slack keeps 1/60 s frames from drifting across the 0.02 s grid.
+    while (_fixedAccumulator + 1e-9 >= step) {
+        _fixedAccumulator -= step;
+        _time.inFixedStep = true;
+        size_t n = _components.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = _components[i];
+            if (c && c->_started && c->isActiveAndEnabled()) c->FixedUpdate();
+        }
+        if (_physics) _physics->Step(static_cast<float>(step));
+        _time.inFixedStep = false;
+    }
+}
+
+// ---- objects --------------------------------------------------------------------------
+
+GameObject* Engine::CreateObject(std::string name, Transform* parent) {
+    std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
+    GameObject* obj = owned.get();
+    obj->_ownerIndex = _objects.size();
+    _objects.push_back(std::move(owned));
+    if (!parent) {
+        Scene* target = _buildTarget ? _buildTarget : _activeScene;
+        if (!target) {
+            _scenes.push_back(std::make_unique<Scene>("Untitled", _nextSceneHandle++));
+            target = _activeScene = _scenes.back().get();
+        }
+        obj->_scene = target;
+    } else {
+        obj->_transform.SetParent(parent, false);
+    }
+    return obj;
+}
+
+void Engine::RegisterComponent(Component* c) {
+    c->_engineIndex = _components.size();
+    _components.push_back(c);
+}
+
+void Engine::Destroy(GameObject* obj, float delay) {
+    if (!obj || obj->_destroyed) return;
+    if (delay > 0) {
+        _delayed.push_back({obj->HandleIndex(), obj->HandleGeneration(), false, _time.time + delay});
+        return;
+    }
+    MarkDestroyed(obj);
+    _pendingObjects.push_back({obj, obj->_ownerIndex});
+}
+
+void Engine::Destroy(Component* c, float delay) {
+    if (!c || c->_destroyed) return;
+    if (delay > 0) {
+        _delayed.push_back({c->HandleIndex(), c->HandleGeneration(), true, _time.time + delay});
+        return;
+    }
+    MarkDestroyed(c);
+    _pendingComponents.push_back(
+        {c, c->_gameObject, c->_gameObject ? c->_gameObject->_ownerIndex : SIZE_MAX});
+}
+
+void Engine::MarkDestroyed(Component* c) {
+    c->_destroyed = true;
+    c->ReleaseHandle();
+    c->StopAllCoroutines();
+}
+
+void Engine::MarkDestroyed(GameObject* obj) {
+    obj->_destroyed = true;
+    obj->ReleaseHandle();
+    obj->_transform.ReleaseHandle();
+    for (auto& c : obj->_components) {
+        if (c->_destroyed) continue;
+        // Marked, but OnDisable and OnDestroy are delivered at teardown.
+        c->ReleaseHandle();
+        c->StopAllCoroutines();
+    }
+    for (Transform* child : obj->_transform.children())
+        if (!child->gameObject()->_destroyed) MarkDestroyed(child->gameObject());
+}
+
+void Engine::RunDelayedDestroys() {
+    if (_delayed.empty()) return;
+    for (size_t i = 0; i < _delayed.size();) {
+        Delayed d = _delayed[i];
+        if (_time.time + 1e-6 < d.at) {
+            ++i;
+            continue;
+        }
+        _delayed.erase(_delayed.begin() + static_cast<std::ptrdiff_t>(i));
+        Object* o = HandleTable::Resolve(d.index, d.gen);
+        if (!o) continue;
+        if (d.isComponent)
+            Destroy(static_cast<Component*>(o));
+        else
+            Destroy(static_cast<GameObject*>(o));
+    }
+}
+
+void Engine::TeardownObject(GameObject* obj) {
+    // Children first.
+    while (obj->_transform.childCount() > 0) {
+        Transform* child = obj->_transform.GetChild(obj->_transform.childCount() - 1);
+        GameObject* co = child->gameObject();
+        if (!co->_destroyed) MarkDestroyed(co);
+        TeardownObject(co);
+    }
+    for (size_t i = 0; i < obj->_components.size(); ++i) {
+        Component* c = obj->_components[i].get();
+        c->_destroyed = true;
+        if (c->_enabledCalled) {
+            c->_enabledCalled = false;
+            c->OnDisable();
+        }
+        if (c->_awoken) c->OnDestroy();
+        c->StopAllCoroutines();
+        if (c->_engineIndex < _components.size() && _components[c->_engineIndex] == c) {
+            _components[c->_engineIndex] = nullptr;
+            _componentsDirty = true;
+        }
+    }
+    if (Transform* p = obj->_transform.parent()) p->DetachChild(&obj->_transform);
+    obj->_transform._parent = nullptr;
+    size_t idx = obj->_ownerIndex;
+    if (idx < _objects.size() && _objects[idx].get() == obj) {
+        std::unique_ptr<GameObject> dead = std::move(_objects[idx]);
+        dead.reset();
+    }
+}
+
+void Engine::Teardown() {
+    while (!_pendingObjects.empty() || !_pendingComponents.empty()) {
+        std::vector<PendingComponent> comps;
+        comps.swap(_pendingComponents);
+        for (const PendingComponent& pc : comps) {
+            GameObject* owner = pc.owner;
+            if (!owner || !SlotHolds(pc.ownerSlot, owner) || owner->_destroyed)
+                continue;  // goes with its object
+            Component* c = pc.c;
+            if (c->_enabledCalled) {
+                c->_enabledCalled = false;
+                c->OnDisable();
+            }
+            if (c->_awoken) c->OnDestroy();
+            c->StopAllCoroutines();
+            if (c->_engineIndex < _components.size() && _components[c->_engineIndex] == c) {
+                _components[c->_engineIndex] = nullptr;
+                _componentsDirty = true;
+            }
+            auto& list = owner->_components;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& u) { return u.get() == c; }),
+                       list.end());
+        }
+        std::vector<PendingObject> objs;
+        objs.swap(_pendingObjects);
+        for (const PendingObject& po : objs) {
+            // Skip objects already gone with an ancestor torn down earlier in this batch.
+            if (SlotHolds(po.slot, po.obj)) TeardownObject(po.obj);
+        }
+    }
+    // Compact the object list, keeping creation order.
+    size_t w = 0;
+    bool moved = false;
+    for (size_t r = 0; r < _objects.size(); ++r) {
+        if (!_objects[r]) {
+            moved = true;
+            continue;
+        }
+        if (moved) {
+            _objects[w] = std::move(_objects[r]);
+            _objects[w]->_ownerIndex = w;
+        }
+        ++w;
+    }
+    _objects.resize(w);
+    if (!_deadScenes.empty() && _pendingObjects.empty()) _deadScenes.clear();
+}
+
+void Engine::CompactComponents() {
+    if (!_componentsDirty) return;
+    size_t w = 0;
+    for (size_t r = 0; r < _components.size(); ++r) {
+        Component* c = _components[r];
+        if (!c) continue;
+        c->_engineIndex = w;
+        _components[w++] = c;
+    }
+    _components.resize(w);
+    _componentsDirty = false;
+}
+
+size_t Engine::ObjectCount() const {
+    size_t n = 0;
+    for (const auto& o : _objects)
+        if (o && !o->_destroyed) ++n;
+    return n;
+}
+
+void Engine::CollectRoots(const Scene* scene, std::vector<GameObject*>& out) const {
+    for (const auto& o : _objects)
+        if (o && !o->_destroyed && o->_scene == scene && !o->_transform.parent()) out.push_back(o.get());
+}
+
+void Engine::DontDestroyOnLoad(GameObject* obj) {
+    if (!obj || obj->_destroyed) return;
+    GameObject* root = obj->_transform.root()->gameObject();
+    root->SetSceneRecursive(PersistentScene());
+}
+
+void Engine::DestroyAll() {
+    for (const auto& o : _objects)
+        if (o && !o->_destroyed && !o->_transform.parent()) {
+            MarkDestroyed(o.get());
+            _pendingObjects.push_back({o.get(), o->_ownerIndex});
+        }
+    Teardown();
+    _scheduler.StopAll();
+    CompactComponents();
+    _delayed.clear();
+    _scenes.clear();
+    _deadScenes.clear();
+    _activeScene = _persistent = _buildTarget = nullptr;
+}
+
+// ---- scenes ---------------------------------------------------------------------------
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+    for (auto& b : _builders)
+        if (b.name == name) {
+            b.build = std::move(builder);
+            return;
+        }
+    _builders.push_back({name, std::move(builder)});
+}
+
+bool Engine::HasScene(const std::string& name) const {
+    for (const auto& b : _builders)
+        if (b.name == name) return true;
+    return false;
+}
+
+Scene* Engine::PersistentScene() {
+    if (!_persistent) {
+        _scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", _nextSceneHandle++));
+        _persistent = _scenes.back().get();
+    }
+    return _persistent;
+}
+
+Scene* Engine::GetSceneByName(const std::string& name) const {
+    for (const auto& s : _scenes)
+        if (s->name == name && s->_loaded) return s.get();
+    return nullptr;
+}
+
+void Engine::SetActiveScene(Scene* scene) {
+    if (scene && scene->_loaded) _activeScene = scene;
+}
+
+void Engine::UnloadScene(Scene* scene) {
+    if (!scene || scene == _persistent) return;
+    for (const auto& o : _objects)
+        if (o && !o->_destroyed && o->_scene == scene && !o->_transform.parent()) {
+            MarkDestroyed(o.get());
+            _pendingObjects.push_back({o.get(), o->_ownerIndex});
+        }
+    scene->_loaded = false;
+    for (size_t i = 0; i < _scenes.size(); ++i)
+        if (_scenes[i].get() == scene) {
+            // Kept until teardown: objects on their way out still point at it.
+            _deadScenes.push_back(std::move(_scenes[i]));
+            _scenes.erase(_scenes.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    if (_activeScene == scene) {
+        _activeScene = nullptr;
+        for (const auto& s : _scenes)
+            if (s.get() != _persistent) _activeScene = s.get();
+    }
+    sceneUnloaded.Invoke(scene);
+}
+
+Scene* Engine::LoadScene(const std::string& name, LoadSceneMode mode) {
+    const Builder* builder = nullptr;
+    for (const auto& b : _builders)
+        if (b.name == name) builder = &b;
+    if (!builder) {
+        Debug::LogError("Scene '" + name + "' couldn't be loaded: no such scene");
+        return nullptr;
+    }
+    SceneBuilder build = builder->build;  // the builder may register scenes itself
+    if (mode == LoadSceneMode::Single) {
+        std::vector<Scene*> old;
+        for (const auto& s : _scenes)
+            if (s.get() != _persistent) old.push_back(s.get());
+        for (Scene* s : old) UnloadScene(s);
+    }
+    _scenes.push_back(std::make_unique<Scene>(name, _nextSceneHandle++));
+    Scene* scene = _scenes.back().get();
+    if (mode == LoadSceneMode::Single || !_activeScene) _activeScene = scene;
+    Scene* prevTarget = _buildTarget;
+    _buildTarget = scene;
+    if (build) build(*scene);
+    _buildTarget = prevTarget;
+    sceneLoaded.Invoke(scene, mode);
+    return scene;
+}
+
+// ---- application hooks ----------------------------------------------------------------
+
+void Engine::SendApplicationPause(bool paused) {
+    size_t n = _components.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = _components[i]; c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
+void Engine::SendApplicationQuit() {
+    size_t n = _components.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = _components[i]; c && c->isActiveAndEnabled()) c->OnApplicationQuit();
+}
+
+// ---- free functions -------------------------------------------------------------------
+
+void Destroy(GameObject* obj, float delay) {
+    if (Engine* e = Engine::Current()) e->Destroy(obj, delay);
+}
+void Destroy(Component* c, float delay) {
+    if (Engine* e = Engine::Current()) e->Destroy(c, delay);
+}
+void DontDestroyOnLoad(GameObject* obj) {
+    if (Engine* e = Engine::Current()) e->DontDestroyOnLoad(obj);
+}
+
+}  // namespace platform

@@ -1,0 +1,163 @@
+#pragma once
+// The frame loop and the owner of every object. Tick(realDt) runs one frame in a fixed order:
+// time, input, fixed steps (FixedUpdate, then the contact world), Start and Update, timed
+// sequences, LateUpdate, teardown of destroyed objects, render, end-of-frame sequences.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Co.h"
+#include "platform/Event.h"
+#include "platform/Ref.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+
+namespace platform {
+
+class GameObject;
+class Component;
+class Transform;
+class Renderer;
+class FixedStepSystem;
+
+enum class LoadSceneMode { Single, Additive };
+
+class Engine {
+  public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this run (the most recently created one that is still alive).
+    static Engine* Current();
+
+    void Tick(float realDt);
+    TimeState& time() { return _time; }
+    Scheduler& scheduler() { return _scheduler; }
+    void SetRenderer(Renderer* renderer) { _renderer = renderer; }
+    void SetPhysics(FixedStepSystem* physics) { _physics = physics; }
+    bool IsInFrame() const { return _inFrame; }
+
+    // Objects.
+    GameObject* CreateObject(std::string name, Transform* parent);
+    void Destroy(GameObject* obj, float delay = 0);
+    void Destroy(Component* c, float delay = 0);
+    void DontDestroyOnLoad(GameObject* obj);
+    size_t ObjectCount() const;
+    // Every live object, in creation order (destroyed ones skipped).
+    template <typename F>
+    void ForEachObject(F&& f) const {
+        for (const auto& o : _objects)
+            if (o && !ObjectDestroyed(o.get())) f(o.get());
+    }
+    void CollectRoots(const Scene* scene, std::vector<GameObject*>& out) const;
+
+    // Scenes. Builders are named; loading runs the builder with the new scene as the target of
+    // every object created meanwhile.
+    using SceneBuilder = std::function<void(Scene&)>;
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const;
+    Scene* LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    void UnloadScene(Scene* scene);
+    Scene* GetActiveScene() const { return _activeScene; }
+    void SetActiveScene(Scene* scene);
+    Scene* GetSceneByName(const std::string& name) const;
+    Scene* PersistentScene();
+    const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return _scenes; }
+    Event<Scene*, LoadSceneMode> sceneLoaded;
+    Event<Scene*> sceneUnloaded;
+
+    // Application hooks, delivered to every active and enabled component.
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    // Tear down everything now (used between tests and at exit).
+    void DestroyAll();
+
+  private:
+    friend class GameObject;
+    friend class Component;
+    void RegisterComponent(Component* c);
+    void MarkDestroyed(GameObject* obj);
+    void MarkDestroyed(Component* c);
+    void Teardown();
+    void TeardownObject(GameObject* obj);
+    void RunDelayedDestroys();
+    static bool ObjectDestroyed(const GameObject* o);
+    void CompactComponents();
+    void RunFixedSteps();
+
+    TimeState _time;
+    Scheduler _scheduler;
+    Renderer* _renderer = nullptr;
+    FixedStepSystem* _physics = nullptr;
+    double _fixedAccumulator = 0;
+    bool _inFrame = false;
+
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Component*> _components;  // creation order; null where destroyed
+    bool _componentsDirty = false;
+    // Pending teardown. The owner's slot index is kept beside the pointer so that an entry
+    // whose object went with an ancestor is recognised without touching freed memory.
+    struct PendingObject {
+        GameObject* obj;
+        size_t slot;
+    };
+    struct PendingComponent {
+        Component* c;
+        GameObject* owner;
+        size_t ownerSlot;
+    };
+    bool SlotHolds(size_t slot, const GameObject* o) const {
+        return slot < _objects.size() && _objects[slot].get() == o;
+    }
+    std::vector<PendingObject> _pendingObjects;
+    std::vector<PendingComponent> _pendingComponents;
+    struct Delayed {
+        uint32_t index, gen;  // object or component handle
+        bool isComponent;
+        double at;
+    };
+    std::vector<Delayed> _delayed;
+
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    std::vector<std::unique_ptr<Scene>> _deadScenes;
+    struct Builder {
+        std::string name;
+        SceneBuilder build;
+    };
+    std::vector<Builder> _builders;
+    Scene* _activeScene = nullptr;
+    Scene* _buildTarget = nullptr;
+    Scene* _persistent = nullptr;
+    int _nextSceneHandle = 1;
+    Engine* _previous = nullptr;
+};
+
+// The engine's object operations, as game code calls them.
+void Destroy(GameObject* obj, float delay = 0);
+void Destroy(Component* c, float delay = 0);
+void DontDestroyOnLoad(GameObject* obj);
+
+template <typename T>
+T* FindObjectOfType(bool includeInactive = false);
+
+}  // namespace platform
+
+#include "platform/GameObject.h"
+
+namespace platform {
+template <typename T>
+T* FindObjectOfType(bool includeInactive) {
+    Engine* e = Engine::Current();
+    if (!e) return nullptr;
+    T* found = nullptr;
+    e->ForEachObject([&](GameObject* o) {
+        if (found || (!includeInactive && !o->activeInHierarchy())) return;
+        found = o->GetComponent<T>();
+    });
+    return found;
+}
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// Touch and mouse input for one finger, read once per frame. The window, the browser or a
+// script queue events; the engine moves them into the frame at its input step.
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace platform {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;       // screen pixels, origin bottom-left
+    Vector2 deltaPosition;  // since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+  public:
+    // Queue a pointer event for the next frame (screen pixels, origin bottom-left).
+    static void QueuePointer(TouchPhase phase, Vector2 position);
+    static void SetScreenSize(int width, int height);
+    static int screenWidth();
+    static int screenHeight();
+
+    static int touchCount();
+    static Touch GetTouch(int index);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vector2 mousePosition();
+
+    // The engine's input step.
+    static void BeginFrame();
+    static void Reset();
+};
+
+}  // namespace platform

@@ -1,0 +1,111 @@
+#include "platform/Transform.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+
+namespace platform {
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return t;
+}
+
+Vector3 Transform::position() const {
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
+
+void Transform::SetPosition(Vector3 p) { _localPosition = _parent ? _parent->InverseTransformPoint(p) : p; }
+
+Quaternion Transform::rotation() const {
+    return _parent ? (_parent->rotation() * _localRotation).normalized() : _localRotation;
+}
+
+void Transform::SetRotation(Quaternion q) {
+    _localRotation = _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q.normalized();
+}
+
+Vector3 Transform::lossyScale() const {
+    return _parent ? Vector3::Scale(_parent->lossyScale(), _localScale) : _localScale;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = rotation() * Vector3::Scale(lossyScale(), local);
+    return position() + p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 d = Quaternion::Inverse(rotation()) * (world - position());
+    Vector3 s = lossyScale();
+    auto safe = [](float v, float by) { return by != 0 ? v / by : 0.0f; };
+    return {safe(d.x, s.x), safe(d.y, s.y), safe(d.z, s.z)};
+}
+
+void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
+    Vector3 dir = worldTarget - position();
+    if (dir.sqrMagnitude() > 1e-12f) SetRotation(Quaternion::LookRotation(dir, up));
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->_parent)
+        if (t == other) return true;
+    return false;
+}
+
+size_t Transform::GetSiblingIndex() const {
+    if (!_parent) return 0;
+    auto& c = _parent->_children;
+    return static_cast<size_t>(std::find(c.begin(), c.end(), this) - c.begin());
+}
+
+void Transform::SetAsLastSibling() {
+    if (!_parent) return;
+    auto& c = _parent->_children;
+    c.erase(std::find(c.begin(), c.end(), this));
+    c.push_back(this);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty() && cur) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* found = nullptr;
+        for (Transform* c : cur->_children) {
+            if (c->_gameObject->name == part) {
+                found = c;
+                break;
+            }
+        }
+        cur = found;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(cur);
+}
+
+void Transform::DetachChild(Transform* child) {
+    auto it = std::find(_children.begin(), _children.end(), child);
+    if (it != _children.end()) _children.erase(it);
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == _parent) return;
+    if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+    if (_parent) _parent->DetachChild(this);
+    _parent = newParent;
+    if (_parent) _parent->_children.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vector3 ps = _parent ? _parent->lossyScale() : Vector3::one();
+        auto safe = [](float v, float by) { return by != 0 ? v / by : v; };
+        _localScale = {safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z)};
+    }
+    _gameObject->OnParentChanged();
+}
+
+}  // namespace platform

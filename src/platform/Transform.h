@@ -1,0 +1,77 @@
+#pragma once
+// Placement of a GameObject: local position, rotation and scale relative to the parent; world
+// values are computed through the parent chain.
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+namespace platform {
+
+class GameObject;
+
+class Transform final : public Object {
+  public:
+    explicit Transform(GameObject* owner) : _gameObject(owner) {}
+
+    GameObject* gameObject() const { return _gameObject; }
+    Transform* parent() const { return _parent; }
+    Transform* root();
+    // Keeps the world placement by default, as re-parenting in the editor does.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    size_t childCount() const { return _children.size(); }
+    Transform* GetChild(size_t i) const { return i < _children.size() ? _children[i] : nullptr; }
+    const std::vector<Transform*>& children() const { return _children; }
+    size_t GetSiblingIndex() const;
+    void SetAsLastSibling();
+    // Direct child by name, or a path "a/b/c".
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform* other) const;
+
+    Vector3 localPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    Quaternion localRotation() const { return _localRotation; }
+    void SetLocalRotation(Quaternion q) { _localRotation = q.normalized(); }
+    Vector3 localScale() const { return _localScale; }
+    void SetLocalScale(Vector3 s) { _localScale = s; }
+    Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
+    void SetLocalEulerAngles(Vector3 e) { _localRotation = Quaternion::Euler(e); }
+
+    Vector3 position() const;
+    void SetPosition(Vector3 p);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    Vector3 lossyScale() const;
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
+
+    void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
+    void Rotate(Vector3 eulerDegrees) {
+        _localRotation = (_localRotation * Quaternion::Euler(eulerDegrees)).normalized();
+    }
+    void LookAt(Vector3 worldTarget, Vector3 up = Vector3::up());
+
+  private:
+    friend class GameObject;
+    friend class Engine;
+    void DetachChild(Transform* child);
+
+    GameObject* _gameObject;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    Vector3 _localPosition{};
+    Quaternion _localRotation{};
+    Vector3 _localScale{1, 1, 1};
+};
+
+}  // namespace platform
