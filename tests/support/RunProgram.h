@@ -1,0 +1,29 @@
+#pragma once
+// Runs the game binary as a child process and collects its exit status and standard output.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace testing_support {
+
+struct ProgramResult {
+    int status = -1;
+    std::string out;
+};
+
+// `args` is appended to the binary's path; tests pass only fixed, quoted arguments.
+inline ProgramResult RunGame(const std::string& args) {
+    ProgramResult r;
+    std::string cmd = std::string("'") + QUORVALE_BINARY + "' " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+}  // namespace testing_support
