@@ -1,0 +1,49 @@
+#pragma once
+// Walks its object to a destination over the active NavGrid, turning toward where it goes.
+// Agents keep apart: where two overlap, the one with the higher avoidance priority value
+// steps aside (the lower value wins; equal values share the step).
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace platform {
+
+class NavAgent : public Component {
+  public:
+    float speed = 3.5f;
+    float angularSpeed = 720.0f;  // degrees per second
+    float radius = 0.35f;
+    float stoppingDistance = 0.0f;
+    int avoidancePriority = 50;
+    bool updateRotation = true;
+    bool isStopped = false;
+
+    // Plans a path at once; false when no walkable route reaches the destination.
+    bool SetDestination(Vector3 target);
+    Vector3 destination() const { return _destination; }
+    bool hasPath() const { return _hasPath; }
+    void ResetPath();
+    // Length of the path still to go (0 without a path).
+    float remainingDistance() const;
+    Vector3 velocity() const { return _velocity; }
+    // Moves the agent without walking (and drops its path).
+    void Warp(Vector3 position);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    static const std::vector<NavAgent*>& All();
+
+  private:
+    void Separate(float dt);
+
+    std::vector<Vector3> _corners;
+    size_t _next = 0;
+    Vector3 _destination{};
+    Vector3 _velocity{};
+    bool _hasPath = false;
+};
+
+}  // namespace platform

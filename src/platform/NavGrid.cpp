@@ -1,0 +1,187 @@
+#include "platform/NavGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+NavGrid* g_active = nullptr;
+}
+
+NavGrid* NavGrid::Active() { return g_active; }
+void NavGrid::SetActive(NavGrid* grid) { g_active = grid; }
+
+NavGrid::NavGrid(Vector2 minXZ, Vector2 maxXZ, float cellSize, float agentRadius)
+    : _min(minXZ), _cell(cellSize > 0.01f ? cellSize : 0.25f), _radius(std::max(0.0f, agentRadius)) {
+    _w = std::max(1, static_cast<int>(std::ceil((maxXZ.x - minXZ.x) / _cell)));
+    _h = std::max(1, static_cast<int>(std::ceil((maxXZ.y - minXZ.y) / _cell)));
+    _blocked.assign(static_cast<size_t>(_w * _h), 0);
+}
+
+void NavGrid::AddObstacle(Vector2 centerXZ, Vector2 sizeXZ) {
+    _obstacleCenters.push_back(centerXZ);
+    _obstacleSizes.push_back(sizeXZ);
+    Rebuild();
+}
+
+void NavGrid::ClearObstacles() {
+    _obstacleCenters.clear();
+    _obstacleSizes.clear();
+    Rebuild();
+}
+
+void NavGrid::Rebuild() {
+    std::fill(_blocked.begin(), _blocked.end(), 0);
+    for (size_t i = 0; i < _obstacleCenters.size(); ++i) {
+        Vector2 c = _obstacleCenters[i], s = _obstacleSizes[i];
+        float x0 = c.x - s.x / 2 - _radius, x1 = c.x + s.x / 2 + _radius;
+        float z0 = c.y - s.y / 2 - _radius, z1 = c.y + s.y / 2 + _radius;
+        for (int z = 0; z < _h; ++z)
+            for (int x = 0; x < _w; ++x) {
+                float cx = _min.x + (x + 0.5f) * _cell, cz = _min.y + (z + 0.5f) * _cell;
+                if (cx > x0 && cx < x1 && cz > z0 && cz < z1) _blocked[Index(x, z)] = 1;
+            }
+    }
+}
+
+void NavGrid::CellOf(Vector3 p, int& x, int& z) const {
+    x = static_cast<int>(std::floor((p.x - _min.x) / _cell));
+    z = static_cast<int>(std::floor((p.z - _min.y) / _cell));
+}
+
+Vector3 NavGrid::CellCenter(int x, int z, float y) const {
+    return {_min.x + (x + 0.5f) * _cell, y, _min.y + (z + 0.5f) * _cell};
+}
+
+bool NavGrid::IsWalkable(Vector3 p) const {
+    int x, z;
+    CellOf(p, x, z);
+    return !CellBlocked(x, z);
+}
+
+Vector3 NavGrid::NearestWalkable(Vector3 p) const {
+    if (IsWalkable(p)) return p;
+    int cx, cz;
+    CellOf(p, cx, cz);
+    cx = std::clamp(cx, 0, _w - 1);
+    cz = std::clamp(cz, 0, _h - 1);
+    float best = INFINITY;
+    Vector3 bestPos = p;
+    int maxR = std::max(_w, _h);
+    for (int r = 0; r <= maxR; ++r) {
+        for (int z = cz - r; z <= cz + r; ++z)
+            for (int x = cx - r; x <= cx + r; ++x) {
+                if (std::max(std::abs(x - cx), std::abs(z - cz)) != r || CellBlocked(x, z)) continue;
+                Vector3 c = CellCenter(x, z, p.y);
+                float d = (c - p).sqrMagnitude();
+                if (d < best) {
+                    best = d;
+                    bestPos = c;
+                }
+            }
+        // Cells of the next ring are at least r cells away: stop once nothing closer can come.
+        if (best < INFINITY && std::sqrt(best) <= r * _cell) break;
+    }
+    return bestPos;
+}
+
+bool NavGrid::LineWalkable(Vector3 a, Vector3 b) const {
+    Vector3 d = b - a;
+    d.y = 0;
+    float len = d.magnitude();
+    int steps = std::max(1, static_cast<int>(std::ceil(len / (_cell * 0.25f))));
+    for (int i = 0; i <= steps; ++i) {
+        Vector3 p = a + d * (static_cast<float>(i) / steps);
+        if (!IsWalkable(p)) return false;
+    }
+    return true;
+}
+
+bool NavGrid::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const {
+    corners.clear();
+    Vector3 start = NearestWalkable(from);
+    Vector3 goal = NearestWalkable(to);
+    if (!IsWalkable(start) || !IsWalkable(goal)) return false;
+    if (LineWalkable(start, goal)) {
+        if (!(start == from)) corners.push_back(start);
+        corners.push_back(goal);
+        return true;
+    }
+    int sx, sz, gx, gz;
+    CellOf(start, sx, sz);
+    CellOf(goal, gx, gz);
+    const size_t n = static_cast<size_t>(_w * _h);
+    if (_g.size() != n) {
+        _g.assign(n, 0);
+        _parent.assign(n, -1);
+        _stamp.assign(n, 0);
+    }
+    ++_search;
+    auto h = [&](int x, int z) {
+        int dx = std::abs(x - gx), dz = std::abs(z - gz);
+        return static_cast<float>(std::max(dx, dz)) + 0.41421356f * static_cast<float>(std::min(dx, dz));
+    };
+    auto cmp = [](const std::pair<float, int32_t>& a, const std::pair<float, int32_t>& b) {
+        return a.first > b.first || (a.first == b.first && a.second > b.second);
+    };
+    _open.clear();
+    int s = Index(sx, sz), goalIdx = Index(gx, gz);
+    _g[s] = 0;
+    _parent[s] = -1;
+    _stamp[s] = _search;
+    _open.push_back({h(sx, sz), s});
+    bool found = false;
+    static const int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+    static const int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+    while (!_open.empty()) {
+        std::pop_heap(_open.begin(), _open.end(), cmp);
+        auto [f, cur] = _open.back();
+        _open.pop_back();
+        if (cur == goalIdx) {
+            found = true;
+            break;
+        }
+        int x = cur % _w, z = cur / _w;
+        if (f - h(x, z) > _g[cur] + 1e-4f) continue;  // stale entry
+        for (int k = 0; k < 8; ++k) {
+            int nx = x + kDx[k], nz = z + kDz[k];
+            if (CellBlocked(nx, nz)) continue;
+            if (k >= 4 && (CellBlocked(x + kDx[k], z) || CellBlocked(x, z + kDz[k])))
+                continue;  // no corner cutting
+            int ni = Index(nx, nz);
+            float ng = _g[cur] + (k >= 4 ? 1.41421356f : 1.0f);
+            if (_stamp[ni] == _search && ng >= _g[ni]) continue;
+            _stamp[ni] = _search;
+            _g[ni] = ng;
+            _parent[ni] = cur;
+            _open.push_back({ng + h(nx, nz), ni});
+            std::push_heap(_open.begin(), _open.end(), cmp);
+        }
+    }
+    if (!found) return false;
+    _cells.clear();
+    for (int c = goalIdx; c != -1; c = _parent[c]) _cells.push_back(c);
+    std::reverse(_cells.begin(), _cells.end());
+    // Straighten: from each corner, jump to the farthest cell still in sight.
+    Vector3 anchor = start;
+    size_t i = 0;
+    while (i < _cells.size()) {
+        size_t far = i;
+        for (size_t j = _cells.size(); j-- > i;) {
+            Vector3 c = CellCenter(_cells[j] % _w, _cells[j] / _w, start.y);
+            if (LineWalkable(anchor, c)) {
+                far = j;
+                break;
+            }
+        }
+        Vector3 c = CellCenter(_cells[far] % _w, _cells[far] / _w, start.y);
+        if (LineWalkable(anchor, goal)) break;
+        corners.push_back(c);
+        anchor = c;
+        i = far + 1;
+    }
+    corners.push_back(goal);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "platform/NavAgent.h"
+#include "platform/NavGrid.h"
+#include "support/HeadlessWorld.h"
+
+using namespace platform;
+
+namespace {
+
+class NavAgentTest : public testing_support::HeadlessWorld {
+  protected:
+    // A 10 x 10 floor with a wall across the middle that leaves a gap on the right.
+    NavAgentTest() : grid({-5, -5}, {5, 5}, 0.25f, 0.3f) {
+        grid.AddObstacle({-1, 0}, {8, 1});
+        NavGrid::SetActive(&grid);
+    }
+    ~NavAgentTest() override { NavGrid::SetActive(nullptr); }
+
+    NavAgent* MakeAgent(Vector3 at, int priority = 50) {
+        GameObject* o = Make("agent");
+        o->transform()->SetPosition(at);
+        auto* a = o->AddComponent<NavAgent>();
+        a->avoidancePriority = priority;
+        return a;
+    }
+    NavGrid grid;
+};
+
+TEST_F(NavAgentTest, WalksAroundObstaclesAndArrives) {
+    NavAgent* a = MakeAgent({-3, 0, -3});
+    ASSERT_TRUE(a->SetDestination({-3, 0, 3}));
+    float before = a->remainingDistance();
+    EXPECT_GT(before, 6.5f);  // longer than the straight line: it goes round the wall
+    bool crossed = false;
+    for (int i = 0; i < 600 && a->remainingDistance() > 0; ++i) {
+        StepFrames(1);
+        crossed = crossed || !grid.IsWalkable(a->transform()->position());
+    }
+    EXPECT_FALSE(crossed);
+    EXPECT_EQ(a->remainingDistance(), 0.0f);
+    Vector3 p = a->transform()->position();
+    EXPECT_NEAR(p.x, -3, 1e-3);
+    EXPECT_NEAR(p.z, 3, 1e-3);
+}
+
+TEST_F(NavAgentTest, RemainingDistanceFollowsThePathAndStopHoldsIt) {
+    NavAgent* a = MakeAgent({3.5f, 0, -3});
+    a->speed = 3.5f;
+    ASSERT_TRUE(a->SetDestination({3.5f, 0, 3}));
+    EXPECT_NEAR(a->remainingDistance(), 6.0f, 1e-3);
+    StepSeconds(1);
+    EXPECT_NEAR(a->remainingDistance(), 2.5f, 0.05f);
+    a->isStopped = true;
+    StepSeconds(1);
+    EXPECT_NEAR(a->remainingDistance(), 2.5f, 0.05f);
+}
+
+TEST_F(NavAgentTest, DestinationInsideAnObstacleMovesToTheNearestWalkablePoint) {
+    NavAgent* a = MakeAgent({-3, 0, -3});
+    ASSERT_TRUE(a->SetDestination({-1, 0, 0}));
+    EXPECT_TRUE(grid.IsWalkable(a->destination()));
+    EXPECT_LT(Vector3::Distance(a->destination(), {-1, 0, 0}), 1.0f);
+}
+
+TEST_F(NavAgentTest, TheHigherPriorityValueGivesWay) {
+    NavAgent* winner = MakeAgent({0, 0, 2}, 10);
+    NavAgent* loser = MakeAgent({0.2f, 0, 2}, 50);
+    StepSeconds(0.5f);
+    EXPECT_NEAR(winner->transform()->position().x, 0.0f, 1e-4);
+    EXPECT_GE(Vector3::Distance(winner->transform()->position(), loser->transform()->position()), 0.69f);
+}
+
+}  // namespace
