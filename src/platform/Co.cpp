@@ -224,10 +224,24 @@ void Scheduler::Stop(Coroutine run) {
     Run& r = (*_runs)[run.index];
     if (!r.used || r.gen != run.gen) return;
     if (r.running) {
-        r.stopRequested = true;  // destroyed once it has suspended
+        // Destroyed once it has suspended. Unlinked now: the host may be gone by then.
+        r.stopRequested = true;
+        UnlinkHost(run.index);
         return;
     }
     Release(run.index);
+}
+
+void Scheduler::UnlinkHost(uint32_t index) {
+    Run& r = (*_runs)[index];
+    if (!r.host) return;
+    if (r.prevInHost != kNone)
+        (*_runs)[r.prevInHost].nextInHost = r.nextInHost;
+    else
+        r.host->_firstRun = r.nextInHost;
+    if (r.nextInHost != kNone) (*_runs)[r.nextInHost].prevInHost = r.prevInHost;
+    r.host = nullptr;
+    r.prevInHost = r.nextInHost = kNone;
 }
 
 void Scheduler::StopAllOf(Component* host) {
@@ -250,14 +264,7 @@ void Scheduler::Release(uint32_t index) {
     Run& r = (*_runs)[index];
     if (!r.used || r.releasing) return;
     r.releasing = true;
-    if (r.host) {
-        if (r.prevInHost != kNone)
-            (*_runs)[r.prevInHost].nextInHost = r.nextInHost;
-        else
-            r.host->_firstRun = r.nextInHost;
-        if (r.nextInHost != kNone) (*_runs)[r.nextInHost].prevInHost = r.prevInHost;
-        r.host = nullptr;
-    }
+    UnlinkHost(index);
     Co::Handle root = r.root;
     r.root = nullptr;
     r.leaf = nullptr;

@@ -135,6 +135,7 @@ class Scheduler {
     uint32_t Alloc();
     void Resume(uint32_t index);
     void Release(uint32_t index);
+    void UnlinkHost(uint32_t index);
     bool Ready(const Run& r) const;
 
     std::deque<Run>* _runs;

@@ -184,6 +184,22 @@ TEST_F(CoTest, DestroyedOrDeactivatedHostStopsItsRuns) {
     EXPECT_FALSE(host->StartCoroutine(CountFrames(&a)));
 }
 
+Co TearsEverythingDown(Engine* e, int* after) {
+    co_await NextFrame();
+    e->DestroyAll();  // frees the host while this run is still on the stack
+    ++*after;
+    co_await NextFrame();
+    ++*after;
+}
+
+TEST_F(CoTest, RunThatDestroysItsOwnHostEndsSafely) {
+    int after = 0;
+    host->StartCoroutine(TearsEverythingDown(&engine, &after));
+    StepFrames(3);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(Scheduler::Current().RunningCount(), 0u);
+}
+
 TEST_F(CoTest, ExceptionEndsOnlyThatSequence) {
 #if defined(__cpp_exceptions)
     int reached = 0, frames = 0;

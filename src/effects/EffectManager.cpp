@@ -1,0 +1,7 @@
+#include "effects/EffectManager.h"
+
+void EffectManager::Awake() { Inst = this; }
+
+void EffectManager::OnDestroy() {
+    if (Inst == this) Inst = nullptr;
+}

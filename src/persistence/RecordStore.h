@@ -1,0 +1,30 @@
+#pragma once
+// Writes a save record field by field into the key-value store and reads it back. The key of a
+// field is "<record>_<suffix>_<field>" (suffix part only when given), lists and dictionaries add
+// "_key". These keys find the player's progress: never change how they are formed.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "persistence/RecordField.h"
+
+class RecordStore {
+  public:
+    static std::string BaseKey(std::string_view typeName, std::string_view suffix,
+                               std::string_view fieldName);
+
+    // Reads every field whose key (or "_key" entry) is stored; the others keep their values.
+    static void Load(std::string_view typeName, std::string_view suffix,
+                     const std::vector<RecordField>& fields);
+    // Writes every field, without flushing.
+    static void SetData(std::string_view typeName, std::string_view suffix,
+                        const std::vector<RecordField>& fields);
+
+    // The text forms used inside the store. A float's text reads back to the same value; a
+    // whole number has no decimal point ("1").
+    static std::string FloatText(float value);
+    static bool TryParseFloat(std::string_view text, float& out);
+    static bool TryParseInt32(std::string_view text, int32_t& out);
+    static bool TryParseInt64(std::string_view text, int64_t& out);
+};

@@ -1,0 +1,26 @@
+#pragma once
+// Where the game keeps its files: $XDG_DATA_HOME/quorvale, else ~/.local/share/quorvale, unless
+// the runner was told otherwise (--data-dir).
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class DataDir {
+  public:
+    // The directory in use (override, else the XDG location). Not created by this call.
+    static std::string Path();
+    // A file inside the directory.
+    static std::string File(std::string_view name);
+
+    static void SetOverride(std::string path);
+    static void ClearOverride();
+
+    // Creates the directory (and its parents) when missing. False with a reason otherwise.
+    static bool Ensure(std::string* error = nullptr);
+
+    // Creates `path` and its missing parents.
+    static bool MakeDirs(const std::string& path, std::string* error = nullptr);
+};
+
+}  // namespace platform

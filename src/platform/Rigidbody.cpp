@@ -1,0 +1,10 @@
+#include "platform/Rigidbody.h"
+
+namespace platform {
+
+void Rigidbody::SetIsKinematic(bool kinematic) {
+    _isKinematic = kinematic;
+    if (kinematic) velocity = {};
+}
+
+}  // namespace platform

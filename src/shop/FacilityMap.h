@@ -1,0 +1,11 @@
+#pragma once
+// Which floor identity each facility's contact areas carry (Const::Fac2ColDic). Fixed for the run.
+#include <map>
+
+#include "shop/ColliderID.h"
+#include "shop/FacilityID.h"
+
+const std::map<FacilityID, ColliderID>& Fac2ColDic();
+
+// The floor identity of a facility; a converter that is not in the table uses the green one.
+ColliderID FacilityFloorID(FacilityID id, ColliderID fallback = ColliderID::ConverterMeatToEggG);

@@ -1,0 +1,172 @@
+#include "shop/ShopObject.h"
+
+#include "persistence/ParameterContainer.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "shop/ShopBalloon.h"
+
+using platform::Quaternion;
+using platform::Transform;
+using platform::Vector3;
+
+namespace {
+
+constexpr float kRollStepDegrees = 10.0f;
+
+}  // namespace
+
+// ---- MoveData ---------------------------------------------------------------------------
+
+ShopObject::MoveData::MoveData(Transform* moveTarget) : moveObjTr(moveTarget), Duration(ActionInterval()) {}
+
+ShopObject::MoveData::MoveData(Transform* moveTarget, Vector3 end) : MoveData(moveTarget) { End = end; }
+
+ShopObject::MoveData::MoveData(Transform* moveTarget, Transform* endTr, Vector3 wOffset)
+    : MoveData(moveTarget) {
+    EndTr = endTr;
+    // Offsets computed from positions carry float noise; a hair's breadth is no offset.
+    posOffset = wOffset.sqrMagnitude() < 1e-10f ? Vector3::zero() : wOffset;
+}
+
+ShopObject::MoveData& ShopObject::MoveData::AddJump(float height) {
+    JumpHeight = height;
+    return *this;
+}
+
+ShopObject::MoveData& ShopObject::MoveData::SetRoll(Transform* rotRoot) {
+    IsRoll = true;
+    RollRotTr = rotRoot;
+    return *this;
+}
+
+ShopObject::MoveData& ShopObject::MoveData::ModModelRot(Transform* rotRoot) {
+    RollRotTr = rotRoot;
+    return *this;
+}
+
+ShopObject::MoveData& ShopObject::MoveData::SetDuration(float duration) {
+    Duration = duration;
+    return *this;
+}
+
+ShopObject::MoveData& ShopObject::MoveData::SetEndRot() {
+    HasEndRot = true;
+    return *this;
+}
+
+ShopObject::MoveData& ShopObject::MoveData::OnEnd(std::function<void()> onEnd) {
+    EndAction = std::move(onEnd);
+    return *this;
+}
+
+// ---- CalcedMoveData ---------------------------------------------------------------------
+
+ShopObject::CalcedMoveData::CalcedMoveData(MoveData data) : _data(std::move(data)) {
+    Transform* moving = _data.moveObjTr.get();
+    if (moving) _name = moving->gameObject()->name;
+    _isJump = _data.JumpHeight != 0;
+    _isTransformMove = static_cast<bool>(_data.EndTr);
+    _start = moving ? moving->position() : Vector3::zero();
+    _lastEnd = _isTransformMove ? _data.EndTr->position() : _data.End;
+
+    Vector3 toEnd = EndPos() - _start;
+    _dir = toEnd.magnitude() > 1e-5f ? toEnd.normalized() * 10.0f : Vector3::zero();
+
+    // Rotation work, composed in a fixed order: roll or straighten the model, then turn the
+    // whole node toward the end's rotation.
+    std::function<void(float)> model;
+    if (_data.IsRoll) {
+        Vector3 n = _dir.normalized();
+        // About the horizontal axis across the direction of travel; a fixed step per frame.
+        _addRot = Quaternion::Euler(kRollStepDegrees * n.z, 0, -kRollStepDegrees * n.x);
+        model = [tr = _data.RollRotTr, add = _addRot](float) {
+            if (tr) tr->SetLocalRotation(tr->localRotation() * add);
+        };
+    } else if (_data.RollRotTr) {
+        model = [tr = _data.RollRotTr, from = _data.RollRotTr->localRotation()](float r) {
+            if (tr) tr->SetLocalRotation(Quaternion::Lerp(from, Quaternion::identity(), r));
+        };
+    }
+    std::function<void(float)> turn;
+    if (_data.HasEndRot && _data.EndTr) {
+        // Blends from the current rotation each frame: faster than linear, exact at r = 1.
+        turn = [tr = _data.moveObjTr, end = _data.EndTr](float r) {
+            if (tr && end) tr->SetRotation(Quaternion::Lerp(tr->rotation(), end->rotation(), r));
+        };
+    }
+    if (model && turn)
+        _additionalAction = [model = std::move(model), turn = std::move(turn)](float r) {
+            model(r);
+            turn(r);
+        };
+    else
+        _additionalAction = model ? std::move(model) : std::move(turn);
+}
+
+Vector3 ShopObject::CalcedMoveData::EndPos() {
+    // A followed node that has gone keeps the flight on the place it was last seen, rather than
+    // sending it to the fixed end (the origin, mostly).
+    if (_isTransformMove && _data.EndTr) _lastEnd = _data.EndTr->position();
+    return _lastEnd + _data.posOffset;
+}
+
+Vector3 ShopObject::CalcedMoveData::PosFunc(float r) {
+    float t = platform::Mathf::Clamp01(r);
+    Vector3 p = _start + (EndPos() - _start) * t;
+    if (_isJump) p.y += 4.0f * t * (1.0f - t) * _data.JumpHeight;
+    return p;
+}
+
+bool ShopObject::CalcedMoveData::Frame(float r) {
+    Transform* moving = _data.moveObjTr.get();
+    if (!moving) {
+        if (!_reported) platform::Debug::Log("moveObjTr " + _name);
+        _reported = true;
+        return false;
+    }
+    Vector3 p = PosFunc(r);
+    if (_additionalAction) _additionalAction(r);
+    moving->SetPosition(p);
+    if (r >= 1 && _data.EndAction) _data.EndAction();
+    return true;
+}
+
+// ---- ShopObject -------------------------------------------------------------------------
+
+float ShopObject::ActionInterval() {
+    if (ParameterContainer* p = ParameterContainer::Inst) return p->GameSetting.ActionInterval;
+    return GameSettings{}.ActionInterval;
+}
+
+platform::Co ShopObject::MoveAsync(MoveData data) {
+    float duration = data.Duration;
+    CalcedMoveData move(std::move(data));
+    // Stepped as the shared per-frame animation: r = 0 at once, then once per frame at the end
+    // of the frame, ending with exactly 1. Written out here so that a move whose node has gone
+    // ends at once instead of idling out its duration.
+    if (duration <= 0) {
+        move.Frame(1);
+        co_return;
+    }
+    float t = 0;
+    for (;;) {
+        float r = platform::Mathf::Clamp01(t / duration);
+        if (!move.Frame(r) || r >= 1) co_return;
+        t += platform::Time::deltaTime();
+        co_await platform::EndOfFrame();
+    }
+}
+
+platform::Coroutine ShopObject::Move(MoveData data) { return StartCoroutine(MoveAsync(std::move(data))); }
+
+void ShopObject::UpdateBalloon(std::optional<std::string> sp, std::optional<std::string> txt) {
+    ShopBalloon* balloon = _balloon.get();
+    if (!balloon) return;
+    if (sp) balloon->SetSprite(std::move(*sp));
+    if (txt) balloon->SetText(std::move(*txt));
+}
+
+void ShopObject::SetBalloonActive(bool isActive) {
+    if (ShopBalloon* balloon = _balloon.get()) balloon->gameObject()->SetActive(isActive);
+}

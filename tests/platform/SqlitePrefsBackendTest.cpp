@@ -1,0 +1,271 @@
+#include "platform/SqlitePrefsBackend.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/TempDir.h"
+
+using platform::Prefs;
+using platform::SqlitePrefsBackend;
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class SqlitePrefsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::Clock::Install(&clock);
+        platform::Debug::SetCapture(true);
+        platform::Debug::ClearCaptured();
+        Prefs::ClearProblem();
+        path = dir.File(SqlitePrefsBackend::FileName);
+    }
+    void TearDown() override {
+        Prefs::Install(nullptr);
+        platform::Clock::Install(nullptr);
+        platform::Debug::SetCapture(false);
+    }
+    SqlitePrefsBackend* Open() {
+        auto backend = std::make_unique<SqlitePrefsBackend>(path);
+        SqlitePrefsBackend* raw = backend.get();
+        Prefs::Install(std::move(backend));
+        return raw;
+    }
+
+    platform::FakeClock clock{1700000000, 0};
+    TempDir dir;
+    std::string path;
+};
+
+TEST_F(SqlitePrefsTest, ValuesComeBackIdenticalFromTheFile) {
+    const std::string awkwardKey = "x'); DROP TABLE prefs; --";
+    const std::string binary("a\0b\xff", 4);
+    Open();
+    Prefs::SetInt("int", -2147483647 - 1);
+    Prefs::SetFloat("float", 0.1f);
+    Prefs::SetFloat("nan", std::nanf(""));
+    Prefs::SetFloat("inf", -INFINITY);
+    Prefs::SetFloat("negzero", -0.0f);
+    Prefs::SetString("text", "コイン \"quoted\"\n");
+    Prefs::SetString(awkwardKey, binary);
+    Prefs::SetString("empty", "");
+    Prefs::SetInt("gone", 1);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::DeleteKey("gone");
+    ASSERT_TRUE(Prefs::Save());
+
+    Open();  // a new store over the same file
+    EXPECT_EQ(Prefs::GetInt("int"), -2147483647 - 1);
+    EXPECT_EQ(Prefs::GetFloat("float"), 0.1f);
+    EXPECT_TRUE(std::isnan(Prefs::GetFloat("nan")));
+    EXPECT_EQ(Prefs::GetFloat("inf"), -INFINITY);
+    EXPECT_TRUE(std::signbit(Prefs::GetFloat("negzero")));
+    EXPECT_EQ(Prefs::GetString("text"), "コイン \"quoted\"\n");
+    EXPECT_EQ(Prefs::GetString(awkwardKey), binary);
+    EXPECT_TRUE(Prefs::HasKey("empty"));
+    EXPECT_FALSE(Prefs::HasKey("gone"));
+    EXPECT_EQ(Prefs::KindOf("float"), platform::PrefsKind::Float);
+    EXPECT_TRUE(Prefs::LastProblem().empty());
+}
+
+TEST_F(SqlitePrefsTest, FileHasTheDocumentedTableAndJournal) {
+    Open();
+    Prefs::SetInt("i", 5);
+    Prefs::SetFloat("f", 1.5f);
+    Prefs::SetString("s", "t");
+    ASSERT_TRUE(Prefs::Save());
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT key, type, typeof(value) FROM prefs ORDER BY key", -1, &st, nullptr),
+        SQLITE_OK);
+    std::vector<std::string> rows;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        rows.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + ":" +
+                       std::to_string(sqlite3_column_int(st, 1)) + ":" +
+                       reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+    }
+    sqlite3_finalize(st);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_EQ(rows, (std::vector<std::string>{"f:1:real", "i:0:integer", "s:2:text"}));
+}
+
+// A file that is not a readable database is moved aside untouched and a fresh store starts.
+TEST_F(SqlitePrefsTest, DamagedFilesAreMovedAsideAndANewStoreStarts) {
+    struct Case {
+        const char* name;
+        bool truncate;
+    };
+    for (const Case c : {Case{"foreign", false}, Case{"truncated", true}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directories(dir.Path());
+        if (c.truncate) {
+            Open();
+            for (int i = 0; i < 200; ++i) Prefs::SetString("key" + std::to_string(i), std::string(200, 'v'));
+            ASSERT_TRUE(Prefs::Save());
+            Prefs::Install(nullptr);  // closes and checkpoints the file
+            std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+        } else {
+            WriteAll(path, "this is not a database, it is someone's notes\n");
+        }
+        const std::string before = ReadAll(path);
+        // A file from an earlier accident with the same time stamp must survive too.
+        const std::string earlier = path + ".corrupt-20231114-221320";
+        WriteAll(earlier, "older");
+
+        Prefs::ClearProblem();
+        SqlitePrefsBackend* backend = Open();
+        ASSERT_FALSE(backend->MovedAsidePath().empty());
+        EXPECT_NE(backend->MovedAsidePath(), earlier);
+        EXPECT_EQ(backend->MovedAsidePath().rfind(path + ".corrupt-20231114-221320", 0), 0u);
+        EXPECT_EQ(ReadAll(backend->MovedAsidePath()), before);
+        EXPECT_EQ(ReadAll(earlier), "older");
+        EXPECT_NE(Prefs::LastProblem().find("moved"), std::string::npos) << Prefs::LastProblem();
+        EXPECT_TRUE(platform::Debug::Contains("damaged", platform::LogLevel::Error));
+
+        EXPECT_TRUE(backend->IsWritable());
+        Prefs::SetInt("fresh", 1);
+        ASSERT_TRUE(Prefs::Save());
+        Open();
+        EXPECT_EQ(Prefs::GetInt("fresh"), 1);
+        EXPECT_TRUE(Prefs::LastProblem().find("moved") !=
+                    std::string::npos);  // still there for a later message
+    }
+}
+
+TEST_F(SqlitePrefsTest, AStoreThatCannotBeWrittenIsReportedAndPlayGoesOnInMemory) {
+    WriteAll(dir.File("blocker"), "a file where the data directory should be");
+    path = dir.File("blocker/prefs.sqlite3");
+    std::vector<std::string> told;
+    const auto token = Prefs::OnProblem.Add([&](std::string text) { told.push_back(text); });
+    SqlitePrefsBackend* backend = Open();
+    EXPECT_FALSE(backend->IsWritable());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("cannot be written"), std::string::npos);
+    EXPECT_TRUE(platform::Debug::Contains("memory", platform::LogLevel::Error));
+
+    Prefs::SetInt("coins", 3);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(Prefs::GetInt("coins"), 3);
+    EXPECT_EQ(told.size(), 1u);  // told once, not at every save
+    Prefs::OnProblem.Remove(token);
+}
+
+TEST_F(SqlitePrefsTest, EntriesOfUnknownShapeReadAsAbsentAndStayInTheFile) {
+    Open();
+    Prefs::SetInt("good", 1);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::Install(nullptr);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs VALUES('wrongtype', 7, 1);"
+                           "INSERT INTO prefs VALUES('textint', 0, 'abc');"
+                           "INSERT INTO prefs VALUES('huge', 0, 99999999999);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    Open();
+    EXPECT_EQ(Prefs::GetInt("good"), 1);
+    EXPECT_FALSE(Prefs::HasKey("wrongtype"));
+    EXPECT_FALSE(Prefs::HasKey("textint"));
+    EXPECT_FALSE(Prefs::HasKey("huge"));
+    Prefs::SetInt("other", 2);
+    ASSERT_TRUE(Prefs::Save());
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &st, nullptr);
+    sqlite3_step(st);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 5);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// A process killed in the middle of its flushes leaves each flush whole or absent, and every
+// flush that returned is there.
+TEST_F(SqlitePrefsTest, KilledWhileFlushingEachFlushIsWholeOrAbsent) {
+    constexpr int kKeys = 60;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        std::filesystem::remove(path);
+        std::filesystem::remove(path + "-wal");
+        std::filesystem::remove(path + "-shm");
+        int pipeFd[2];
+        ASSERT_EQ(pipe(pipeFd), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFd[0]);
+            Prefs::Install(std::make_unique<SqlitePrefsBackend>(path));
+            for (int32_t gen = 1;; ++gen) {
+                for (int k = 0; k < kKeys; ++k) {
+                    Prefs::SetInt("k" + std::to_string(k), gen);
+                    Prefs::SetString("s" + std::to_string(k),
+                                     std::string(512, static_cast<char>('a' + gen % 26)));
+                }
+                if (!Prefs::Save()) _exit(2);
+                if (write(pipeFd[1], &gen, sizeof gen) != sizeof gen) _exit(3);
+            }
+        }
+        close(pipeFd[1]);
+        int32_t lastDone = 0;
+        const int32_t stopAfter = 5 + round * 7;
+        while (lastDone < stopAfter) {
+            ASSERT_EQ(read(pipeFd[0], &lastDone, sizeof lastDone), static_cast<ssize_t>(sizeof lastDone));
+        }
+        usleep(static_cast<useconds_t>(round * 700));  // land somewhere inside a later flush
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        // Flushes that finished while we slept are in the pipe.
+        int32_t more = 0;
+        while (read(pipeFd[0], &more, sizeof more) == static_cast<ssize_t>(sizeof more)) lastDone = more;
+        close(pipeFd[0]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        Open();
+        EXPECT_TRUE(Prefs::LastProblem().empty()) << Prefs::LastProblem();
+        const int32_t gen = Prefs::GetInt("k0");
+        EXPECT_GE(gen, lastDone);
+        EXPECT_LE(gen, lastDone + 1);
+        const std::string text(512, static_cast<char>('a' + gen % 26));
+        for (int k = 0; k < kKeys; ++k) {
+            ASSERT_EQ(Prefs::GetInt("k" + std::to_string(k)), gen) << k;
+            ASSERT_EQ(Prefs::GetString("s" + std::to_string(k)), text) << k;
+        }
+        Prefs::Install(nullptr);
+    }
+}
+
+}  // namespace
