@@ -1,0 +1,147 @@
+#include "numbers/FloatInfinityNumber.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/Log.h"
+
+namespace {
+
+using Util::FloatInfinityNumber;
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+TEST(FloatInfinityNumber, DisplayText) {
+    const std::pair<float, std::string> cases[] = {
+        {0.0f, "0"},           {3.0f, "3"},           {12.5f, "12.5"},          {0.29f, "0.29"},
+        {999.999f, "999.99"},  {1000.0f, "1.00k"},    {12345.0f, "12.3k"},      {999999.0f, "999k"},
+        {1000000.0f, "1.00m"}, {2500000.0f, "2.50m"}, {1234567890.0f, "1.23g"}, {-12.345f, "-12.35"},
+        {-0.001f, "-0.01"},    {-5000.0f, "-5000"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(FloatInfinityNumber(value).ToString(), text) << value;
+        EXPECT_EQ(FloatInfinityNumber::ToSignificant(value), text) << value;
+    }
+}
+
+TEST(FloatInfinityNumber, LetterUnitsFollowT) {
+    // 16 integer digits show z, 19 show aa.
+    EXPECT_EQ(FloatInfinityNumber(2e15f).GetValueAndUnit().second, "z");
+    EXPECT_EQ(FloatInfinityNumber(2e15f).ToString().back(), 'z');
+    EXPECT_EQ(FloatInfinityNumber(5e18f).GetValueAndUnit().second, "aa");
+    const std::string text = FloatInfinityNumber(5e18f).ToString();
+    EXPECT_EQ(text.substr(text.size() - 2), "aa");
+    EXPECT_EQ(FloatInfinityNumber::GetUnit(13), "t");
+}
+
+TEST(FloatInfinityNumber, ValueAndUnitDropsTheFractionBelowAThousand) {
+    const std::tuple<float, float, std::string> cases[] = {
+        {0.0f, 0.0f, ""},      {45.7f, 45.0f, ""},       {999.9f, 999.0f, ""},
+        {1234.0f, 1.23f, "k"}, {123456.0f, 123.0f, "k"},
+    };
+    for (const auto& [value, shown, unit] : cases) {
+        EXPECT_EQ(FloatInfinityNumber(value).GetValueAndUnit(), std::make_pair(shown, unit)) << value;
+        EXPECT_EQ(FloatInfinityNumber::GetValueAndUnit(value), std::make_pair(shown, unit)) << value;
+    }
+    EXPECT_EQ(FloatInfinityNumber(1234.0f).GetSignificant(), "1.23");
+}
+
+TEST(FloatInfinityNumber, CounterText) {
+    const std::pair<float, std::string> cases[] = {
+        {12345.0f, "12.3k"}, {123456.0f, "123k"}, {45.0f, "45.0"},    {5.0f, "5.00"},
+        {150.0f, "150"},     {0.0f, "0.00"},      {1000.0f, "1.00k"},
+    };
+    for (const auto& [coins, text] : cases)
+        EXPECT_EQ(FloatInfinityNumber(coins).ToCounterText(), text) << coins;
+
+    // The counter animates between shown values and formats each frame's value.
+    EXPECT_EQ(FloatInfinityNumber::ToCounterText(1.5f, "K"), "1.50K");
+    EXPECT_EQ(FloatInfinityNumber::ToCounterText(123.45f, "K"), "123K");
+    EXPECT_EQ(FloatInfinityNumber::ToCounterText(99.996f, ""), "100");
+    EXPECT_EQ(FloatInfinityNumber::ToCounterText(std::nanf(""), "k"), "0.00k");
+}
+
+TEST(FloatInfinityNumber, Arithmetic) {
+    FloatInfinityNumber n(1.5f, 3);
+    EXPECT_EQ(n.Value, 1500.0f);
+    n.Add(500.0f);
+    n.Add(FloatInfinityNumber(1000.0f));
+    EXPECT_EQ(n.Value, 3000.0f);
+    n.Mul(2.0f);
+    n.AddDigits(-3);
+    EXPECT_EQ(n.Value, 6.0f);
+    n.Use(FloatInfinityNumber(4.0f));
+    n.Use(5.0f);  // never refused: the balance may go negative
+    EXPECT_EQ(n.Value, -3.0f);
+    EXPECT_EQ(n.ToString(), "-3");
+    n.CheckDigits(0);
+    n.CheckMoveUp();
+    n.CheckZeroFill();
+    EXPECT_EQ(n.Value, -3.0f);
+
+    EXPECT_EQ(FloatInfinityNumber(0.0f, 400).Value, 0.0f);
+    EXPECT_EQ(FloatInfinityNumber(1.0f, 400).Value, kInf);
+    EXPECT_NEAR(FloatInfinityNumber::Exp(1.0f).Value, 2.7182817f, 1e-6f);
+}
+
+TEST(FloatInfinityNumber, CanPay) {
+    const std::tuple<float, float, bool> cases[] = {
+        {100, 100, true}, {100, 99.5f, true}, {100, 100.5f, false},
+        {0, 0, true},     {-1, 0, false},     {5, -3, true},
+    };
+    for (const auto& [balance, cost, expected] : cases) {
+        EXPECT_EQ(FloatInfinityNumber(balance).CanPay(cost), expected) << balance << " " << cost;
+        EXPECT_EQ(FloatInfinityNumber(balance).CanPay(FloatInfinityNumber(cost)), expected)
+            << balance << " " << cost;
+    }
+    EXPECT_FALSE(FloatInfinityNumber(std::nanf("")).CanPay(0.0f));
+}
+
+TEST(FloatInfinityNumber, RawTextReadsBackExactly) {
+    const float cases[] = {0.0f,          1.0f,   12.5f,  0.1f, 1234567.0f, 123456789.0f,   1e20f,
+                           3.4028235e38f, 1e-10f, -5.25f, kInf, -kInf,      1.17549435e-38f};
+    for (float value : cases) {
+        const FloatInfinityNumber n(value);
+        const std::string raw = n.ToStringRaw();
+        EXPECT_EQ(FloatInfinityNumber(raw).Value, value) << raw;
+        EXPECT_EQ(n.TryParse(), std::make_pair(true, value)) << raw;
+    }
+    EXPECT_EQ(FloatInfinityNumber(1000000.0f).ToStringRaw(), "1000000");
+    EXPECT_EQ(FloatInfinityNumber(12.5f).ToStringRaw(), "12.5");
+    EXPECT_EQ(FloatInfinityNumber(1e20f).ToStringRaw(), "1E+20");
+    EXPECT_EQ(FloatInfinityNumber(std::nanf("")).TryParse().first, false);
+}
+
+TEST(FloatInfinityNumber, SaveTextThatIsNotANumberGivesZero) {
+    const std::pair<std::string, float> cases[] = {
+        {"123.5", 123.5f}, {" 42 ", 42.0f}, {"1E+20", 1e20f}, {"-7", -7.0f}, {"1e39", kInf},
+        {"", 0.0f},        {"abc", 0.0f},   {"12abc", 0.0f},  {"NaN", 0.0f}, {"0x10", 0.0f},
+        {"1,5", 0.0f},     {".", 0.0f},     {"1e", 0.0f},     {"--1", 0.0f}, {std::string("1\0", 2), 0.0f},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(FloatInfinityNumber(text).Value, value) << '"' << text << '"';
+}
+
+TEST(FloatInfinityNumber, NonFiniteValuesStillDisplay) {
+    EXPECT_EQ(FloatInfinityNumber(std::nanf("")).ToString(), "0");
+    EXPECT_EQ(FloatInfinityNumber(kInf).ToString(),
+              FloatInfinityNumber(std::numeric_limits<float>::max()).ToString());
+    EXPECT_EQ(FloatInfinityNumber(kInf).ToCounterText(), FloatInfinityNumber(3.4e38f).ToCounterText());
+    EXPECT_EQ(FloatInfinityNumber(-kInf).ToString(),
+              FloatInfinityNumber(-std::numeric_limits<float>::max()).ToString());
+}
+
+TEST(FloatInfinityNumber, TestLogsEveryUnitInMagenta) {
+    platform::Debug::SetCapture(true);
+    platform::Debug::ClearCaptured();
+    FloatInfinityNumber::Test();
+    EXPECT_EQ(platform::Debug::Captured().size(), 100u);
+    EXPECT_TRUE(platform::Debug::Contains("<color=magenta>19 : aa</color>"));
+    platform::Debug::ClearCaptured();
+    platform::Debug::SetCapture(false);
+}
+
+}  // namespace
