@@ -1,0 +1,13 @@
+#include "session/IInterstitialRequester.h"
+
+#include "platform/Log.h"
+
+void IInterstitialRequester::Request(std::function<void(bool)> onEnd) {
+    if (Installed) {
+        Installed->ShowInterstitialVideo(std::move(onEnd));
+        return;
+    }
+    ++UnservedRequests;
+    platform::Debug::Log("ShowInterstitialVideo: no app controller yet, request skipped");
+    if (onEnd) onEnd(false);
+}
