@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/Clock.h"
+
 namespace app {
 namespace {
 
@@ -27,7 +29,35 @@ bool ParseDouble(const std::string& text, double& out) {
     return true;
 }
 
+bool ParseClock(const std::string& text) {
+    platform::DateTime t;
+    return ParseLocalIsoTime(text, t);
+}
+
+bool ParseScreen(const std::string& text, int& w, int& h) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int64_t a = 0, b = 0;
+    if (!ParseInt(text.substr(0, x), a) || !ParseInt(text.substr(x + 1), b)) return false;
+    if (a < 1 || b < 1 || a > 100000 || b > 100000) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
 }  // namespace
+
+bool ParseLocalIsoTime(const std::string& text, platform::DateTime& out) {
+    // Exactly yyyy-MM-ddTHH:mm:ss; the record form reads the same fields with other separators.
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+        text[16] != ':')
+        return false;
+    std::string rec = text;
+    rec[4] = '/';
+    rec[7] = '/';
+    rec[10] = ' ';
+    return platform::DateTime::TryParse(rec, out);
+}
 
 const char* CommandLine::Usage() {
     return "usage: quorvale [--headless] [--frames N] [--seconds S] [--dt SECONDS] [--seed N]\n"
@@ -35,7 +65,13 @@ const char* CommandLine::Usage() {
            "  --frames N     stop after N frames\n"
            "  --seconds S    stop after S seconds of game time\n"
            "  --dt SECONDS   frame time of a headless run (default 1/60)\n"
-           "  --seed N       seed of the random generator (default 1)\n";
+           "  --seed N       seed of the random generator (default 1)\n"
+           "  --data-dir DIR where the save is kept (default $XDG_DATA_HOME/quorvale)\n"
+           "  --clock TIME   device clock at start, local time, e.g. 2026-12-23T09:00:00\n"
+           "  --input FILE   scripted touches, one per line: seconds start|move|end x y\n"
+           "  --screen WxH   screen size in pixels of the scripted touches (default 1080x1920)\n"
+           "  --autoplay     let the bot play\n"
+           "  --dump-state F write the game state as JSON to F at exit (- for standard output)\n";
 }
 
 std::string CommandLine::Parse(const std::vector<std::string>& args) {
@@ -70,6 +106,23 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
             int64_t n = 0;
             if (!value(v) || !ParseInt(v, n) || n < 0) return "--seed needs a whole number, 0 or more";
             seed = static_cast<uint64_t>(n);
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty()) return "--data-dir needs a directory";
+            dataDir = v;
+        } else if (a == "--clock") {
+            if (!value(v) || !ParseClock(v)) return "--clock needs a local time like 2026-12-23T09:00:00";
+            clock = v;
+        } else if (a == "--input") {
+            if (!value(v) || v.empty()) return "--input needs a file of scripted touches";
+            inputFile = v;
+        } else if (a == "--screen") {
+            if (!value(v) || !ParseScreen(v, screenWidth, screenHeight))
+                return "--screen needs a size like 1080x1920 (each side 1 to 100000 pixels)";
+        } else if (a == "--autoplay") {
+            autoplay = true;
+        } else if (a == "--dump-state") {
+            if (!value(v) || v.empty()) return "--dump-state needs a file, or - for standard output";
+            dumpState = v;
         } else {
             return "unknown option: " + a;
         }

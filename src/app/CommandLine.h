@@ -6,7 +6,14 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+struct DateTime;
+}
+
 namespace app {
+
+// "2026-12-23T09:00:00" (local wall clock, to the second); false for anything else.
+bool ParseLocalIsoTime(const std::string& text, platform::DateTime& out);
 
 struct CommandLine {
     bool headless = false;
@@ -15,6 +22,15 @@ struct CommandLine {
     std::optional<double> seconds;
     double dt = 1.0 / 60.0;
     uint64_t seed = 1;
+
+    std::optional<std::string> dataDir;
+    // The device clock at start, local time ("2026-12-23T09:00:00"); it advances with the frames.
+    std::optional<std::string> clock;
+    std::optional<std::string> inputFile;  // scripted touches
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    bool autoplay = false;
+    std::optional<std::string> dumpState;  // "-" is standard output
 
     // Returns an error text, empty on success.
     std::string Parse(const std::vector<std::string>& args);

@@ -1,19 +1,42 @@
 #include "app/HeadlessRunner.h"
 
 #include <cstdio>
+#include <fstream>
 
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/Renderer.h"
+#include "content/ShopSession.h"
+#include "content/StateDump.h"
+#include "platform/Clock.h"
 #include "platform/Time.h"
 
 namespace app {
 
 int HeadlessRunner::Run() {
-    platform::Random::InitState(_cl.seed);
-    platform::Engine engine;
-    platform::NullRenderer renderer;
-    engine.SetRenderer(&renderer);
+    content::ShopSessionOptions opt;
+    opt.Seed = _cl.seed;
+    opt.ScreenWidth = _cl.screenWidth;
+    opt.ScreenHeight = _cl.screenHeight;
+    opt.Autoplay = _cl.autoplay;
+    if (_cl.dataDir) opt.DataDir = *_cl.dataDir;
+    if (_cl.clock) {
+        platform::DateTime start;
+        if (ParseLocalIsoTime(*_cl.clock, start)) opt.ClockStart = start.ToSeconds();
+    }
+    if (_cl.inputFile) {
+        platform::TouchScript script;
+        std::string error;
+        if (!script.Load(*_cl.inputFile, error, _cl.screenWidth, _cl.screenHeight)) {
+            std::fprintf(stderr, "quorvale: %s\n", error.c_str());
+            return 2;
+        }
+        opt.Script = std::move(script);
+    }
+
+    content::ShopSession session(std::move(opt));
+    std::string error;
+    if (!session.Start(error)) {
+        std::fprintf(stderr, "quorvale: %s\n", error.c_str());
+        return 1;
+    }
 
     // Without a limit a headless run plays ten seconds of game time.
     const int64_t maxFrames = _cl.frames.value_or(-1);
@@ -23,14 +46,37 @@ int HeadlessRunner::Run() {
     while (true) {
         if (maxFrames >= 0 && frame >= maxFrames) break;
         if (maxSeconds >= 0 && platform::Time::timeAsDouble() + 1e-9 >= maxSeconds) break;
-        engine.Tick(dt);
+        session.Tick(dt);
         ++frame;
     }
-    engine.SendApplicationQuit();
-    std::printf("quorvale: headless run of %lld frames, %.3f s of game time, seed %llu\n",
+    session.Quit();
+
+    nlohmann::json dump = session.Dump();
+    int open = 0, total = 0;
+    for (const auto& o : dump["objects"]) {
+        ++total;
+        if (o["state"] == "open") ++open;
+    }
+    int status = 0;
+    if (_cl.dumpState) {
+        std::string text = content::StateDump::ToText(dump) + "\n";
+        if (*_cl.dumpState == "-") {
+            std::fputs(text.c_str(), stdout);
+        } else {
+            std::ofstream f(*_cl.dumpState, std::ios::binary | std::ios::trunc);
+            f << text;
+            if (!f.good()) {
+                std::fprintf(stderr, "quorvale: cannot write the state dump to %s\n", _cl.dumpState->c_str());
+                status = 1;
+            }
+        }
+    }
+    std::printf("quorvale: headless run of %lld frames, %.3f s of game time, seed %llu; coins %.0f, "
+                "served %lld, open %d/%d\n",
                 static_cast<long long>(frame), platform::Time::timeAsDouble(),
-                static_cast<unsigned long long>(_cl.seed));
-    return 0;
+                static_cast<unsigned long long>(_cl.seed), dump["coins"].get<double>(),
+                static_cast<long long>(session.Served()), open, total);
+    return status;
 }
 
 }  // namespace app

@@ -36,7 +36,9 @@ struct Scheduler::Run {
     WaitKind kind = WaitKind::None;
     double wakeAt = 0;
     int64_t beginFrame = 0;
-    const std::function<bool()>* pred = nullptr;
+    // The predicate of a WaitUntil/WaitWhile, moved out of the awaiter: g++ 12 may destroy a
+    // co_await operand's temporaries twice, which is harmless only while they are empty.
+    std::function<bool()> pred;
     bool used = false, running = false, finished = false, stopRequested = false, failed = false,
          releasing = false;
 };
@@ -156,7 +158,6 @@ uint32_t Scheduler::Alloc() {
     r.used = true;
     r.running = r.finished = r.stopRequested = r.failed = r.releasing = false;
     r.kind = WaitKind::None;
-    r.pred = nullptr;
     ++_live;
     return index;
 }
@@ -186,6 +187,7 @@ void Scheduler::Resume(uint32_t index) {
     Run& r = (*_runs)[index];
     r.running = true;
     r.kind = WaitKind::None;
+    r.pred = nullptr;
     coro::coroutine_handle<> leaf = r.leaf;
     leaf.resume();
     r.running = false;
@@ -199,7 +201,7 @@ void Scheduler::BeginWait(uint32_t index, coro::coroutine_handle<> leaf, WaitAwa
     r.leaf = leaf;
     r.kind = w.kind;
     r.beginFrame = t.frameCount;
-    r.pred = (w.kind == WaitKind::Until || w.kind == WaitKind::While) ? &w.pred : nullptr;
+    if (w.kind == WaitKind::Until || w.kind == WaitKind::While) r.pred = std::move(w.pred);
     if (w.kind == WaitKind::Scaled) r.wakeAt = t.time + w.seconds;
     if (w.kind == WaitKind::Realtime) r.wakeAt = t.unscaledTime + w.seconds;
     ++r.waitSeq;
@@ -269,7 +271,7 @@ void Scheduler::Release(uint32_t index) {
     r.root = nullptr;
     r.leaf = nullptr;
     r.kind = WaitKind::None;
-    r.pred = nullptr;
+    r.pred = nullptr;  // may release what the predicate captured
     // Destroying the root frame destroys the nested frames it holds.
     if (root) root.destroy();
     Run& again = (*_runs)[index];
@@ -293,9 +295,9 @@ bool Scheduler::Ready(const Run& r) const {
         case WaitKind::NextFrame:
             return true;
         case WaitKind::Until:
-            return r.pred && *r.pred && (*r.pred)();
+            return r.pred && r.pred();
         case WaitKind::While:
-            return !(r.pred && *r.pred && (*r.pred)());
+            return !(r.pred && r.pred());
         default:
             return false;
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Coroutine.h"
@@ -97,9 +98,21 @@ inline WaitAwaiter WaitRealtime(float seconds) { return {WaitKind::Realtime, sec
 inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
 // Resumes after this frame's render (or the next frame's, when waited for from there).
 inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
-// Checked once per frame from the next frame on.
-inline WaitAwaiter WaitUntil(std::function<bool()> pred) { return {WaitKind::Until, 0, std::move(pred)}; }
-inline WaitAwaiter WaitWhile(std::function<bool()> pred) { return {WaitKind::While, 0, std::move(pred)}; }
+// Checked once per frame from the next frame on. The predicate may capture only what copies
+// trivially (pointers, numbers, Refs): g++ 12 mishandles the lifetime of temporaries that own
+// something (a shared_ptr, a string) inside a co_await expression and frees them twice.
+template <typename F>
+WaitAwaiter WaitUntil(F pred) {
+    static_assert(std::is_trivially_copyable_v<F>,
+                  "WaitUntil: capture only pointers, numbers or Refs (see the note above)");
+    return {WaitKind::Until, 0, std::function<bool()>(pred)};
+}
+template <typename F>
+WaitAwaiter WaitWhile(F pred) {
+    static_assert(std::is_trivially_copyable_v<F>,
+                  "WaitWhile: capture only pointers, numbers or Refs (see the note above)");
+    return {WaitKind::While, 0, std::function<bool()>(pred)};
+}
 // Waits while a started run is still going.
 WaitAwaiter WaitRun(Coroutine run);
 

@@ -1,0 +1,120 @@
+// The whole shop, headless: game seconds per wall second with every unlockable open, the clerks
+// working and the customers at their cap; how the frame cost grows on a layout with ten times
+// the stands, clerks and customers; and the peak memory of an hour of play.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <string>
+
+#include "content/ShopSession.h"
+#include "content/StageLayout.h"
+#include "platform/Log.h"
+#include "shop/StageBase.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+content::StageLayout OpenLayout(int factor) {
+    content::StageLayout s;
+    std::string error;
+    if (!content::StageLayout::Load("Stages/Stage1", s, error)) return s;
+    for (auto& o : s.Objects) o.Cost = 0;  // everything opens at once
+    if (factor <= 1) return s;
+    // More stands and clerks in rows behind a deeper shop; customers follow (three per stand).
+    std::vector<content::ObjectLayout> extra;
+    int stands = 0, clerks = 0;
+    for (const auto& o : s.Objects) stands += o.Kind == content::ObjectKind::DisplayStand, clerks += o.Kind == content::ObjectKind::Clerk;
+    float depth = s.ShopSize.y;
+    s.ShopSize.y = depth + 6.0f * static_cast<float>(stands * (factor - 1) / 4 + 1);
+    float shift = (s.ShopSize.y - depth) / 2;
+    for (auto& o : s.Objects) o.Pos.z += shift;
+    s.PlayerStart.z -= shift, s.Entrance.z -= shift, s.BonusPos.z -= shift;
+    s.NavCellSize = 0.5f;
+    int id = 100;
+    for (int i = 0; i < stands * (factor - 1); ++i) {
+        content::ObjectLayout o;
+        o.Name = "ExtraStand" + std::to_string(i);
+        o.Kind = content::ObjectKind::DisplayStand;
+        o.Facility = i % 2 ? FacilityID::EggRedStand : FacilityID::EggGreanStand;
+        o.Item = i % 2 ? ItemID::EggRed : ItemID::EggGrean;
+        o.ID = id++;
+        o.Pos = {-4.5f + 3.5f * static_cast<float>(i % 4), 0, -s.ShopSize.y / 2 + 4.0f + 6.0f * static_cast<float>(i / 4)};
+        extra.push_back(o);
+    }
+    for (int i = 0; i < clerks * (factor - 1); ++i) {
+        content::ObjectLayout o;
+        o.Name = "ExtraClerk" + std::to_string(i);
+        o.Kind = content::ObjectKind::Clerk;
+        o.Facility = FacilityID::Clerk;
+        o.ID = id++;
+        o.Task = i % 3 == 1 ? 2 : 1;
+        o.Pos = {-6.0f + 0.5f * static_cast<float>(i % 24), 0, s.Entrance.z + 2.0f};
+        extra.push_back(o);
+    }
+    s.Objects.insert(s.Objects.end(), extra.begin(), extra.end());
+    return s;
+}
+
+std::unique_ptr<content::ShopSession> Warm(int factor, double warmSeconds) {
+    platform::Debug::SetEchoLevel(platform::LogLevel::Error);
+    content::ShopSessionOptions opt;
+    opt.Layout = OpenLayout(factor);
+    opt.Autoplay = true;
+    opt.ClockStart = 1'800'000'000;
+    auto s = std::make_unique<content::ShopSession>(std::move(opt));
+    std::string error;
+    if (!s->Start(error)) return nullptr;
+    for (int i = 0; i < static_cast<int>(warmSeconds * 60); ++i) s->Tick(kFrame);
+    return s;
+}
+
+void BM_ShopFrame(benchmark::State& state) {
+    const int factor = static_cast<int>(state.range(0));
+    auto s = Warm(factor, 180);
+    if (!s) {
+        state.SkipWithError("the layout did not start");
+        return;
+    }
+    for (auto _ : state) s->Tick(kFrame);
+    state.counters["customers"] = StageBase::Inst->CustomerCount();
+    state.counters["stands"] = StageBase::Inst->DisplayStandCount();
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrame,
+                                                             benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ShopFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+long PeakKb() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss;
+}
+
+// One hour of game time on the shipped stage, bot playing from a fresh shop.
+void BM_ShopHourMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        platform::Debug::SetEchoLevel(platform::LogLevel::Error);
+        content::ShopSessionOptions opt;
+        opt.Autoplay = true;
+        opt.ClockStart = 1'800'000'000;
+        content::ShopSession s(std::move(opt));
+        std::string error;
+        if (!s.Start(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        long at10 = 0;
+        for (int minute = 1; minute <= 60; ++minute) {
+            for (int i = 0; i < 3600; ++i) s.Tick(kFrame);
+            if (minute == 10) at10 = PeakKb();
+        }
+        state.counters["peak_kb_min10"] = static_cast<double>(at10);
+        state.counters["peak_kb_min60"] = static_cast<double>(PeakKb());
+        state.counters["served"] = static_cast<double>(s.Served());
+    }
+}
+BENCHMARK(BM_ShopHourMemory)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+BENCHMARK_MAIN();

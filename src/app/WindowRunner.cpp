@@ -1,0 +1,131 @@
+#include "app/WindowRunner.h"
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "content/ShopCameras.h"
+#include "content/ShopHud.h"
+#include "content/ShopLook.h"
+#include "content/StateDump.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+#include "platform/render/GlesRenderer.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Window.h"
+
+namespace app {
+
+int RunWindow(WindowOptions o) {
+    if (!platform::Window::DisplayAvailable()) {
+        std::fprintf(stderr,
+                     "quorvale: no display to open a window on (DISPLAY is not set).\n"
+                     "Play headless instead, for example:\n"
+                     "  build/release/quorvale --headless --autoplay --seconds 60 --dump-state -\n"
+                     "or run the window under a virtual display: xvfb-run -s '-screen 0 1280x1024x24' make run\n");
+        return 1;
+    }
+    const bool offscreen = o.Screenshot.has_value();
+    if (offscreen && !o.Seconds) o.Seconds = 10.0;
+
+    platform::Window window;
+    platform::Window::Options wo;
+    wo.width = o.Width;
+    wo.height = o.Height;
+    wo.visible = !offscreen;
+    wo.vsync = !offscreen;
+    std::string error;
+    if (!window.Open(wo, error)) {
+        std::fprintf(stderr, "quorvale: %s\n", error.c_str());
+        return 1;
+    }
+    platform::GlesRenderer renderer;
+    if (!renderer.Init(error)) {
+        std::fprintf(stderr, "quorvale: %s\n", error.c_str());
+        return 1;
+    }
+    platform::RenderTarget target;
+    if (offscreen && !target.Create(o.Width, o.Height)) {
+        std::fprintf(stderr, "quorvale: cannot make an off-screen picture of %dx%d\n", o.Width, o.Height);
+        return 1;
+    }
+
+    o.Session.ScreenWidth = o.Width;
+    o.Session.ScreenHeight = o.Height;
+    renderer.aspect = static_cast<float>(o.Width) / static_cast<float>(o.Height);
+    content::ShopSession session(std::move(o.Session));
+    if (!session.Start(error)) {
+        std::fprintf(stderr, "quorvale: %s\n", error.c_str());
+        return 1;
+    }
+    content::ShopLook look(session.Layout());
+    content::ShopHud hud;
+    hud.Attach(session.Scene());
+    content::SetUpShopCameras(session.Scene(), renderer.aspect);
+    renderer.AddPainter(&look);
+    renderer.AddPainter(&hud);
+    session.Engine().SetRenderer(&renderer);
+
+    const int screenW = o.Width, screenH = o.Height;
+    double last = glfwGetTime();
+    int64_t frames = 0;
+    while (!window.ShouldClose()) {
+        if (o.Seconds && platform::Time::timeAsDouble() + 1e-9 >= *o.Seconds) break;
+        int fw = 0, fh = 0;
+        if (offscreen) {
+            fw = target.width();
+            fh = target.height();
+            target.Bind();
+        } else {
+            window.FramebufferSize(fw, fh);
+        }
+        renderer.SetFramebufferSize(fw, fh);
+        window.PollEvents(renderer.viewportX(), renderer.viewportY(), renderer.viewportWidth(),
+                          renderer.viewportHeight(), screenW, screenH);
+        const double now = glfwGetTime();
+        // Off-screen runs step game time exactly; in the window real time drives the game,
+        // with long stalls (a dragged window) cut short.
+        const float dt = offscreen ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+        last = now;
+        session.Tick(dt);
+        ++frames;
+        if (!offscreen) window.SwapBuffers();
+    }
+
+    int status = 0;
+    if (o.Screenshot) {
+        std::vector<uint8_t> pixels;
+        int w = 0, h = 0;
+        if (!renderer.ReadPixels(pixels, w, h) || !platform::PngWriter::Write(*o.Screenshot, w, h, pixels, error)) {
+            std::fprintf(stderr, "quorvale: cannot write the screenshot %s%s%s\n", o.Screenshot->c_str(),
+                         error.empty() ? "" : ": ", error.c_str());
+            status = 1;
+        }
+    }
+    session.Quit();
+    nlohmann::json dump = session.Dump();
+    if (o.DumpState) {
+        std::string text = content::StateDump::ToText(dump) + "\n";
+        if (*o.DumpState == "-") {
+            std::fputs(text.c_str(), stdout);
+        } else {
+            std::ofstream f(*o.DumpState, std::ios::binary | std::ios::trunc);
+            f << text;
+            if (!f.good()) {
+                std::fprintf(stderr, "quorvale: cannot write the state dump to %s\n", o.DumpState->c_str());
+                status = 1;
+            }
+        }
+    }
+    session.Engine().SetRenderer(nullptr);
+    std::printf("quorvale: window run of %lld frames, %.3f s of game time (%s); coins %.0f, coin counter \"%s\"\n",
+                static_cast<long long>(frames), platform::Time::timeAsDouble(), window.ContextDescription(),
+                dump["coins"].get<double>(), hud.CoinLabel().c_str());
+    return status;
+}
+
+}  // namespace app

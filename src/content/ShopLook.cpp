@@ -1,0 +1,409 @@
+#include "content/ShopLook.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/Animator.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/NavAgent.h"
+#include "platform/Time.h"
+#include "platform/render/Canvas2D.h"
+#include "platform/render/Mat4.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderFrame.h"
+#include "shop/ActivationFloor.h"
+#include "shop/BonusObj.h"
+#include "shop/CarryItem.h"
+#include "shop/CashRegister.h"
+#include "shop/Clerk.h"
+#include "shop/ConvertPlayer.h"
+#include "shop/Customer.h"
+#include "shop/DisplayStand.h"
+#include "shop/Human.h"
+#include "shop/ItemConverter.h"
+#include "shop/ItemGenerator.h"
+#include "shop/MoneyStorage.h"
+#include "shop/Player.h"
+#include "shop/ReleaseFloor.h"
+#include "shop/ShopBalloon.h"
+#include "shop/StageBase.h"
+#include "shop/StorageBase.h"
+
+namespace content {
+namespace {
+
+using platform::Color;
+using platform::Mat4;
+using platform::Quaternion;
+using platform::RenderFrame;
+using platform::Shape;
+using platform::Transform;
+using platform::Vector2;
+using platform::Vector3;
+
+// The palette: clear, friendly colours that read at a glance on a phone.
+constexpr Color kFloorA = Color::Hex(0xf3e9d8), kFloorB = Color::Hex(0xe8dcc6);
+constexpr Color kGrass = Color::Hex(0x8fcf7a), kPath = Color::Hex(0xd9c9a8);
+constexpr Color kWall = Color::Hex(0xfbf3e4), kWallTrim = Color::Hex(0x6d9dc5), kWallTop = Color::Hex(0xe0d2b8);
+constexpr Color kWood = Color::Hex(0xc98e58), kWoodDark = Color::Hex(0x9a6438);
+constexpr Color kSkin = Color::Hex(0xf5cba7), kHair = Color::Hex(0x4a3326);
+constexpr Color kMeat = Color::Hex(0xc8553d), kBone = Color::Hex(0xfaf3e3);
+constexpr Color kEggGreen = Color::Hex(0x7ed957), kEggRed = Color::Hex(0xef5350);
+constexpr Color kBox = Color::Hex(0xd4a373), kTape = Color::Hex(0xe63946);
+constexpr Color kCash = Color::Hex(0x4caf50), kCashBand = Color::Hex(0xc8f2c2);
+constexpr Color kFloorPlate = Color::Hex(0xffffff), kFloorInner = Color::Hex(0x5aa9e6);
+constexpr Color kDark = Color::Hex(0x2f3542);
+
+Mat4 World(const Transform* t) { return Mat4::TRS(t->position(), t->rotation(), t->lossyScale()); }
+
+// A part in a model's frame.
+void Part(RenderFrame& f, const Mat4& base, Shape s, Vector3 at, Vector3 size, Color c,
+          Quaternion rot = Quaternion::identity()) {
+    f.Add(s, base * Mat4::TRS(at, rot, size), c);
+}
+
+Color EggColor(ItemID id) { return id == ItemID::EggRed ? kEggRed : kEggGreen; }
+
+float Hash01(uint32_t v) {
+    v ^= v >> 16;
+    v *= 0x7feb352dU;
+    v ^= v >> 15;
+    v *= 0x846ca68bU;
+    v ^= v >> 16;
+    return static_cast<float>(v & 0xffff) / 65535.0f;
+}
+
+void PaintItem(RenderFrame& f, const Mat4& m, ItemID id, const platform::Animator* anim) {
+    switch (id) {
+        case ItemID::Meat:
+            // A drumstick lying across: the meat and the bone end.
+            Part(f, m, Shape::Sphere, {-0.04f, 0.13f, 0}, {0.3f, 0.24f, 0.26f}, kMeat);
+            Part(f, m, Shape::Cylinder, {0.14f, 0.12f, 0}, {0.07f, 0.2f, 0.07f}, kBone,
+                 Quaternion::Euler(0, 0, 90));
+            Part(f, m, Shape::Sphere, {0.25f, 0.12f, 0.03f}, {0.08f, 0.08f, 0.08f}, kBone);
+            Part(f, m, Shape::Sphere, {0.25f, 0.12f, -0.03f}, {0.08f, 0.08f, 0.08f}, kBone);
+            break;
+        case ItemID::EggGrean:
+        case ItemID::EggRed:
+            Part(f, m, Shape::Sphere, {0, 0.18f, 0}, {0.27f, 0.35f, 0.27f}, EggColor(id));
+            Part(f, m, Shape::Sphere, {-0.05f, 0.25f, -0.06f}, {0.07f, 0.09f, 0.05f}, Color{1, 1, 1, 1});
+            break;
+        case ItemID::SealedBox: {
+            Part(f, m, Shape::Box, {0, 0.18f, 0}, {0.5f, 0.36f, 0.5f}, kBox);
+            // The lid closes while the box plays "present_close".
+            float open = 0;
+            if (anim && anim->currentState() == "present_close")
+                open = 1.0f - platform::Mathf::Clamp01(static_cast<float>(anim->stateElapsed()) / 0.6f);
+            const float a = 100 * open;
+            Part(f, m * Mat4::TRS({0, 0.37f, 0.25f}, Quaternion::Euler(-a, 0, 0), {1, 1, 1}), Shape::Box,
+                 {0, 0.015f, -0.25f}, {0.52f, 0.03f, 0.52f}, kBox.Shade(0.1f));
+            Part(f, m, Shape::Box, {0, 0.2f, 0}, {0.1f, 0.38f, 0.52f}, kTape);
+            Part(f, m, Shape::Box, {0, 0.36f, -0.14f}, {0.22f, 0.08f, 0.1f}, kTape.Shade(0.2f));
+            break;
+        }
+        default:
+            Part(f, m, Shape::Box, {0, 0.15f, 0}, {0.3f, 0.3f, 0.3f}, Color::Hex(0xbbbbbb));
+    }
+}
+
+void PaintBanknote(RenderFrame& f, const Mat4& m) {
+    Part(f, m, Shape::Box, {0, 0.08f, 0}, {0.56f, 0.16f, 0.27f}, kCash);
+    Part(f, m, Shape::Box, {0, 0.08f, 0}, {0.12f, 0.165f, 0.275f}, kCashBand);
+}
+
+// A walking figure: legs, body, arms held out when carrying, head. Colours by role.
+void PaintHuman(RenderFrame& f, const Human& h, Color shirt, Color legs, Color hat, bool carrying, bool moving) {
+    const Transform* model = h.rf.ModelRoot ? h.rf.ModelRoot.get() : h.transform();
+    const float t = platform::Time::time();
+    const float phase = t * 11.0f + static_cast<float>(h.gameObject()->HandleIndex());
+    const float swing = moving ? std::sin(phase) * 28.0f : 0.0f;
+    const float bob = moving ? std::fabs(std::sin(phase)) * 0.05f : std::sin(t * 2.0f) * 0.01f;
+    Mat4 m = World(model) * Mat4::Translation({0, bob, 0});
+    Vector3 p = h.transform()->position();
+    f.Shadow({p.x, 0, p.z}, 0.38f);
+    for (int side = -1; side <= 1; side += 2) {
+        Mat4 leg = m * Mat4::TRS({0.12f * side, 0.5f, 0}, Quaternion::Euler(swing * side, 0, 0), {1, 1, 1});
+        Part(f, leg, Shape::Capsule, {0, -0.24f, 0}, {0.17f, 0.5f, 0.17f}, legs);
+    }
+    Part(f, m, Shape::Capsule, {0, 0.8f, 0}, {0.46f, 0.62f, 0.36f}, shirt);
+    for (int side = -1; side <= 1; side += 2) {
+        const float ax = carrying ? -80.0f : -swing * side * 0.8f;
+        Mat4 arm = m * Mat4::TRS({0.28f * side, 0.98f, 0}, Quaternion::Euler(ax, 0, -8.0f * side), {1, 1, 1});
+        Part(f, arm, Shape::Capsule, {0, -0.2f, 0}, {0.13f, 0.44f, 0.13f}, shirt.Shade(-0.08f));
+        Part(f, arm, Shape::Sphere, {0, -0.42f, 0}, {0.12f, 0.12f, 0.12f}, kSkin);
+    }
+    Part(f, m, Shape::Sphere, {0, 1.34f, 0}, {0.42f, 0.42f, 0.42f}, kSkin);
+    Part(f, m, Shape::Sphere, {0, 1.42f, 0.03f}, {0.44f, 0.3f, 0.44f}, hat);
+    Part(f, m, Shape::Box, {0, 1.44f, 0.2f}, {0.3f, 0.04f, 0.22f}, hat);  // the cap's peak, to the front
+    for (int side = -1; side <= 1; side += 2)
+        Part(f, m, Shape::Sphere, {0.08f * side, 1.34f, 0.19f}, {0.06f, 0.07f, 0.04f}, kDark);
+}
+
+void PaintFloor(RenderFrame& f, const ActivationFloor& floor, const platform::BoxCollider* box, Color inner) {
+    const Transform* t = floor.transform();
+    Vector2 size{1.2f, 1.2f};
+    Vector3 centre{};
+    if (box) {
+        size = {box->size.x, box->size.z};
+        centre = {box->center.x, 0, box->center.z};
+    }
+    // The "areaScale" pulse while someone stands on it.
+    float s = 1;
+    const platform::Animator* a = floor.Anim.get();
+    if (a && a->enabled() && a->currentState() == "areaScale")
+        s = 1.0f + 0.06f * (0.5f + 0.5f * std::sin(static_cast<float>(a->stateElapsed()) * 9.0f));
+    Mat4 m = World(t) * Mat4::TRS(centre, Quaternion::identity(), {s, 1, s});
+    Part(f, m, Shape::Box, {0, 0.015f, 0}, {size.x, 0.03f, size.y}, kFloorPlate);
+    Part(f, m, Shape::Box, {0, 0.02f, 0}, {size.x - 0.16f, 0.03f, size.y - 0.16f}, inner);
+}
+
+}  // namespace
+
+void ShopLook::PaintRoom(RenderFrame& f, const Transform* stage) {
+    const Mat4 s = World(stage);
+    const float hx = _layout.ShopSize.x / 2, hz = _layout.ShopSize.y / 2, t = _layout.WallThickness;
+    const float wallH = _layout.WallHeight;
+    // The ground outside and the path to the door.
+    Part(f, s, Shape::Box, {0, -0.06f, 0}, {90, 0.1f, 90}, kGrass);
+    Part(f, s, Shape::Box, {0, -0.005f, -hz - 6}, {_layout.EntranceWidth + 0.6f, 0.01f, 12}, kPath);
+    // Floor tiles in a soft checker.
+    const int nx = std::max(1, static_cast<int>(std::round(_layout.ShopSize.x / 2)));
+    const int nz = std::max(1, static_cast<int>(std::round(_layout.ShopSize.y / 2)));
+    const float tx = _layout.ShopSize.x / nx, tz = _layout.ShopSize.y / nz;
+    Part(f, s, Shape::Box, {0, -0.04f, 0}, {_layout.ShopSize.x + 2 * t, 0.08f, _layout.ShopSize.y + 2 * t}, kFloorB);
+    for (int i = 0; i < nx; ++i)
+        for (int k = 0; k < nz; ++k)
+            if ((i + k) % 2 == 0)
+                Part(f, s, Shape::Quad, {-hx + tx * (i + 0.5f), 0.001f, -hz + tz * (k + 0.5f)}, {tx, 1, tz}, kFloorA);
+    // Back and side walls at full height; the front is a low kerb, so nothing hides behind it.
+    auto wall = [&](Vector3 c, Vector3 size, bool full) {
+        Part(f, s, Shape::Box, c, size, full ? kWall : kWallTop);
+        if (full) {
+            Part(f, s, Shape::Box, {c.x, 0.2f, c.z}, {size.x + 0.02f, 0.4f, size.z + 0.02f}, kWallTrim);
+            Part(f, s, Shape::Box, {c.x, size.y + 0.03f, c.z}, {size.x + 0.06f, 0.06f, size.z + 0.06f}, kWallTop);
+        }
+    };
+    wall({0, wallH / 2, hz + t / 2}, {_layout.ShopSize.x + 2 * t, wallH, t}, true);
+    wall({-hx - t / 2, wallH / 2, 0}, {t, wallH, _layout.ShopSize.y}, true);
+    wall({hx + t / 2, wallH / 2, 0}, {t, wallH, _layout.ShopSize.y}, true);
+    const float door = _layout.EntranceWidth / 2, kerb = 0.35f;
+    const float seg = hx - door;
+    wall({-door - seg / 2, kerb / 2, -hz - t / 2}, {seg + t * 2, kerb, t}, false);
+    wall({door + seg / 2, kerb / 2, -hz - t / 2}, {seg + t * 2, kerb, t}, false);
+    // Door posts and a mat.
+    for (int side = -1; side <= 1; side += 2)
+        Part(f, s, Shape::Box, {side * (door + 0.1f), 0.6f, -hz - t / 2}, {0.22f, 1.2f, t + 0.06f}, kWallTrim);
+    Part(f, s, Shape::Box, {0, 0.01f, -hz + 0.5f}, {_layout.EntranceWidth - 0.4f, 0.02f, 0.9f}, Color::Hex(0x8d6e63));
+}
+
+void ShopLook::PaintObject(RenderFrame& f, platform::GameObject* o) {
+    const float time = platform::Time::time();
+    for (const auto& cptr : o->components()) {
+        platform::Component* c = cptr.get();
+        if (!c->enabled()) continue;
+        if (auto* item = dynamic_cast<CarryItem*>(c)) {
+            const Transform* rot = item->rf.RotRoot ? item->rf.RotRoot.get() : item->transform();
+            PaintItem(f, World(rot), item->ItemID, item->rf.Anim.get());
+            return;
+        }
+        if (auto* h = dynamic_cast<Human*>(c)) {
+            const bool carrying = h->Storage && h->Storage->Count() > 0;
+            bool moving = false;
+            if (const platform::NavAgent* agent = h->Agent.get()) moving = agent->velocity().sqrMagnitude() > 0.04f;
+            if (const Player* p = o->GetComponent<Player>()) moving = h->IsManipulateMove && p->MoveVec().sqrMagnitude() > 1e-8f;
+            if (o->GetComponent<Player>()) {
+                PaintHuman(f, *h, Color::Hex(0x3b82f6), Color::Hex(0x1e3a8a), Color::Hex(0xf43f5e), carrying, moving);
+            } else if (o->GetComponent<Clerk>()) {
+                PaintHuman(f, *h, Color::Hex(0xf59e0b), Color::Hex(0x374151), Color::Hex(0x10b981), carrying, moving);
+            } else {
+                static constexpr Color shirts[] = {Color::Hex(0xa78bfa), Color::Hex(0xf472b6), Color::Hex(0x34d399),
+                                                   Color::Hex(0x60a5fa), Color::Hex(0xfbbf24), Color::Hex(0xfb7185)};
+                const float r = Hash01(o->HandleIndex() * 2654435761u + o->HandleGeneration());
+                const Color shirt = shirts[static_cast<int>(r * 5.999f)];
+                PaintHuman(f, *h, shirt, Color::Hex(0x475569), kHair, carrying, moving);
+            }
+            return;
+        }
+        if (auto* g = dynamic_cast<ItemGenerator*>(c)) {
+            const KindLayout& k = _layout.Kind(ObjectKind::ItemGenerator);
+            Mat4 m = World(g->transform());
+            const Vector2 b = k.Body;
+            const float pulse = 0.03f * std::sin(time * 6);
+            Part(f, m, Shape::Box, {0, 0.45f, 0.1f}, {b.x, 0.9f, b.y - 0.2f}, Color::Hex(0xe76f51));
+            Part(f, m, Shape::Box, {0, 0.93f, 0.1f}, {b.x + 0.08f, 0.08f, b.y - 0.12f}, Color::Hex(0xf4a261));
+            Part(f, m, Shape::Cylinder, {0, 1.25f + pulse, 0.25f}, {0.9f, 0.6f, 0.9f}, Color::Hex(0xe9c46a));
+            Part(f, m, Shape::Cylinder, {0, 1.57f + pulse, 0.25f}, {1.0f, 0.06f, 1.0f}, Color::Hex(0xf4a261));
+            // The chute the meat slides down to the pick-up pile.
+            Part(f, m, Shape::Box, {0, 0.22f, -0.95f}, {0.9f, 0.08f, 1.1f}, Color::Hex(0x6c757d),
+                 Quaternion::Euler(-12, 0, 0));
+            Part(f, m, Shape::Box, {0, 0.65f, -0.71f}, {0.7f, 0.4f, 0.04f}, kDark);
+            f.Shadow(g->transform()->position(), std::max(b.x, b.y) * 0.55f, 0.18f);
+        } else if (auto* cv = dynamic_cast<ItemConverter*>(c)) {
+            const KindLayout& k = _layout.Kind(ObjectKind::ItemConverter);
+            Mat4 m = World(cv->transform());
+            const Vector2 b = k.Body;
+            const Color tint = EggColor(cv->ExportItemID);
+            // A straw pen with a low fence, an intake trough on the left and a nest on the right.
+            Part(f, m, Shape::Box, {0, 0.04f, 0}, {b.x, 0.08f, b.y}, Color::Hex(0xf2d583));
+            for (int side = -1; side <= 1; side += 2)
+                Part(f, m, Shape::Box, {side * b.x / 2, 0.3f, 0}, {0.1f, 0.6f, b.y}, kWood);
+            Part(f, m, Shape::Box, {0, 0.3f, b.y / 2}, {b.x, 0.6f, 0.1f}, kWood);
+            Part(f, m, Shape::Box, {0, 0.55f, b.y / 2}, {b.x + 0.1f, 0.08f, 0.14f}, kWoodDark);
+            Part(f, m, Shape::Box, {-1.2f, 0.3f, -0.55f}, {0.9f, 0.35f, 0.5f}, kWoodDark);
+            Part(f, m, Shape::Box, {-1.2f, 0.46f, -0.55f}, {0.75f, 0.05f, 0.36f}, kMeat.Shade(-0.3f));
+            Part(f, m, Shape::Cylinder, {1.2f, 0.14f, -1.2f}, {0.9f, 0.2f, 0.7f}, Color::Hex(0xcaa472));
+            Part(f, m, Shape::Box, {0, 0.9f, b.y / 2 + 0.05f}, {0.9f, 0.5f, 0.06f}, tint);
+            Part(f, m, Shape::Sphere, {0, 0.9f, b.y / 2 - 0.01f}, {0.22f, 0.3f, 0.05f}, Color{1, 1, 1, 1});
+            f.Shadow(cv->transform()->position(), std::max(b.x, b.y) * 0.5f, 0.12f);
+        } else if (auto* cp = dynamic_cast<ConvertPlayer*>(c)) {
+            // The hen: it pecks while it eats.
+            const bool eating = cp->IsEating();
+            const float peck = eating ? std::max(0.0f, std::sin(time * 10.0f)) : 0.0f;
+            const bool red = [&] {
+                const Transform* p = cp->transform()->parent();
+                const ItemConverter* owner = p ? p->gameObject()->GetComponent<ItemConverter>() : nullptr;
+                return owner && owner->ExportItemID == ItemID::EggRed;
+            }();
+            const Color body = red ? Color::Hex(0xb5651d) : Color::Hex(0xfdfdfd);
+            Mat4 m = World(cp->transform()) * Mat4::Translation({0, eating ? 0.02f * std::sin(time * 20) : 0, 0.1f});
+            Part(f, m, Shape::Sphere, {0, 0.75f, 0.15f}, {1.0f, 0.85f, 1.15f}, body);
+            Part(f, m, Shape::Sphere, {0, 0.95f, 0.75f}, {0.45f, 0.6f, 0.35f}, body.Shade(-0.08f));  // tail
+            for (int side = -1; side <= 1; side += 2)
+                Part(f, m, Shape::Sphere, {0.5f * side, 0.78f, 0.15f}, {0.18f, 0.5f, 0.7f}, body.Shade(-0.1f));
+            Mat4 head = m * Mat4::TRS({0, 1.2f, -0.35f}, Quaternion::Euler(peck * 45.0f, 0, 0), {1, 1, 1});
+            Part(f, head, Shape::Sphere, {0, 0.1f, -0.05f}, {0.5f, 0.52f, 0.5f}, body);
+            Part(f, head, Shape::Cone, {0, 0.08f, -0.35f}, {0.16f, 0.24f, 0.16f}, Color::Hex(0xf59e0b),
+                 Quaternion::Euler(-90, 0, 0));
+            Part(f, head, Shape::Box, {0, 0.4f, -0.05f}, {0.07f, 0.16f, 0.3f}, Color::Hex(0xe11d48));
+            Part(f, head, Shape::Sphere, {0, -0.1f, -0.28f}, {0.1f, 0.16f, 0.08f}, Color::Hex(0xe11d48));
+            for (int side = -1; side <= 1; side += 2)
+                Part(f, head, Shape::Sphere, {0.2f * side, 0.16f, -0.2f}, {0.07f, 0.09f, 0.06f}, kDark);
+            for (int side = -1; side <= 1; side += 2)
+                Part(f, m, Shape::Cylinder, {0.2f * side, 0.2f, 0.1f}, {0.06f, 0.4f, 0.06f}, Color::Hex(0xf59e0b));
+        } else if (auto* d = dynamic_cast<DisplayStand*>(c)) {
+            const KindLayout& k = _layout.Kind(ObjectKind::DisplayStand);
+            Mat4 m = World(d->transform());
+            const Vector2 b = k.Body;
+            const Color tint = EggColor(d->_itemID);
+            Part(f, m, Shape::Box, {0, 0.44f, 0}, {b.x, 0.88f, b.y}, kWood);
+            Part(f, m, Shape::Box, {0, 0.9f, 0}, {b.x + 0.1f, 0.06f, b.y + 0.1f}, kWoodDark);
+            Part(f, m, Shape::Box, {0, 0.95f, 0}, {b.x - 0.2f, 0.05f, b.y - 0.2f}, tint.Shade(0.55f));
+            Part(f, m, Shape::Box, {0, 1.35f, b.y / 2 + 0.02f}, {b.x, 0.9f, 0.08f}, kWoodDark);
+            Part(f, m, Shape::Box, {0, 1.55f, b.y / 2 - 0.03f}, {1.1f, 0.4f, 0.04f}, tint);
+            Part(f, m, Shape::Sphere, {0, 1.55f, b.y / 2 - 0.06f}, {0.22f, 0.3f, 0.04f}, Color{1, 1, 1, 1});
+            f.Shadow(d->transform()->position(), std::max(b.x, b.y) * 0.55f, 0.15f);
+        } else if (auto* r = dynamic_cast<CashRegister*>(c)) {
+            const KindLayout& k = _layout.Kind(ObjectKind::CashRegister);
+            Mat4 m = World(r->transform());
+            const Vector2 b = k.Body;
+            Part(f, m, Shape::Box, {0, 0.5f, 0}, {b.x, 1.0f, b.y}, Color::Hex(0x264653));
+            Part(f, m, Shape::Box, {0, 1.02f, 0}, {b.x + 0.1f, 0.06f, b.y + 0.1f}, Color::Hex(0xe9f5f2));
+            Part(f, m, Shape::Box, {0.55f, 1.22f, 0.05f}, {0.6f, 0.35f, 0.5f}, kDark);
+            Part(f, m, Shape::Box, {0.55f, 1.45f, 0.2f}, {0.5f, 0.3f, 0.06f}, kDark, Quaternion::Euler(-20, 0, 0));
+            Part(f, m, Shape::Box, {0.55f, 1.45f, 0.17f}, {0.42f, 0.22f, 0.02f}, Color::Hex(0x2ec4b6),
+                 Quaternion::Euler(-20, 0, 0));
+            // The tray the banknotes pile on.
+            if (const Transform* cash = r->_rf.CashPointTr.get()) {
+                Mat4 cm = World(cash);
+                Part(f, cm, Shape::Box, {0, -0.05f, 0.3f}, {0.8f, 0.1f, 1.05f}, Color::Hex(0xcbd5e1));
+            }
+            f.Shadow(r->transform()->position(), std::max(b.x, b.y) * 0.55f, 0.15f);
+        } else if (auto* rf = dynamic_cast<ReleaseFloor*>(c)) {
+            // A dashed frame that fills from the front as coins are paid in.
+            Mat4 m = World(rf->transform());
+            const Vector2 size = _layout.ReleaseFloorSize;
+            const MoneyStorage& st = rf->Storage();
+            const float fill = st.MaxCount() > 0 ? platform::Mathf::Clamp01(static_cast<float>(st.Value) / st.MaxCount()) : 0;
+            Part(f, m, Shape::Box, {0, 0.012f, 0}, {size.x, 0.02f, size.y}, Color::Hex(0x1f2937).WithAlpha(0.35f));
+            if (fill > 0)
+                Part(f, m, Shape::Box, {0, 0.02f, -size.y / 2 + size.y * fill / 2}, {size.x - 0.1f, 0.02f, size.y * fill - 0.1f},
+                     Color::Hex(0xfacc15));
+            const int dashes = 5;
+            for (int i = 0; i < dashes; ++i) {
+                float u = -0.5f + (i + 0.5f) / dashes;
+                for (int side = -1; side <= 1; side += 2) {
+                    Part(f, m, Shape::Box, {u * size.x, 0.03f, side * size.y / 2}, {size.x / dashes * 0.6f, 0.03f, 0.09f},
+                         Color{1, 1, 1, 1});
+                    Part(f, m, Shape::Box, {side * size.x / 2, 0.03f, u * size.y}, {0.09f, 0.03f, size.y / dashes * 0.6f},
+                         Color{1, 1, 1, 1});
+                }
+            }
+        } else if (auto* floor = dynamic_cast<ActivationFloor*>(c)) {
+            if (o->GetComponentInParent<ReleaseFloor>()) continue;
+            const bool bonus = o->GetComponentInParent<BonusObj>() != nullptr;
+            PaintFloor(f, *floor, o->GetComponent<platform::BoxCollider>(), bonus ? Color::Hex(0x4caf50) : kFloorInner);
+        } else if (auto* bonus = dynamic_cast<BonusObj*>(c)) {
+            // The pile shrinks as it is collected.
+            const MoneyMountain* mm = bonus->Mountain();
+            const Transform* pile = bonus->rf.BonusObj ? bonus->rf.BonusObj->transform() : bonus->transform();
+            if (!mm || !bonus->rf.BonusObj || !bonus->rf.BonusObj->activeInHierarchy()) continue;
+            const int full = 12;
+            const int n = bonus->Value > 0 ? std::clamp(static_cast<int>(std::ceil(full * static_cast<float>(mm->Value) / bonus->Value)), 0, full) : 0;
+            Mat4 m = World(pile);
+            for (int i = 0; i < n; ++i) {
+                const int layer = i / 4, slot = i % 4;
+                PaintBanknote(f, m * Mat4::TRS({(slot % 2 - 0.5f) * 0.6f, 0.16f * layer + 0.02f, (slot / 2 - 0.5f) * 0.3f},
+                                               Quaternion::Euler(0, (slot % 2) * 4.0f - 2, 0), {1, 1, 1}));
+            }
+        }
+    }
+    // Banknotes have no component of their own: the register's stack, the bonus pile's flights.
+    if ((o->name == "Money" || o->name == "Cash") && o->components().empty()) PaintBanknote(f, World(o->transform()));
+}
+
+void ShopLook::PaintWorld(RenderFrame& f) {
+    platform::Engine* e = platform::Engine::Current();
+    if (!e) return;
+    if (StageBase* stage = StageBase::Inst) PaintRoom(f, stage->transform());
+    e->ForEachObject([&](platform::GameObject* o) {
+        if (!o->activeInHierarchy() || o->GetComponent<platform::MeshRenderer>()) return;
+        PaintObject(f, o);
+    });
+}
+
+void ShopLook::PaintOverlay(RenderFrame& f) {
+    platform::Engine* e = platform::Engine::Current();
+    if (!e) return;
+    platform::Canvas2D& c = f.canvas();
+    e->ForEachObject([&](platform::GameObject* o) {
+        if (!o->activeInHierarchy()) return;
+        const ShopBalloon* b = o->GetComponent<ShopBalloon>();
+        if (!b || !b->enabled() || (b->Text().empty() && b->Sprite().empty())) return;
+        Vector2 p;
+        const Vector3 at = o->transform()->position();
+        if (!f.WorldToCanvas(at, p)) return;
+        const float unit = f.CanvasPerWorld(at);
+        const float size = std::clamp(unit * 0.42f, 26.0f, 72.0f);
+        const bool max = b->Text() == "MAX";
+        platform::TextStyle st;
+        st.size = size;
+        st.color = max ? Color::Hex(0xffffff) : kDark;
+        st.font = platform::FontStyle::Bold;
+        const float icon = b->Sprite().empty() ? 0 : size * 0.95f;
+        const float tw = c.MeasureText(b->Text(), size, st.font);
+        const float w = tw + icon + size * (icon > 0 && tw > 0 ? 1.0f : 0.7f), h = size * 1.45f;
+        const Color fill = max ? Color::Hex(0xef4444) : Color{1, 1, 1, 0.96f};
+        c.RoundRect({p.x, p.y - 4}, {w + 6, h + 6}, h * 0.5f, Color{0, 0, 0, 0.18f});
+        c.Circle({p.x, p.y - h * 0.5f - 6}, size * 0.18f, fill);
+        c.RoundRect(p, {w, h}, h * 0.5f, fill);
+        float x = p.x - w / 2 + size * 0.35f;
+        if (icon > 0) {
+            const std::string& sp = b->Sprite();
+            Color ic = sp.find("EggRed") != std::string::npos   ? kEggRed
+                       : sp.find("Egg") != std::string::npos    ? kEggGreen
+                       : sp.find("Meat") != std::string::npos   ? kMeat
+                       : sp.find("Sealed") != std::string::npos ? kBox
+                                                                : kCash;
+            c.RoundRect({x + icon / 2, p.y}, {icon * 0.72f, icon * 0.9f}, icon * 0.36f, ic);
+            c.Circle({x + icon * 0.4f, p.y + icon * 0.15f}, icon * 0.1f, Color{1, 1, 1, 0.8f});
+            x += icon + size * 0.2f;
+        }
+        st.align = platform::TextAlign::Left;
+        c.Text(b->Text(), {x, p.y}, st);
+    });
+}
+
+}  // namespace content

@@ -1,0 +1,127 @@
+#include "content/ShopSession.h"
+
+#include <cmath>
+
+#include "content/AutoPlayer.h"
+#include "content/StateDump.h"
+#include "persistence/JsonSaveData.h"
+#include "persistence/ParameterContainer.h"
+#include "persistence/User.h"
+#include "persistence/UserData.h"
+#include "persistence/UserShopUnlockData.h"
+#include "platform/DataDir.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/NavGrid.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/SqlitePrefsBackend.h"
+#include "platform/Time.h"
+#include "session/Const.h"
+#include "session/Game.h"
+#include "shop/Clerk.h"
+#include "shop/FacilityStore.h"
+#include "shop/StageBase.h"
+
+namespace content {
+
+ShopSession::ShopSession(ShopSessionOptions options) : _opt(std::move(options)) {}
+
+ShopSession::~ShopSession() {
+    if (_started && !_quit) Quit();
+    _bot.reset();
+    _engine.DestroyAll();
+    if (platform::NavGrid::Active() == _grid.get()) platform::NavGrid::SetActive(nullptr);
+    if (AssetContainer::Inst == &_assets) AssetContainer::Inst = nullptr;
+    if (_clock) platform::Clock::Install(nullptr);
+    if (_started) {
+        platform::Prefs::Shutdown();
+        platform::Prefs::Install(nullptr);
+        if (!_opt.DataDir.empty()) platform::DataDir::ClearOverride();
+    }
+}
+
+bool ShopSession::Start(std::string& error) {
+    error.clear();
+    platform::Random::InitState(_opt.Seed);
+    platform::Input::Reset();
+    platform::Input::SetScreenSize(_opt.ScreenWidth, _opt.ScreenHeight);
+    if (_opt.ClockStart) {
+        // The device's zone is taken as UTC: the local reading given is the clock's reading.
+        _clock = std::make_unique<platform::FakeClock>(*_opt.ClockStart, 0);
+        platform::Clock::Install(_clock.get());
+    }
+
+    // What a fresh launch starts from: nothing loaded, nothing pending.
+    User::Data::Reset();
+    User::ShopUnlockData::Reset();
+    User::isDataLoaded = false;
+    Const::ResetReleaseData();
+    Const::UnloadCoin();
+    JsonSaveData::Data = JsonSaveData{};
+    Game::Reset();
+    Clerk::_clerkCount = 0;
+
+    if (_opt.DataDir.empty()) {
+        platform::Prefs::Install(nullptr);
+    } else {
+        platform::DataDir::SetOverride(_opt.DataDir);
+        platform::SqlitePrefsBackend::InstallInDataDir();
+    }
+    _started = true;
+
+    if (!ParameterContainer::Inst && !ParameterContainer::Load(error)) return false;
+    if (_opt.Layout) {
+        _layout = *_opt.Layout;
+    } else if (!StageLayout::Load(_opt.StagePath, _layout, error)) {
+        return false;
+    }
+
+    // The records a launch reads before the stage is built, in this order.
+    User::Data::StaticLoad();
+    User::ShopUnlockData::StaticLoad();
+    User::isDataLoaded = true;
+    User::Data::Initialize();
+    JsonSaveData::Load();
+    Const::LoadCoin();
+
+    AssetContainer::Inst = &_assets;
+    RegisterShopTemplates(_assets, _layout);
+
+    _engine.SetRenderer(&_renderer);
+    _engine.SetPhysics(&_physics);
+    _grid = BuildNavGrid(_layout);
+    platform::NavGrid::SetActive(_grid.get());
+
+    _scene = BuildShopScene(_layout);
+    Game::Inst()->OnAccountEnd.Add([this]() { ++_served; });
+    _scene.Stage->Init();
+    if (_opt.Autoplay) _bot = std::make_unique<AutoPlayer>(_scene.AvatarHuman, _opt.ScreenWidth, _opt.ScreenHeight);
+    return true;
+}
+
+void ShopSession::Tick(float dt) {
+    if (_opt.Script) _opt.Script->Feed(platform::Time::unscaledTimeAsDouble() + dt);
+    if (_bot) _bot->Step();
+    _engine.Tick(dt);
+    ++_frame;
+    if (_clock) _clock->Set(*_opt.ClockStart + static_cast<int64_t>(std::floor(platform::Time::unscaledTimeAsDouble())));
+}
+
+void ShopSession::Quit() {
+    if (!_started || _quit) return;
+    _quit = true;
+    _engine.SendApplicationQuit();
+    // What the frame may not have written yet, then the user records, in one last flush.
+    Const::CheckSaveReleaseData();
+    Const::SaveCoin();
+    User::Data::StaticSave();
+    User::ShopUnlockData::StaticSave();
+    platform::Prefs::Save();
+}
+
+nlohmann::json ShopSession::Dump() const {
+    return StateDump::Build(_scene.Stage, _scene.AvatarHuman, _frame, _served);
+}
+
+}  // namespace content

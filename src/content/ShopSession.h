@@ -1,0 +1,84 @@
+#pragma once
+// One run of the shop without a window: the start-up a launch goes through (store in the data
+// directory, records, tuning, facility document, coins), the stage built from its layout and
+// started, then frames at a fixed step with scripted touches or the bot, and the save on quit.
+// The headless runner, the end-to-end tests and the benchmark all drive the game through this.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/ShopScene.h"
+#include "content/StageLayout.h"
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Renderer.h"
+#include "platform/TouchScript.h"
+#include "persistence/AssetContainer.h"
+
+namespace content {
+
+class AutoPlayer;
+
+struct ShopSessionOptions {
+    // Where the store lives; empty keeps everything in memory (nothing survives the session).
+    std::string DataDir;
+    uint64_t Seed = 1;
+    // The device's local wall clock at start, in seconds (DateTime::ToSeconds); none: the system clock.
+    std::optional<int64_t> ClockStart;
+    int ScreenWidth = 1080, ScreenHeight = 1920;
+    bool Autoplay = false;
+    std::string StagePath = "Stages/Stage1";
+    // A layout to use instead of reading StagePath (benchmarks, tests).
+    std::optional<StageLayout> Layout;
+    std::optional<platform::TouchScript> Script;
+};
+
+class ShopSession {
+  public:
+    explicit ShopSession(ShopSessionOptions options);
+    ~ShopSession();
+    ShopSession(const ShopSession&) = delete;
+    ShopSession& operator=(const ShopSession&) = delete;
+
+    // Boots and builds the stage. False with one message (the file and the entry, for designer
+    // data) when something the game cannot start without is missing or wrong.
+    bool Start(std::string& error);
+    // One frame of dt seconds: the touches due, the bot, the frame, the device clock.
+    void Tick(float dt);
+    // The application quits: the records are written and the store flushed.
+    void Quit();
+
+    // The state dump: one JSON object (see StateDump).
+    nlohmann::json Dump() const;
+
+    platform::Engine& Engine() { return _engine; }
+    const ShopScene& Scene() const { return _scene; }
+    const StageLayout& Layout() const { return _layout; }
+    AutoPlayer* Bot() const { return _bot.get(); }
+    int64_t Frame() const { return _frame; }
+    int64_t Served() const { return _served; }
+
+  private:
+    ShopSessionOptions _opt;
+    // Members are torn down in reverse: the engine (and every object) before the grid and the
+    // catalogue the objects point into.
+    std::unique_ptr<platform::FakeClock> _clock;
+    AssetContainer _assets;
+    StageLayout _layout;
+    std::unique_ptr<platform::NavGrid> _grid;
+    platform::PhysicsWorld _physics;
+    platform::NullRenderer _renderer;
+    platform::Engine _engine;
+    ShopScene _scene;
+    std::unique_ptr<AutoPlayer> _bot;
+    int64_t _frame = 0;
+    int64_t _served = 0;
+    bool _started = false;
+    bool _quit = false;
+};
+
+}  // namespace content

@@ -1,0 +1,96 @@
+#include "content/StateDump.h"
+
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "session/Const.h"
+#include "shop/CashRegister.h"
+#include "shop/Clerk.h"
+#include "shop/DisplayStand.h"
+#include "shop/Human.h"
+#include "shop/MoneyStorage.h"
+#include "shop/ItemConverter.h"
+#include "shop/ItemGenerator.h"
+#include "shop/PlayerStorage.h"
+#include "shop/ReleaseFloor.h"
+#include "shop/StageBase.h"
+#include "shop/StorageBase.h"
+
+namespace content {
+namespace {
+
+const char* TaskName(Clerk::TaskType t) {
+    switch (t) {
+        case Clerk::TaskType::None:
+            return "None";
+        case Clerk::TaskType::CarryItem:
+            return "CarryItem";
+        case Clerk::TaskType::ActivateCashRegister:
+            return "ActivateCashRegister";
+    }
+    return "";
+}
+
+int StoredOf(ShopReleaseObject* o) {
+    if (auto* g = dynamic_cast<ItemGenerator*>(o)) return g->Storage() ? g->Storage()->Count() : 0;
+    if (auto* c = dynamic_cast<ItemConverter*>(o)) return c->SupplyStorage().Count();
+    if (auto* d = dynamic_cast<DisplayStand*>(o)) return d->Storage().Count();
+    if (auto* r = dynamic_cast<CashRegister*>(o)) return r->Storage().Value;
+    if (auto* k = dynamic_cast<Clerk*>(o)) return k->Storage() ? k->Storage()->Count() : 0;
+    return 0;
+}
+
+}  // namespace
+
+nlohmann::json StateDump::Build(StageBase* stage, Human* avatar, int64_t frame, int64_t served) {
+    nlohmann::json out = nlohmann::json::object();
+    out["time"] = platform::Time::timeAsDouble();
+    out["frame"] = frame;
+    out["coins"] = Const::Coin.Value;
+    out["totalCoins"] = Const::TotalCoin.Value;
+    out["served"] = served;
+    out["customers"] = stage ? stage->CustomerCount() : 0;
+    nlohmann::json av = nlohmann::json::object();
+    if (avatar) {
+        platform::Vector3 p = avatar->transform()->position();
+        av["pos"] = {p.x, p.y, p.z};
+        av["carrying"] = avatar->Storage ? avatar->Storage->Count() : 0;
+        av["item"] = ToString(avatar->Storage && avatar->Storage->Count() > 0 ? avatar->CarryItemID : ItemID::undefined);
+    }
+    out["avatar"] = av;
+
+    nlohmann::json objects = nlohmann::json::array();
+    nlohmann::json clerks = nlohmann::json::array();
+    if (stage) {
+        std::vector<ShopReleaseObject*> all;
+        stage->gameObject()->GetComponentsInChildren(all, true);
+        for (ShopReleaseObject* o : all) {
+            const ShopReleaseData& d = o->ReleaseData;
+            const char* state = o->IsReleased() && o->gameObject()->activeInHierarchy() ? "open"
+                                : d.ReleaseFloor                                       ? "floor"
+                                                                                       : "hidden";
+            int paid = d.Paid;
+            if (ReleaseFloor* f = d.ReleaseFloor.get()) paid = f->Storage().Value;
+            objects.push_back({{"facility", ToString(d.FacilityID)},
+                               {"id", d.ID},
+                               {"name", o->gameObject()->name},
+                               {"state", state},
+                               {"paid", paid},
+                               {"cost", d.Cost},
+                               {"itemCount", d.ItemCount},
+                               {"stored", StoredOf(o)}});
+            if (auto* c = dynamic_cast<Clerk*>(o); c && o->IsReleased())
+                clerks.push_back({{"id", d.ID},
+                                  {"task", TaskName(c->CurrentTask())},
+                                  {"carrying", c->Storage() ? c->Storage()->Count() : 0}});
+        }
+    }
+    out["objects"] = objects;
+    out["clerks"] = clerks;
+    return out;
+}
+
+std::string StateDump::ToText(const nlohmann::json& dump) { return dump.dump(); }
+
+}  // namespace content

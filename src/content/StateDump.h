@@ -1,0 +1,20 @@
+#pragma once
+// The state of a running shop as one JSON object, for tests and tools: time, frame, coins, sales,
+// customers, the avatar, every unlockable (state "hidden", "floor" or "open", paid, cost, saved
+// count and what its storage holds now) and the clerks.
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+class Human;
+class StageBase;
+
+namespace content {
+
+struct StateDump {
+    static nlohmann::json Build(StageBase* stage, Human* avatar, int64_t frame, int64_t served);
+    // Text written by the runner: compact, one line, keys in a fixed order.
+    static std::string ToText(const nlohmann::json& dump);
+};
+
+}  // namespace content

@@ -1,0 +1,134 @@
+#include "platform/TouchScript.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    const char* ws = " \t\r\n";
+    size_t b = s.find_first_not_of(ws);
+    if (b == std::string_view::npos) return {};
+    size_t e = s.find_last_not_of(ws);
+    return s.substr(b, e - b + 1);
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+// A finite decimal number taking the whole field.
+bool ParseNumber(std::string_view field, double& out) {
+    std::string text(field);
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && !text.empty() && std::isfinite(out);
+}
+
+bool ParsePhase(std::string_view word, TouchPhase& out) {
+    if (word == "start") return out = TouchPhase::Began, true;
+    if (word == "move") return out = TouchPhase::Moved, true;
+    if (word == "end") return out = TouchPhase::Ended, true;
+    return false;
+}
+
+std::string LineError(int line, const std::string& what) {
+    return "line " + std::to_string(line) + ": " + what;
+}
+
+}  // namespace
+
+bool TouchScript::Parse(std::string_view text, std::string& error, int screenWidth, int screenHeight) {
+    _events.clear();
+    _next = 0;
+    std::vector<TouchScriptEvent> events;
+    bool down = false;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos) nl = text.size();
+        std::string_view line = Trim(text.substr(pos, nl - pos));
+        pos = nl + 1;
+        ++lineNo;
+        if (line.empty() || line.front() == '#') continue;
+
+        std::vector<std::string_view> f = Fields(line);
+        if (f.size() != 4)
+            return error = LineError(
+                       lineNo, "expected 'seconds start|move|end x y', got '" + std::string(line) + "'"),
+                   false;
+        TouchScriptEvent ev;
+        ev.line = lineNo;
+        double x = 0, y = 0;
+        if (!ParseNumber(f[0], ev.time) || ev.time < 0)
+            return error =
+                       LineError(lineNo, "time '" + std::string(f[0]) + "' is not a number of seconds >= 0"),
+                   false;
+        if (!ParsePhase(f[1], ev.phase))
+            return error = LineError(lineNo, "phase '" + std::string(f[1]) + "' is not start, move or end"),
+                   false;
+        if (!ParseNumber(f[2], x) || !ParseNumber(f[3], y))
+            return error = LineError(lineNo, "position '" + std::string(f[2]) + " " + std::string(f[3]) +
+                                                 "' is not two numbers"),
+                   false;
+        if (x < 0 || x > screenWidth || y < 0 || y > screenHeight)
+            return error = LineError(lineNo, "position " + std::string(f[2]) + " " + std::string(f[3]) +
+                                                 " lies outside the " + std::to_string(screenWidth) + " x " +
+                                                 std::to_string(screenHeight) + " screen"),
+                   false;
+        if (!events.empty() && ev.time < events.back().time)
+            return error = LineError(lineNo, "time " + std::string(f[0]) + " is before the line above"),
+                   false;
+        if (ev.phase == TouchPhase::Began && down)
+            return error = LineError(lineNo, "start while the finger is already down"), false;
+        if (ev.phase != TouchPhase::Began && !down)
+            return error = LineError(lineNo, std::string(f[1]) + " without a start"), false;
+        down = ev.phase != TouchPhase::Ended;
+        ev.position = {static_cast<float>(x), static_cast<float>(screenHeight - y)};
+        events.push_back(ev);
+    }
+    _events = std::move(events);
+    return true;
+}
+
+bool TouchScript::Load(const std::string& path, std::string& error, int screenWidth, int screenHeight) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        _events.clear();
+        _next = 0;
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!Parse(text.str(), error, screenWidth, screenHeight)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+void TouchScript::Feed(double frameTime) {
+    // A small tolerance, so that an event at 0.5 s lands in the frame that ends at 0.5 s even
+    // after the frame times have been summed in floating point.
+    constexpr double kEps = 1e-6;
+    while (_next < _events.size() && _events[_next].time <= frameTime + kEps) {
+        const TouchScriptEvent& ev = _events[_next++];
+        Input::QueuePointer(ev.phase, ev.position);
+        if (ev.phase != TouchPhase::Moved) break;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,213 @@
+#include "platform/render/Canvas2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace platform {
+namespace {
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;
+uniform vec2 uScale;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vParams;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vParams = aParams;
+    gl_Position = vec4(aPos * uScale - 1.0, 0.0, 1.0);
+}
+)";
+
+// Modes: 0 flat; 1 text (p.y: edge of the distance field, p.z: extra softness); 2 rounded
+// rectangle (p.yz: half size, p.w: radius; uv: point from the centre); 3 ring (p.y: outer
+// radius, p.z: inner radius).
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+uniform sampler2D uAtlas;
+out vec4 outColor;
+void main() {
+    float mode = vParams.x;
+    float a = 1.0;
+    if (mode > 0.5 && mode < 1.5) {
+        float d = texture(uAtlas, vUv).r;
+        float w = max(fwidth(d) * 0.7, 0.01) + vParams.z;
+        a = smoothstep(vParams.y - w, vParams.y + w, d);
+    } else if (mode > 1.5 && mode < 2.5) {
+        vec2 q = abs(vUv) - vParams.yz + vParams.w;
+        float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.w;
+        float w = max(fwidth(dist), 0.001);
+        a = 1.0 - smoothstep(-w * 0.5, w * 0.5, dist);
+    } else if (mode > 2.5) {
+        float r = length(vUv);
+        float w = max(fwidth(r), 0.001);
+        a = (1.0 - smoothstep(vParams.y - w * 0.5, vParams.y + w * 0.5, r)) *
+            smoothstep(vParams.z - w * 0.5, vParams.z + w * 0.5, r);
+    }
+    outColor = vec4(vColor.rgb, vColor.a * a);
+    if (outColor.a <= 0.003) discard;
+}
+)";
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+Canvas2D::~Canvas2D() {
+    if (_atlasTex) glDeleteTextures(1, &_atlasTex);
+    if (_vbo) glDeleteBuffers(1, &_vbo);
+    if (_vao) glDeleteVertexArrays(1, &_vao);
+}
+
+bool Canvas2D::Init(const TextRenderer* text, std::string& error) {
+    _text = text;
+    if (!_shader.Build(kVertex, kFragment, error)) return false;
+    _uScale = _shader.Uniform("uScale");
+    _uAtlas = _shader.Uniform("uAtlas");
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, rgba)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, p)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &_atlasTex);
+    glBindTexture(GL_TEXTURE_2D, _atlasTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool hasAtlas = text && text->IsLoaded();
+    const uint8_t blank = 0;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, hasAtlas ? text->AtlasWidth() : 1, hasAtlas ? text->AtlasHeight() : 1, 0,
+                 GL_RED, GL_UNSIGNED_BYTE, hasAtlas ? text->AtlasPixels().data() : &blank);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    _verts.reserve(8192);
+    return true;
+}
+
+void Canvas2D::Begin(float width, float height) {
+    _w = width;
+    _h = height;
+    _verts.clear();
+    _drawCalls = 0;
+}
+
+void Canvas2D::PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c,
+                        const float p[4]) {
+    Vertex base{};
+    base.rgba[0] = Byte(c.r);
+    base.rgba[1] = Byte(c.g);
+    base.rgba[2] = Byte(c.b);
+    base.rgba[3] = Byte(c.a);
+    for (int i = 0; i < 4; ++i) base.p[i] = p[i];
+    auto v = [&](float x, float y, float u, float w) {
+        Vertex r = base;
+        r.x = x;
+        r.y = y;
+        r.u = u;
+        r.v = w;
+        _verts.push_back(r);
+    };
+    // Two triangles; no index buffer keeps the batch a plain array.
+    v(x0, y0, u0, v0);
+    v(x1, y0, u1, v0);
+    v(x1, y1, u1, v1);
+    v(x0, y0, u0, v0);
+    v(x1, y1, u1, v1);
+    v(x0, y1, u0, v1);
+}
+
+void Canvas2D::Rect(float x, float y, float w, float h, Color c) {
+    const float p[4] = {0, 0, 0, 0};
+    PushQuad(x, y, x + w, y + h, 0, 0, 0, 0, c, p);
+}
+
+void Canvas2D::Shape(Vector2 centre, Vector2 half, float pad, Color c, float mode, float a, float b, float cc) {
+    const float p[4] = {mode, a, b, cc};
+    // A pixel of margin so the smoothed edge is not clipped by the quad.
+    const float hx = half.x + pad, hy = half.y + pad;
+    PushQuad(centre.x - hx, centre.y - hy, centre.x + hx, centre.y + hy, -hx, -hy, hx, hy, c, p);
+}
+
+void Canvas2D::RoundRect(Vector2 centre, Vector2 size, float radius, Color c) {
+    Vector2 half = size * 0.5f;
+    radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+    Shape(centre, half, 2, c, 2, half.x, half.y, radius);
+}
+
+void Canvas2D::Circle(Vector2 centre, float radius, Color c) { Ring(centre, radius, -1, c); }
+
+void Canvas2D::Ring(Vector2 centre, float outer, float inner, Color c) {
+    Shape(centre, {outer, outer}, 2, c, 3, outer, inner, 0);
+}
+
+float Canvas2D::MeasureText(std::string_view s, float size, FontStyle font) const {
+    return _text ? _text->Measure(s, size, font) : 0.0f;
+}
+
+void Canvas2D::GlyphRun(std::string_view s, float x, float baseline, float size, FontStyle f, Color c, float edge,
+                        float soft) {
+    const float p[4] = {1, edge, soft, 0};
+    _text->Layout(s, x, baseline, size, f, [&](const GlyphQuad& q) {
+        PushQuad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, c, p);
+    });
+}
+
+void Canvas2D::Text(std::string_view s, Vector2 at, const TextStyle& st) {
+    if (!_text || !_text->IsLoaded() || s.empty()) return;
+    const float w = _text->Measure(s, st.size, st.font);
+    float x = at.x;
+    if (st.align == TextAlign::Center) x -= w * 0.5f;
+    if (st.align == TextAlign::Right) x -= w;
+    const float baseline = at.y - _text->CapHeight(st.size, st.font) * 0.5f;
+    if (st.shadow.a > 0)
+        GlyphRun(s, x, baseline - st.size * 0.06f, st.size, st.font, st.shadow, 0.35f, 0.12f);
+    if (st.outline.a > 0 && st.outlineWidth > 0)
+        GlyphRun(s, x, baseline, st.size, st.font, st.outline, TextRenderer::OutlineEdge(st.outlineWidth, st.size),
+                 0);
+    GlyphRun(s, x, baseline, st.size, st.font, st.color, 0.5f, 0);
+}
+
+void Canvas2D::End(int vx, int vy, int vw, int vh) {
+    if (_verts.empty() || !_vao) return;
+    glViewport(vx, vy, vw, vh);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    _shader.Use();
+    glUniform2f(_uScale, 2.0f / _w, 2.0f / _h);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _atlasTex);
+    glUniform1i(_uAtlas, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    const size_t bytes = _verts.size() * sizeof(Vertex);
+    if (bytes > _vboCapacity) {
+        _vboCapacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vboCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _verts.data());
+    glBindVertexArray(_vao);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_verts.size()));
+    glBindVertexArray(0);
+    ++_drawCalls;
+}
+
+}  // namespace platform

@@ -1,0 +1,242 @@
+#include "platform/render/GlesRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/render/Gl.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ScenePainter.h"
+#include "platform/render/TextLabel.h"
+
+namespace platform {
+namespace {
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iParams;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vParams;
+out vec3 vLocal;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    vNormal = transpose(inverse(mat3(m))) * aNormal;
+    vColor = iColor;
+    vParams = iParams;
+    vLocal = aPos;
+    gl_Position = uViewProj * w;
+}
+)";
+
+// Sun and sky: a key light from the upper left front and a blue-to-warm ambient, with a little
+// wrap so shaded sides keep their colour.
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vParams;
+in vec3 vLocal;
+uniform vec3 uLightDir;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uLight;
+out vec4 outColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float d = max((dot(n, uLightDir) + 0.15) / 1.15, 0.0);
+    vec3 amb = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vec3 lit = vColor.rgb * (amb + uLight * d);
+    vec3 c = mix(lit, vColor.rgb, vParams.x);
+    float a = vColor.a;
+    if (vParams.y > 0.0) a *= 1.0 - smoothstep(1.0 - vParams.y, 1.0, length(vLocal.xz) * 2.0);
+    outColor = vec4(c, a);
+}
+)";
+
+}  // namespace
+
+GlesRenderer::GlesRenderer() : _frame(_canvas) {}
+GlesRenderer::~GlesRenderer() = default;
+
+bool GlesRenderer::Init(std::string& error) {
+    if (!_text.Load(error)) return false;
+    if (!_shader.Build(kVertex, kFragment, error)) return false;
+    if (!_canvas.Init(&_text, error)) return false;
+    _uViewProj = _shader.Uniform("uViewProj");
+    _uLightDir = _shader.Uniform("uLightDir");
+    _uSky = _shader.Uniform("uSky");
+    _uGround = _shader.Uniform("uGround");
+    _uLight = _shader.Uniform("uLight");
+    for (int i = 0; i < kShapeCount; ++i) _meshes[i].Upload(static_cast<Shape>(i));
+    _labels.reserve(256);
+    _ready = true;
+    return true;
+}
+
+void GlesRenderer::SetFramebufferSize(int w, int h) {
+    _fbW = std::max(1, w);
+    _fbH = std::max(1, h);
+    // Fit the picture's aspect inside, centred.
+    if (static_cast<float>(_fbW) / _fbH > aspect) {
+        _vh = _fbH;
+        _vw = std::max(1, static_cast<int>(std::lround(_fbH * aspect)));
+    } else {
+        _vw = _fbW;
+        _vh = std::max(1, static_cast<int>(std::lround(_fbW / aspect)));
+    }
+    _vx = (_fbW - _vw) / 2;
+    _vy = (_fbH - _vh) / 2;
+}
+
+void GlesRenderer::AddPainter(ScenePainter* p) {
+    if (p && std::find(_painters.begin(), _painters.end(), p) == _painters.end()) _painters.push_back(p);
+}
+
+void GlesRenderer::RemovePainter(ScenePainter* p) {
+    _painters.erase(std::remove(_painters.begin(), _painters.end(), p), _painters.end());
+}
+
+void GlesRenderer::Collect() {
+    _labels.clear();
+    Engine* e = Engine::Current();
+    if (!e) return;
+    e->ForEachObject([&](GameObject* o) {
+        if (!o->activeInHierarchy()) return;
+        for (const auto& c : o->components()) {
+            if (!c->enabled()) continue;
+            if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) {
+                const Transform* t = o->transform();
+                Mat4 model = Mat4::TRS(t->position(), t->rotation(), t->lossyScale()) *
+                             Mat4::TRS(mr->Offset, mr->Rotation, mr->Size);
+                _frame.Add(mr->Shape, model, mr->Color, mr->Unlit ? 1.0f : 0.0f);
+                if (mr->CastsShadow) {
+                    Vector3 p = t->TransformPoint(mr->Offset);
+                    Vector3 s = Vector3::Scale(t->lossyScale(), mr->Size);
+                    _frame.Shadow({p.x, 0, p.z}, std::max(s.x, s.z) * 0.5f);
+                }
+            } else if (auto* label = dynamic_cast<TextLabel*>(c.get())) {
+                if (!label->Text.empty()) _labels.push_back(label);
+            }
+        }
+    });
+}
+
+void GlesRenderer::DrawShapes(const Mat4& viewProj) {
+    _shader.Use();
+    glUniformMatrix4fv(_uViewProj, 1, GL_FALSE, viewProj.m);
+    const Vector3 light = Vector3{-0.45f, 1.0f, -0.55f}.normalized();
+    glUniform3f(_uLightDir, light.x, light.y, light.z);
+    glUniform3f(_uSky, 0.62f, 0.66f, 0.74f);
+    glUniform3f(_uGround, 0.42f, 0.38f, 0.36f);
+    glUniform3f(_uLight, 0.52f, 0.5f, 0.46f);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    for (int i = 0; i < kShapeCount; ++i) {
+        const auto& list = _frame.Opaque(static_cast<Shape>(i));
+        if (list.empty()) continue;
+        _meshes[i].Draw(list.data(), static_cast<int>(list.size()));
+        ++_stats.drawCalls;
+    }
+    // See-through shapes (shadows, glows) over the solid scene, without hiding one another.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (int i = 0; i < kShapeCount; ++i) {
+        const auto& list = _frame.Transparent(static_cast<Shape>(i));
+        if (list.empty()) continue;
+        _meshes[i].Draw(list.data(), static_cast<int>(list.size()));
+        ++_stats.drawCalls;
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void GlesRenderer::DrawLabels() {
+    for (TextLabel* l : _labels) {
+        Vector3 at = l->transform()->position() + l->Offset;
+        Vector2 p;
+        if (!_frame.WorldToCanvas(at, p)) continue;
+        const float size = l->Height * _frame.CanvasPerWorld(at) * 1.35f;
+        if (size < 4) continue;
+        TextStyle st;
+        st.size = size;
+        st.color = l->Color;
+        st.font = l->Bold ? FontStyle::Bold : FontStyle::Regular;
+        st.outline = l->Outline;
+        st.outlineWidth = l->Outline.a > 0 ? size * 0.09f : 0;
+        if (l->Background.a > 0) {
+            const float w = _canvas.MeasureText(l->Text, size, st.font) + size * 0.8f;
+            _canvas.RoundRect(p, {w, size * 1.25f}, size * 0.5f, l->Background);
+        }
+        _canvas.Text(l->Text, p, st);
+    }
+}
+
+void GlesRenderer::Render() {
+    if (!_ready) return;
+    _stats = {};
+    _rig.Update(Time::deltaTime());
+    const float vAspect = static_cast<float>(_vw) / static_cast<float>(_vh);
+    const Mat4 viewProj = _rig.Projection(vAspect) * _rig.View();
+    const float ch = canvasHeight();
+    _frame.Begin(viewProj, kCanvasWidth, ch);
+    Collect();
+    for (ScenePainter* p : _painters) p->PaintWorld(_frame);
+
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);  // the canvas leaves depth writes off, and a clear obeys the mask
+    glViewport(0, 0, _fbW, _fbH);
+    glClearColor(letterbox.r, letterbox.g, letterbox.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(_vx, _vy, _vw, _vh);
+    glViewport(_vx, _vy, _vw, _vh);
+    glClearColor(background.r, background.g, background.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawShapes(viewProj);
+
+    _canvas.Begin(kCanvasWidth, ch);
+    DrawLabels();
+    for (ScenePainter* p : _painters) p->PaintOverlay(_frame);
+    _stats.canvasVertices = static_cast<int>(_canvas.vertexCount());
+    _canvas.End(_vx, _vy, _vw, _vh);
+    _stats.drawCalls += _canvas.drawCalls();
+    _stats.instances = _frame.InstanceCount();
+    glDisable(GL_SCISSOR_TEST);
+}
+
+bool GlesRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    if (!_ready) return false;
+    width = _vw;
+    height = _vh;
+    rgba.resize(static_cast<size_t>(_vw) * _vh * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(_vx, _vy, _vw, _vh, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL's rows run bottom first.
+    const size_t row = static_cast<size_t>(_vw) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < _vh / 2; ++y) {
+        uint8_t* a = rgba.data() + y * row;
+        uint8_t* b = rgba.data() + (_vh - 1 - y) * row;
+        std::copy(a, a + row, tmp.data());
+        std::copy(b, b + row, a);
+        std::copy(tmp.data(), tmp.data() + row, b);
+    }
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+#pragma once
+// The OpenGL ES 3 renderer. Each frame it looks through the camera rig, draws every active
+// MeshRenderer and whatever the scene painters add as instanced primitive shapes (one draw
+// call per shape), then the canvas: world text labels, then the painters' 2-D drawing, in one
+// more call. The game keeps the portrait aspect of the canvas: the picture is fitted into the
+// framebuffer with bars beside or above it. Needs a current GL context from Init on.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Renderer.h"
+#include "platform/render/CameraRig.h"
+#include "platform/render/Canvas2D.h"
+#include "platform/render/Color.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/Shader.h"
+#include "platform/render/TextRenderer.h"
+
+namespace platform {
+
+class ScenePainter;
+class TextLabel;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int instances = 0;
+    int canvasVertices = 0;
+};
+
+class GlesRenderer final : public Renderer {
+  public:
+    GlesRenderer();
+    ~GlesRenderer() override;
+
+    // Shaders, shapes and the fonts. False with one message.
+    bool Init(std::string& error);
+
+    // The framebuffer in pixels; the picture keeps `aspect` (width / height) inside it.
+    void SetFramebufferSize(int width, int height);
+    float aspect = 9.0f / 16.0f;
+    // Where the picture sits in the framebuffer (pixels, origin bottom-left).
+    int viewportX() const { return _vx; }
+    int viewportY() const { return _vy; }
+    int viewportWidth() const { return _vw; }
+    int viewportHeight() const { return _vh; }
+    // The canvas is 1080 wide and as high as the picture's aspect asks.
+    static constexpr float kCanvasWidth = 1080;
+    float canvasHeight() const { return kCanvasWidth * static_cast<float>(_vh) / static_cast<float>(_vw > 0 ? _vw : 1); }
+
+    Color background = Color::Hex(0x9fd3c7);
+    Color letterbox = Color::Hex(0x1d2433);
+
+    void AddPainter(ScenePainter* painter);
+    void RemovePainter(ScenePainter* painter);
+    CameraRig& camera() { return _rig; }
+    const TextRenderer& text() const { return _text; }
+
+    void Render() override;
+    const RenderStats& stats() const { return _stats; }
+
+    // The picture of the last frame, rows top first, RGBA.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+
+  private:
+    void Collect();
+    void DrawShapes(const Mat4& viewProj);
+    void DrawLabels();
+
+    TextRenderer _text;
+    Canvas2D _canvas;
+    RenderFrame _frame;
+    CameraRig _rig;
+    Shader _shader;
+    GLint _uViewProj = -1, _uLightDir = -1, _uSky = -1, _uGround = -1, _uLight = -1;
+    Mesh _meshes[kShapeCount];
+    std::vector<ScenePainter*> _painters;
+    std::vector<TextLabel*> _labels;
+    RenderStats _stats;
+    int _fbW = 540, _fbH = 960;
+    int _vx = 0, _vy = 0, _vw = 540, _vh = 960;
+    bool _ready = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+// A camera placement the rig can look through: it follows a target at an offset (in the frame
+// of its parent, so a turned rig root keeps the view square to the shop), looks at a target,
+// and carries its lens. Only live (active and enabled) cameras count; among them the highest
+// priority wins, and on a tie the one made live last, so switching one camera on and the
+// others off selects it.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Transform.h"
+
+namespace platform {
+
+struct Lens {
+    bool Orthographic = true;
+    float FieldOfView = 40;        // vertical, degrees (perspective)
+    float OrthographicSize = 10;   // half the visible height in world units (orthographic)
+    float NearClipPlane = 0.1f;
+    float FarClipPlane = 5000;
+    float Dutch = 0;               // roll, degrees
+};
+
+struct CameraState {
+    Vector3 Position{};
+    Quaternion Rotation{};
+    platform::Lens Lens{};
+};
+
+class VirtualCamera : public Component {
+  public:
+    int Priority = 10;
+    Ref<Transform> Follow;
+    Ref<Transform> LookAt;
+    Vector3 FollowOffset{0, 14, -14};  // in the parent's frame
+    Vector3 LookAtOffset{};            // world, added to the look-at target
+    float Damping = 0.25f;             // seconds to close most of the distance; 0 snaps
+    platform::Lens Lens{};
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void LateUpdate() override;
+
+    // Jumps to where it wants to be (the first frame, a cut).
+    void Snap();
+    CameraState State() const;
+    uint64_t LiveSince() const { return _liveSince; }
+
+    // Live cameras of the run, in no particular order.
+    static const std::vector<VirtualCamera*>& Live();
+
+  private:
+    void Step(float dt);
+    Vector3 DesiredPosition() const;
+    bool _placed = false;
+    uint64_t _liveSince = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#pragma once
+// An unlockable shop worker that does the avatar's work without being steered: it carries items
+// between facilities, taking tasks from the carry-task registry, or it operates the cash
+// register. It walks with its navigation agent and hands items over through the same contact
+// actions as the avatar.
+//
+// The clerk's object carries its Human (and the Human's navigation agent), so turning the clerk
+// turns the walking character.
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/Co.h"
+#include "platform/Ref.h"
+#include "shop/CarryTask.h"
+#include "shop/FacilityID.h"
+#include "shop/ShopReleaseObject.h"
+
+namespace Util {
+class SingleCoroutineManager;
+}
+
+class Human;
+class PlayerStorage;
+
+class Clerk : public ShopReleaseObject {
+  public:
+    enum class TaskType {
+        None = 0,                  // general clerk: the register when needed, else carrying
+        CarryItem = 1,             // carries only
+        ActivateCashRegister = 2,  // stays at the register
+    };
+
+    struct References {
+        platform::Ref<::Human> Human;
+    };
+
+    Clerk();
+    ~Clerk() override;
+
+    // Scene tunables.
+    TaskType MyTask = TaskType::None;
+    References rf;
+    float MoveSpeed = 3.5f;
+    // How long an idle clerk waits before it looks for work again.
+    float IdleCheckInterval = 1.0f;
+    // A task whose conditions have turned false is given up after this long without a load.
+    float CancelCheckInterval = 5.0f;
+
+    static constexpr int StorageAmount = 3;
+    // Clerks initialised so far in this run; later clerks yield to earlier ones.
+    static inline int _clerkCount = 0;
+
+    std::optional<CarryTask> CurrentCarryTask;
+
+    void Init() override;
+    void CheckTask();
+    platform::Co MoveCashRegister();
+    platform::Co ActivateCashRegister();
+    platform::Co CarryItem();
+    platform::Co CancelCheck(std::function<bool()> isSupplyF, std::function<bool()> isReceiveF);
+    void CancelTask();
+    void SetFacTaskInfo(FacilityID facID, bool isActive);
+    void SetCarryTaskInfo(int taskID, bool isActive);
+
+    // For owners and tests.
+    TaskType CurrentTask() const { return _currentTask; }
+    bool TaskActive() const { return _taskActive; }
+    int TaskID() const { return _taskID; }
+    const std::shared_ptr<PlayerStorage>& Storage() const { return _storage; }
+
+  private:
+    void WalkTo(platform::Vector3 pos);
+    float RemainingDistance() const;
+    bool LastAreaSupplies(ColliderID id, ItemID item) const;
+    bool LastAreaReceives(ColliderID id, ItemID item) const;
+
+    std::shared_ptr<PlayerStorage> _storage;
+    FacilityID _taskFacID = FacilityID::undefined;
+    int _taskID = 0;
+    bool _taskActive = false;  // shared by both task kinds
+    TaskType _currentTask = TaskType::None;
+    std::unique_ptr<Util::SingleCoroutineManager> _corMgr;
+    std::unique_ptr<Util::SingleCoroutineManager> _cancelMgr;
+    bool _isInit = false;
+};

@@ -1,0 +1,96 @@
+#include "shop/ReleaseFloor.h"
+
+#include <string>
+
+#include "effects/EffectManager.h"
+#include "persistence/AssetContainer.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "session/Game.h"
+#include "shop/ActivationFloor.h"
+#include "shop/CollisionDetail.h"
+#include "shop/MoneyStorage.h"
+#include "shop/ShopReleaseObject.h"
+
+ReleaseFloor::ReleaseFloor() : _storage(std::make_shared<MoneyStorage>()) {}
+ReleaseFloor::~ReleaseFloor() = default;
+
+void ReleaseFloor::RegisterReleaseObj(ShopReleaseObject* releaseObj) {
+    if (!releaseObj) return;
+    const bool same = _releaseObj.get() == releaseObj;
+    _releaseObj = releaseObj;
+    releaseObj->gameObject()->SetActive(false);
+
+    // A fresh detail each time; the characters still holding the old one see it emptied.
+    DetachArea();
+    _detail = std::make_shared<CollisionDetail>();
+    _detail->TreatedItemID = ItemID::Money;
+    _detail->ID = ColliderID::ReleaseFloor;
+    _detail->TriggerType = TriggerType::Immidiate;
+    _detail->Receiver = _storage.get();
+    if (rf.ActivationFloor) rf.ActivationFloor->Init(_detail);
+
+    _storage->SetMaxCount(releaseObj->ReleaseData.Cost);
+    if (!same || !_isSubscribed) _storage->Value = releaseObj->ReleaseData.Paid;
+    if (!_isSubscribed) {
+        _isSubscribed = true;
+        platform::Ref<ReleaseFloor> self(this);
+        _storage->AddEvent(
+            [self](ICarried* item) {
+                if (self) self->OnReceive(item);
+            },
+            [self](ICarried* item) {
+                if (self) self->OnSupply(item);
+            });
+    }
+    UpdateCapacity();
+}
+
+void ReleaseFloor::UpdateCapacity() {
+    UpdateBalloon(std::nullopt, std::to_string(_storage->Value) + "/" + std::to_string(_storage->MaxCount()));
+}
+
+void ReleaseFloor::OnReceive(ICarried*) {
+    ShopReleaseObject* obj = _releaseObj.get();
+    if (!obj || _isReleased) return;
+    obj->ReleaseData.Paid = _storage->Value;
+    obj->UpdateFacilityData();
+    UpdateCapacity();
+    if (_storage->Value >= _storage->MaxCount()) Release();
+}
+
+void ReleaseFloor::Release() {
+    ShopReleaseObject* obj = _releaseObj.get();
+    if (!obj || _isReleased) return;
+    _isReleased = true;
+    // Nothing more may be paid in: the avatar's running payment reads the emptied detail and ends.
+    DetachArea();
+
+    const ShopReleaseData& d = obj->ReleaseData;
+    // Until the analytics sender is wired, the event goes to the debug log in its parameter order.
+    platform::Debug::Log(std::string("Event_ReleaseFacility FacilityType=") + ToString(d.FacilityID) +
+                         " FacilityID=" + std::to_string(d.ID) + " ObjectName=" + obj->gameObject()->name);
+
+    obj->gameObject()->SetActive(true);
+    obj->Init();
+    platform::Ref<ShopReleaseObject> keep(obj);
+    Game::Inst()->OnReleaseShopObject.Invoke(obj);
+
+    if (AssetContainer::Inst && AssetContainer::Inst->Effect.ReleaseShopObj && keep) {
+        platform::Transform* stage = EffectManager::Inst ? EffectManager::Inst->EffectStage.get() : nullptr;
+        if (platform::GameObject* fx = AssetContainer::Inst->Effect.ReleaseShopObj(stage)) {
+            fx->transform()->SetPosition(keep->transform()->position());
+            platform::Destroy(fx, 2.0f);
+        }
+    }
+    if (!gameObject()->IsDestroyed()) platform::Destroy(gameObject());
+}
+
+void ReleaseFloor::OnDestroy() { DetachArea(); }
+
+void ReleaseFloor::DetachArea() {
+    if (!_detail) return;
+    _detail->Receiver = nullptr;
+    _detail->Supplier = nullptr;
+}

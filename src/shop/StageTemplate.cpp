@@ -1,0 +1,5 @@
+#include "shop/StageTemplate.h"
+
+#include "platform/Time.h"
+
+void StageTemplate::Update() { StateMachine.Update(platform::Time::deltaTime()); }

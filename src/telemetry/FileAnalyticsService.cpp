@@ -1,0 +1,123 @@
+#include "telemetry/FileAnalyticsService.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "platform/Log.h"
+
+namespace {
+
+std::string JsonText(const std::string& text) {
+    // Stored names and texts are outside input: bad UTF-8 is replaced, never thrown on.
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string JsonDouble(double value) {
+    if (!std::isfinite(value)) return "null";
+    std::string text = LogParam::DoubleText(value);
+    if (text.find_first_of(".eE") == std::string::npos) {
+        text += ".0";
+    } else if (text.find('.') == std::string::npos) {
+        text.insert(text.find_first_of("eE"), ".0");
+    }
+    return text;
+}
+
+DependencyStatus StatusOf(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return DependencyStatus::UnavailablePermission;
+        case ENOENT:
+        case ENOTDIR:
+            return DependencyStatus::UnavailableMissing;
+        default:
+            return DependencyStatus::UnavailableOther;
+    }
+}
+
+}  // namespace
+
+FileAnalyticsService::FileAnalyticsService(std::string path) : _path(std::move(path)) {}
+
+FileAnalyticsService::~FileAnalyticsService() {
+    if (_file) std::fclose(_file);
+}
+
+void FileAnalyticsService::CheckDependencies(std::function<void(DependencyStatus)> done) {
+    DependencyStatus status = DependencyStatus::Available;
+    if (!_file) {
+        const std::filesystem::path parent = std::filesystem::path(_path).parent_path();
+        std::error_code ec;
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        _file = std::fopen(_path.c_str(), "ab");
+        if (!_file) {
+            const int error = errno;
+            status = StatusOf(error);
+            _problem = "cannot open " + _path + ": " + std::strerror(error);
+        } else {
+            _problem.clear();
+        }
+    }
+    if (done) done(status);
+}
+
+void FileAnalyticsService::LogEvent(const std::string& name, const std::vector<LogParam>& params) {
+    _pending.push_back(FormatLine(name, params));
+    if (WritePending()) return;
+    if (!_writeFailureReported) {
+        _writeFailureReported = true;
+        platform::Debug::LogError("Analytics events cannot be written to " + _path + " (" + _problem +
+                                  "); they are kept in memory");
+    }
+}
+
+bool FileAnalyticsService::WritePending() {
+    if (!_file) {
+        _problem = "not open";
+        return false;
+    }
+    while (!_pending.empty()) {
+        const std::string& line = _pending.front();
+        errno = 0;
+        const bool ok =
+            std::fwrite(line.data(), 1, line.size(), _file) == line.size() && std::fflush(_file) == 0;
+        if (!ok) {
+            _problem = errno ? std::strerror(errno) : "write failed";
+            // A partly written line would break the one-event-per-line form; end it so the next
+            // line starts clean, and write the whole event again later.
+            std::fputc('\n', _file);
+            std::clearerr(_file);
+            return false;
+        }
+        _pending.pop_front();
+    }
+    return true;
+}
+
+std::string FileAnalyticsService::FormatLine(const std::string& name, const std::vector<LogParam>& params) {
+    std::string line = "{\"name\": " + JsonText(name) + ", \"params\": [";
+    for (size_t i = 0; i < params.size(); ++i) {
+        if (i) line += ", ";
+        line += "[" + JsonText(params[i].Name) + ", ";
+        std::visit(
+            [&line](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, std::string>)
+                    line += JsonText(v);
+                else if constexpr (std::is_same_v<V, int64_t>)
+                    line += std::to_string(v);
+                else
+                    line += JsonDouble(v);
+            },
+            params[i].Param);
+        line += "]";
+    }
+    line += "]}\n";
+    return line;
+}

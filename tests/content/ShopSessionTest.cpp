@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/ShopSession.h"
+#include "platform/Log.h"
+#include "session/Const.h"
+#include "session/IInterstitialRequester.h"
+#include "shop/StageBase.h"
+#include "platform/TempDir.h"
+
+using content::ShopSession;
+using content::ShopSessionOptions;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+nlohmann::json Object(const nlohmann::json& dump, const std::string& name) {
+    for (const auto& o : dump["objects"])
+        if (o["name"] == name) return o;
+    return {};
+}
+
+void Play(ShopSession& s, double seconds) {
+    for (int64_t n = static_cast<int64_t>(seconds * 60 + 0.5); n > 0; --n) s.Tick(kFrame);
+}
+
+}  // namespace
+
+class ShopSessionTest : public ::testing::Test {
+  protected:
+    ShopSessionTest() { platform::Debug::SetCapture(true); }
+    ~ShopSessionTest() override {
+        platform::Debug::SetCapture(false);
+        platform::Debug::ClearCaptured();
+    }
+};
+
+// A fresh shop: the free objects open at once, the first paid one shows its floor, the rest hide;
+// no stand is open, so no customer comes.
+TEST_F(ShopSessionTest, FirstBuildOpensTheFreeObjectsAndOneFloor) {
+    ShopSession s(ShopSessionOptions{});
+    std::string error;
+    ASSERT_TRUE(s.Start(error)) << error;
+    Play(s, 6);
+    nlohmann::json d = s.Dump();
+    for (const char* open : {"CashRegister0", "MeatGenerator0", "EggGreanConverter0"})
+        EXPECT_EQ(Object(d, open)["state"], "open") << open;
+    EXPECT_EQ(Object(d, "EggGreanStand0")["state"], "floor");
+    for (const char* hidden : {"EggRedConverter0", "EggRedStand0", "Clerk0", "Clerk1", "MeatGenerator1", "Clerk2"})
+        EXPECT_EQ(Object(d, hidden)["state"], "hidden") << hidden;
+    EXPECT_EQ(d["customers"], 0);
+    EXPECT_GT(Object(d, "MeatGenerator0")["stored"].get<int>(), 3);  // filling one a second
+    EXPECT_NEAR(StageBase::Inst->transform()->localEulerAngles().y, 20.0f, 1e-3);
+}
+
+// Once the stand is open, customers come at once and then one every 5 s, three at most.
+TEST_F(ShopSessionTest, BotOpensTheStandAndCustomersComeUpToThreePerStand) {
+    ShopSessionOptions opt;
+    opt.Autoplay = true;
+    ShopSession s(std::move(opt));
+    std::string error;
+    ASSERT_TRUE(s.Start(error)) << error;
+    double openedAt = -1;
+    int most = 0;
+    for (int i = 0; i < 60 * 60; ++i) {
+        s.Tick(kFrame);
+        int customers = StageBase::Inst->CustomerCount();
+        most = std::max(most, customers);
+        if (openedAt < 0 && StageBase::Inst->DisplayStandCount() == 1) {
+            openedAt = platform::Time::timeAsDouble();
+            EXPECT_EQ(customers, 1);
+        }
+        if (openedAt > 0 && StageBase::Inst->DisplayStandCount() == 1) {
+            double since = platform::Time::timeAsDouble() - openedAt;
+            if (since < 9.9 && customers > 0) EXPECT_LE(customers, 1 + static_cast<int>(since / 5.0)) << since;
+        }
+    }
+    EXPECT_GT(openedAt, 0) << "the bonus pile pays for the first stand";
+    EXPECT_LE(most, 3 * StageBase::Inst->DisplayStandCount());
+    EXPECT_EQ(Object(s.Dump(), "EggGreanStand0")["paid"], 20);
+}
+
+TEST_F(ShopSessionTest, InterstitialIsAskedForEverySixtySeconds) {
+    ShopSession s(ShopSessionOptions{});
+    std::string error;
+    ASSERT_TRUE(s.Start(error)) << error;
+    int before = IInterstitialRequester::UnservedRequests;
+    Play(s, 59.5);
+    EXPECT_EQ(IInterstitialRequester::UnservedRequests, before);
+    Play(s, 61);
+    EXPECT_EQ(IInterstitialRequester::UnservedRequests, before + 2);
+}
+
+// The end-to-end run: the bot opens every unlockable of a fresh shop, and the next launch on the
+// same data directory comes back with the paid amounts, the stored counts, the cash stack and
+// the coins the first one left.
+TEST_F(ShopSessionTest, AutoplayOpensEverythingAndTheNextLaunchRestoresIt) {
+    TempDir dir;
+    nlohmann::json before;
+    {
+        ShopSessionOptions opt;
+        opt.DataDir = dir.Path();
+        opt.Autoplay = true;
+        opt.ClockStart = 1'800'000'000;
+        ShopSession s(std::move(opt));
+        std::string error;
+        ASSERT_TRUE(s.Start(error)) << error;
+        auto allOpen = [&]() {
+            const nlohmann::json d = s.Dump();
+            for (const auto& o : d["objects"])
+                if (o["state"] != "open") return false;
+            return true;
+        };
+        double limit = 2400;
+        while (platform::Time::timeAsDouble() < limit) {
+            Play(s, 10);
+            if (allOpen()) break;
+        }
+        ASSERT_TRUE(allOpen()) << s.Dump().dump();
+        Play(s, 5);  // a little more play, so counts and the cash stack are under way
+        s.Quit();
+        before = s.Dump();
+    }
+    ShopSessionOptions opt;
+    opt.DataDir = dir.Path();
+    opt.ClockStart = 1'800'000'000;
+    ShopSession again(std::move(opt));
+    std::string error;
+    ASSERT_TRUE(again.Start(error)) << error;
+    nlohmann::json after = again.Dump();
+    EXPECT_EQ(after["coins"], before["coins"]);
+    EXPECT_EQ(after["totalCoins"], before["totalCoins"]);
+    ASSERT_EQ(after["objects"].size(), before["objects"].size());
+    for (size_t i = 0; i < before["objects"].size(); ++i) {
+        const auto &a = after["objects"][i], &b = before["objects"][i];
+        SCOPED_TRACE(b["name"].get<std::string>());
+        EXPECT_EQ(a["state"], "open");
+        EXPECT_EQ(a["paid"], b["paid"]);
+        EXPECT_EQ(a["itemCount"], b["itemCount"]);
+    }
+    // What the stands and outputs hold, and the register's saved stack, come back as saved.
+    for (const char* name : {"EggGreanConverter0", "EggRedConverter0", "EggGreanStand0", "EggRedStand0"})
+        EXPECT_EQ(Object(after, name)["stored"], Object(before, name)["itemCount"]) << name;
+    EXPECT_GE(Object(after, "CashRegister0")["stored"].get<int>(), Object(before, "CashRegister0")["itemCount"].get<int>());
+}
