@@ -25,7 +25,8 @@ content::StageLayout OpenLayout(int factor) {
     // More stands and clerks in rows behind a deeper shop; customers follow (three per stand).
     std::vector<content::ObjectLayout> extra;
     int stands = 0, clerks = 0;
-    for (const auto& o : s.Objects) stands += o.Kind == content::ObjectKind::DisplayStand, clerks += o.Kind == content::ObjectKind::Clerk;
+    for (const auto& o : s.Objects)
+        stands += o.Kind == content::ObjectKind::DisplayStand, clerks += o.Kind == content::ObjectKind::Clerk;
     float depth = s.ShopSize.y;
     s.ShopSize.y = depth + 6.0f * static_cast<float>(stands * (factor - 1) / 4 + 1);
     float shift = (s.ShopSize.y - depth) / 2;
@@ -40,7 +41,8 @@ content::StageLayout OpenLayout(int factor) {
         o.Facility = i % 2 ? FacilityID::EggRedStand : FacilityID::EggGreanStand;
         o.Item = i % 2 ? ItemID::EggRed : ItemID::EggGrean;
         o.ID = id++;
-        o.Pos = {-4.5f + 3.5f * static_cast<float>(i % 4), 0, -s.ShopSize.y / 2 + 4.0f + 6.0f * static_cast<float>(i / 4)};
+        o.Pos = {-4.5f + 3.5f * static_cast<float>(i % 4), 0,
+                 -s.ShopSize.y / 2 + 4.0f + 6.0f * static_cast<float>(i / 4)};
         extra.push_back(o);
     }
     for (int i = 0; i < clerks * (factor - 1); ++i) {
@@ -80,8 +82,8 @@ void BM_ShopFrame(benchmark::State& state) {
     for (auto _ : state) s->Tick(kFrame);
     state.counters["customers"] = StageBase::Inst->CustomerCount();
     state.counters["stands"] = StageBase::Inst->DisplayStandCount();
-    state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrame,
-                                                             benchmark::Counter::kIsRate);
+    state.counters["game_s_per_wall_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ShopFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 

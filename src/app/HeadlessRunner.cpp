@@ -71,11 +71,12 @@ int HeadlessRunner::Run() {
             }
         }
     }
-    std::printf("quorvale: headless run of %lld frames, %.3f s of game time, seed %llu; coins %.0f, "
-                "served %lld, open %d/%d\n",
-                static_cast<long long>(frame), platform::Time::timeAsDouble(),
-                static_cast<unsigned long long>(_cl.seed), dump["coins"].get<double>(),
-                static_cast<long long>(session.Served()), open, total);
+    std::printf(
+        "quorvale: headless run of %lld frames, %.3f s of game time, seed %llu; coins %.0f, "
+        "served %lld, open %d/%d\n",
+        static_cast<long long>(frame), platform::Time::timeAsDouble(),
+        static_cast<unsigned long long>(_cl.seed), dump["coins"].get<double>(),
+        static_cast<long long>(session.Served()), open, total);
     return status;
 }
 

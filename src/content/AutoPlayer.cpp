@@ -25,11 +25,11 @@ namespace {
 using platform::Vector2;
 using platform::Vector3;
 
-constexpr float kArrive = 0.12f;     // close enough to the middle of an area
-constexpr float kSlowDown = 1.2f;    // start easing off this far from the goal
-constexpr int kCarry = 3;            // what the avatar's hands hold
-constexpr float kStickMag = 0.05f;   // the touch layer's drag radius, as a fraction of the width
-constexpr float kStepOut = 2.4f;     // farther than any area reaches from its middle
+constexpr float kArrive = 0.12f;    // close enough to the middle of an area
+constexpr float kSlowDown = 1.2f;   // start easing off this far from the goal
+constexpr int kCarry = 3;           // what the avatar's hands hold
+constexpr float kStickMag = 0.05f;  // the touch layer's drag radius, as a fraction of the width
+constexpr float kStepOut = 2.4f;    // farther than any area reaches from its middle
 
 const ICount* CountOf(const ISupply* s) { return dynamic_cast<const ICount*>(s); }
 const ICount* CountOf(const IReceive* r) { return dynamic_cast<const ICount*>(r); }
@@ -46,7 +46,10 @@ float Flat(Vector3 a, Vector3 b) {
 }  // namespace
 
 AutoPlayer::AutoPlayer(Human* avatar, int screenWidth, int screenHeight)
-    : _avatar(avatar), _w(screenWidth), _h(screenHeight), _radius(kStickMag * static_cast<float>(screenWidth)) {}
+    : _avatar(avatar),
+      _w(screenWidth),
+      _h(screenHeight),
+      _radius(kStickMag * static_cast<float>(screenWidth)) {}
 
 void AutoPlayer::Scan() {
     _areas.clear();
@@ -168,7 +171,8 @@ void AutoPlayer::Decide() {
         if (carried < kCarry) {
             // Top up the load while the source still has some.
             for (Spot& s : sources)
-                if (s.item == holding && s.count > 0 && Flat(at, s.info->CenterPos()) < 0.6f && Choose(Goal::Take, s.info))
+                if (s.item == holding && s.count > 0 && Flat(at, s.info->CenterPos()) < 0.6f &&
+                    Choose(Goal::Take, s.info))
                     return;
         }
         if (Spot* s = sinkFor(holding, 1)) {
@@ -180,7 +184,8 @@ void AutoPlayer::Decide() {
         for (ItemID egg : {ItemID::EggGrean, ItemID::EggRed}) {
             Spot* stand = sinkFor(egg, 2);
             Spot* src = stand ? sourceOf(egg) : nullptr;
-            if (stand && src && (src->count >= 2 || stand->count < 3) && Choose(Goal::Take, src->info)) return;
+            if (stand && src && (src->count >= 2 || stand->count < 3) && Choose(Goal::Take, src->info))
+                return;
         }
         // Meat for a converter with room.
         if (sinkFor(ItemID::Meat, kCarry))

@@ -77,6 +77,8 @@ Human* Character(GameObject* o, float radius, float speed, bool walksByAgent) {
     body->useGravity = false;
     body->SetIsKinematic(true);
     auto* sphere = o->AddComponent<platform::SphereCollider>();
+    // A trigger: characters notice areas (a body on one side is enough) but hold nothing up.
+    sphere->isTrigger = true;
     sphere->radius = radius;
     sphere->center = {0, radius, 0};
     auto* human = o->AddComponent<Human>();
@@ -117,7 +119,8 @@ ShopReleaseObject* BuildObject(const StageLayout& s, const ObjectLayout& ol, Tra
             auto* g = o->AddComponent<ItemGenerator>();
             g->ItemID = ol.Item;
             g->_item = CarryTemplate(ol.Item);
-            g->_generatePoints = {Node("Generate0", t, k.Point("Generate0")), Node("Generate1", t, k.Point("Generate1"))};
+            g->_generatePoints = {Node("Generate0", t, k.Point("Generate0")),
+                                  Node("Generate1", t, k.Point("Generate1"))};
             g->ClerkPosTr = Node("ClerkPos", t, k.Point("Clerk"));
             g->_activationFloor = Area("PickupFloor", t, k.Floor("Pickup"));
             SetRelease(g, ol);
@@ -152,7 +155,8 @@ ShopReleaseObject* BuildObject(const StageLayout& s, const ObjectLayout& ol, Tra
             for (size_t i = 0; i < k.Slots.size(); ++i)
                 d->_displayPosList.emplace_back(Node("Slot" + std::to_string(i), t, k.Slots[i]));
             for (size_t i = 0; i < k.CustomerPlaces.size(); ++i)
-                d->_CustomerPosList.emplace_back(Node("CustomerPlace" + std::to_string(i), t, k.CustomerPlaces[i]));
+                d->_CustomerPosList.emplace_back(
+                    Node("CustomerPlace" + std::to_string(i), t, k.CustomerPlaces[i]));
             d->_clerkPosTr = Node("ClerkPos", t, k.Point("Clerk"));
             AddBalloon(o, d);
             SetRelease(d, ol);
@@ -233,7 +237,9 @@ void RegisterShopTemplates(AssetContainer& assets, const StageLayout& layout) {
         c->rf.Human = Character(o, radius, speed, true);
         return o;
     };
-    assets.Effect.ReleaseShopObj = [](Transform* parent) { return GameObject::Create("ReleaseShopObj", parent); };
+    assets.Effect.ReleaseShopObj = [](Transform* parent) {
+        return GameObject::Create("ReleaseShopObj", parent);
+    };
 }
 
 std::unique_ptr<platform::NavGrid> BuildNavGrid(const StageLayout& s) {

@@ -96,7 +96,8 @@ bool ShopSession::Start(std::string& error) {
     _scene = BuildShopScene(_layout);
     Game::Inst()->OnAccountEnd.Add([this]() { ++_served; });
     _scene.Stage->Init();
-    if (_opt.Autoplay) _bot = std::make_unique<AutoPlayer>(_scene.AvatarHuman, _opt.ScreenWidth, _opt.ScreenHeight);
+    if (_opt.Autoplay)
+        _bot = std::make_unique<AutoPlayer>(_scene.AvatarHuman, _opt.ScreenWidth, _opt.ScreenHeight);
     return true;
 }
 
@@ -105,7 +106,9 @@ void ShopSession::Tick(float dt) {
     if (_bot) _bot->Step();
     _engine.Tick(dt);
     ++_frame;
-    if (_clock) _clock->Set(*_opt.ClockStart + static_cast<int64_t>(std::floor(platform::Time::unscaledTimeAsDouble())));
+    if (_clock)
+        _clock->Set(*_opt.ClockStart +
+                    static_cast<int64_t>(std::floor(platform::Time::unscaledTimeAsDouble())));
 }
 
 void ShopSession::Quit() {

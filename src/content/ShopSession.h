@@ -12,12 +12,12 @@
 
 #include "content/ShopScene.h"
 #include "content/StageLayout.h"
+#include "persistence/AssetContainer.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Renderer.h"
 #include "platform/TouchScript.h"
-#include "persistence/AssetContainer.h"
 
 namespace content {
 

@@ -49,7 +49,8 @@ class Reader {
         if (!v) return false;
         if (!v->is_number_integer()) return Fail(Join(path, key), "must be a whole number");
         int64_t i = v->get<int64_t>();
-        if (i < min || i > 1000000000) return Fail(Join(path, key), "must be at least " + std::to_string(min));
+        if (i < min || i > 1000000000)
+            return Fail(Join(path, key), "must be at least " + std::to_string(min));
         out = static_cast<int>(i);
         return true;
     }
@@ -139,12 +140,14 @@ KindNeeds NeedsOf(ObjectKind k) {
         case ObjectKind::ItemGenerator:
             return {{"Pickup"}, {"Generate0", "Generate1", "Clerk"}};
         case ObjectKind::ItemConverter:
-            return {{"Import", "Export"},
-                    {"ImportHop", "ImportSwallow", "ImportClerk", "ExportAppear", "ExportPile", "ExportClerk"}};
+            return {
+                {"Import", "Export"},
+                {"ImportHop", "ImportSwallow", "ImportClerk", "ExportAppear", "ExportPile", "ExportClerk"}};
         case ObjectKind::DisplayStand:
             return {{"Floor"}, {"Clerk"}};
         case ObjectKind::CashRegister:
-            return {{"Operator", "Cash"}, {"BoxPt", "AccountingPoint", "DirTr", "CashPointTr", "ClerkDestTr"}};
+            return {{"Operator", "Cash"},
+                    {"BoxPt", "AccountingPoint", "DirTr", "CashPointTr", "ClerkDestTr"}};
         case ObjectKind::Clerk:
             return {};
     }
@@ -182,7 +185,8 @@ bool ParseKindLayout(Reader& r, const json& j, const std::string& path, ObjectKi
         }
     }
     if (kind == ObjectKind::ItemConverter) r.Number(j, path, "ConvertTime", out.ConvertTime, false, 0, true);
-    if (kind == ObjectKind::CashRegister) r.Number(j, path, "BoxCloseAnimTime", out.BoxCloseAnimTime, false, 0);
+    if (kind == ObjectKind::CashRegister)
+        r.Number(j, path, "BoxCloseAnimTime", out.BoxCloseAnimTime, false, 0);
     if (kind == ObjectKind::DisplayStand && r.ok()) {
         const json* places = r.Get(j, path, "CustomerPlaces", true);
         if (!places) return false;
@@ -261,7 +265,8 @@ bool StageLayout::FromJson(std::string_view text, std::string_view fileName, Sta
         r.Number(*shop, "Shop", "WallHeight", s.WallHeight, false, 0, true);
         r.Number(*shop, "Shop", "EntranceWidth", s.EntranceWidth, true, 0, true);
         r.Number(*shop, "Shop", "NavCellSize", s.NavCellSize, false, 0.05f);
-        if (r.ok() && s.EntranceWidth >= s.ShopSize.x) r.Fail("Shop.EntranceWidth", "must be narrower than the shop");
+        if (r.ok() && s.EntranceWidth >= s.ShopSize.x)
+            r.Fail("Shop.EntranceWidth", "must be narrower than the shop");
     }
     r.Vec3(j, "", "PlayerStart", s.PlayerStart, true);
     r.Vec3(j, "", "Entrance", s.Entrance, true);
@@ -338,10 +343,14 @@ bool StageLayout::FromJson(std::string_view text, std::string_view fileName, Sta
             case ObjectKind::Clerk: {
                 std::string task;
                 if (r.String(o, p, "Task", task, true)) {
-                    if (task == "None") ol.Task = 0;
-                    else if (task == "CarryItem") ol.Task = 1;
-                    else if (task == "ActivateCashRegister") ol.Task = 2;
-                    else r.Fail(p + ".Task", "unknown task \"" + task + "\"");
+                    if (task == "None")
+                        ol.Task = 0;
+                    else if (task == "CarryItem")
+                        ol.Task = 1;
+                    else if (task == "ActivateCashRegister")
+                        ol.Task = 2;
+                    else
+                        r.Fail(p + ".Task", "unknown task \"" + task + "\"");
                 }
                 break;
             }

@@ -9,9 +9,9 @@
 #include "shop/Clerk.h"
 #include "shop/DisplayStand.h"
 #include "shop/Human.h"
-#include "shop/MoneyStorage.h"
 #include "shop/ItemConverter.h"
 #include "shop/ItemGenerator.h"
+#include "shop/MoneyStorage.h"
 #include "shop/PlayerStorage.h"
 #include "shop/ReleaseFloor.h"
 #include "shop/StageBase.h"
@@ -56,7 +56,8 @@ nlohmann::json StateDump::Build(StageBase* stage, Human* avatar, int64_t frame, 
         platform::Vector3 p = avatar->transform()->position();
         av["pos"] = {p.x, p.y, p.z};
         av["carrying"] = avatar->Storage ? avatar->Storage->Count() : 0;
-        av["item"] = ToString(avatar->Storage && avatar->Storage->Count() > 0 ? avatar->CarryItemID : ItemID::undefined);
+        av["item"] = ToString(avatar->Storage && avatar->Storage->Count() > 0 ? avatar->CarryItemID
+                                                                              : ItemID::undefined);
     }
     out["avatar"] = av;
 
@@ -68,8 +69,8 @@ nlohmann::json StateDump::Build(StageBase* stage, Human* avatar, int64_t frame, 
         for (ShopReleaseObject* o : all) {
             const ShopReleaseData& d = o->ReleaseData;
             const char* state = o->IsReleased() && o->gameObject()->activeInHierarchy() ? "open"
-                                : d.ReleaseFloor                                       ? "floor"
-                                                                                       : "hidden";
+                                : d.ReleaseFloor                                        ? "floor"
+                                                                                        : "hidden";
             int paid = d.Paid;
             if (ReleaseFloor* f = d.ReleaseFloor.get()) paid = f->Storage().Value;
             objects.push_back({{"facility", ToString(d.FacilityID)},

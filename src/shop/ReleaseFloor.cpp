@@ -22,13 +22,14 @@ void ReleaseFloor::RegisterReleaseObj(ShopReleaseObject* releaseObj) {
     _releaseObj = releaseObj;
     releaseObj->gameObject()->SetActive(false);
 
-    // A fresh detail each time; the characters still holding the old one see it emptied.
-    DetachArea();
-    _detail = std::make_shared<CollisionDetail>();
-    _detail->TreatedItemID = ItemID::Money;
-    _detail->ID = ColliderID::ReleaseFloor;
-    _detail->TriggerType = TriggerType::Immidiate;
-    _detail->Receiver = _storage.get();
+    // The same detail on every registration, so a payment in progress goes on.
+    if (!_detail) {
+        _detail = std::make_shared<CollisionDetail>();
+        _detail->TreatedItemID = ItemID::Money;
+        _detail->ID = ColliderID::ReleaseFloor;
+        _detail->TriggerType = TriggerType::Immidiate;
+        _detail->Receiver = _storage.get();
+    }
     if (rf.ActivationFloor) rf.ActivationFloor->Init(_detail);
 
     _storage->SetMaxCount(releaseObj->ReleaseData.Cost);

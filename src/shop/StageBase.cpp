@@ -91,8 +91,9 @@ void StageBase::ReleaseCheck() {
         std::vector<ShopReleaseObject*> all;
         gameObject()->GetComponentsInChildren(all, false);
         for (ShopReleaseObject* o : all) {
-            bool inOrder = std::any_of(ReleaseOrderList.begin(), ReleaseOrderList.end(),
-                                       [o](const platform::Ref<ShopReleaseObject>& r) { return r.get() == o; });
+            bool inOrder =
+                std::any_of(ReleaseOrderList.begin(), ReleaseOrderList.end(),
+                            [o](const platform::Ref<ShopReleaseObject>& r) { return r.get() == o; });
             if (!inOrder) OtherReleaseObjList.emplace_back(o);
         }
     }
@@ -133,7 +134,8 @@ platform::Co StageBase::SpownCheck() {
 
 void StageBase::SpownCustomer() {
     if (!AssetContainer::Inst) return;
-    platform::GameObject* c = AssetContainer::Create(AssetContainer::Inst->Prefab.Customer, rf.EntranceTr.get(), "Customer");
+    platform::GameObject* c =
+        AssetContainer::Create(AssetContainer::Inst->Prefab.Customer, rf.EntranceTr.get(), "Customer");
     if (!c) return;
     c->transform()->SetLocalPosition({0, 0, 0});
     ++_cutomerCount;

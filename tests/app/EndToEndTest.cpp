@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,7 +29,8 @@ std::string ReadAll(const std::string& path) {
 // The state a data directory holds, as the game reads it back at start.
 nlohmann::json StoredState(const std::string& dir) {
     std::string dump = dir + "/state.json";
-    auto r = RunGame("--headless --frames 0 --data-dir '" + dir + "' --clock 2026-12-23T09:00:00 --dump-state '" + dump + "'");
+    auto r = RunGame("--headless --frames 0 --data-dir '" + dir +
+                     "' --clock 2026-12-23T09:00:00 --dump-state '" + dump + "'");
     EXPECT_EQ(r.status, 0);
     return nlohmann::json::parse(ReadAll(dump), nullptr, false);
 }
@@ -44,7 +45,8 @@ double PaidTotal(const nlohmann::json& d) {
 
 TEST(EndToEndTest, SameSeedClockAndInputWriteTheSameDump) {
     TempDir a, b;
-    std::ofstream(a.File("touches.txt")) << "# drag up and right, then lift\n0.5 start 540 960\n0.6 move 580 920\n2.0 end 580 920\n";
+    std::ofstream(a.File("touches.txt"))
+        << "# drag up and right, then lift\n0.5 start 540 960\n0.6 move 580 920\n2.0 end 580 920\n";
     const std::string common = " --headless --seconds 25 --autoplay --seed 9 --clock 2026-12-23T09:00:00";
     auto r1 = RunGame("--data-dir '" + a.Path() + "' --dump-state '" + a.File("d.json") + "'" + common);
     auto r2 = RunGame("--data-dir '" + b.Path() + "' --dump-state '" + b.File("d.json") + "'" + common);
@@ -55,7 +57,8 @@ TEST(EndToEndTest, SameSeedClockAndInputWriteTheSameDump) {
     EXPECT_EQ(r1.out, r2.out);
 
     TempDir c, d;
-    const std::string scripted = " --headless --seconds 4 --seed 3 --input '" + a.File("touches.txt") + "' --dump-state -";
+    const std::string scripted =
+        " --headless --seconds 4 --seed 3 --input '" + a.File("touches.txt") + "' --dump-state -";
     auto s1 = RunGame("--data-dir '" + c.Path() + "'" + scripted);
     auto s2 = RunGame("--data-dir '" + d.Path() + "'" + scripted);
     EXPECT_EQ(s1.status, 0);
@@ -65,8 +68,8 @@ TEST(EndToEndTest, SameSeedClockAndInputWriteTheSameDump) {
 TEST(EndToEndTest, BadTouchScriptLineIsReportedAndFailsTheRun) {
     TempDir t;
     std::ofstream(t.File("bad.txt")) << "0.1 start 10 10\n0.2 wiggle 20 20\n";
-    std::string cmd = std::string("'") + QUORVALE_BINARY + "' --headless --seconds 1 --data-dir '" + t.Path() +
-                      "' --input '" + t.File("bad.txt") + "' 2>&1";
+    std::string cmd = std::string("'") + QUORVALE_BINARY + "' --headless --seconds 1 --data-dir '" +
+                      t.Path() + "' --input '" + t.File("bad.txt") + "' 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;

@@ -3,11 +3,18 @@
 #include <string>
 
 #include "content/ShopSession.h"
+#include "persistence/JsonSaveData.h"
 #include "platform/Log.h"
+#include "platform/TempDir.h"
+#include "platform/Time.h"
 #include "session/Const.h"
 #include "session/IInterstitialRequester.h"
+#include "shop/DummyCash.h"
+#include "shop/MoneyStorage.h"
+#include "shop/ReleaseFloor.h"
+#include "shop/ShopBalloon.h"
+#include "shop/ShopReleaseObject.h"
 #include "shop/StageBase.h"
-#include "platform/TempDir.h"
 
 using content::ShopSession;
 using content::ShopSessionOptions;
@@ -48,7 +55,8 @@ TEST_F(ShopSessionTest, FirstBuildOpensTheFreeObjectsAndOneFloor) {
     for (const char* open : {"CashRegister0", "MeatGenerator0", "EggGreanConverter0"})
         EXPECT_EQ(Object(d, open)["state"], "open") << open;
     EXPECT_EQ(Object(d, "EggGreanStand0")["state"], "floor");
-    for (const char* hidden : {"EggRedConverter0", "EggRedStand0", "Clerk0", "Clerk1", "MeatGenerator1", "Clerk2"})
+    for (const char* hidden :
+         {"EggRedConverter0", "EggRedStand0", "Clerk0", "Clerk1", "MeatGenerator1", "Clerk2"})
         EXPECT_EQ(Object(d, hidden)["state"], "hidden") << hidden;
     EXPECT_EQ(d["customers"], 0);
     EXPECT_GT(Object(d, "MeatGenerator0")["stored"].get<int>(), 3);  // filling one a second
@@ -74,7 +82,8 @@ TEST_F(ShopSessionTest, BotOpensTheStandAndCustomersComeUpToThreePerStand) {
         }
         if (openedAt > 0 && StageBase::Inst->DisplayStandCount() == 1) {
             double since = platform::Time::timeAsDouble() - openedAt;
-            if (since < 9.9 && customers > 0) EXPECT_LE(customers, 1 + static_cast<int>(since / 5.0)) << since;
+            if (since < 9.9 && customers > 0)
+                EXPECT_LE(customers, 1 + static_cast<int>(since / 5.0)) << since;
         }
     }
     EXPECT_GT(openedAt, 0) << "the bonus pile pays for the first stand";
@@ -143,5 +152,67 @@ TEST_F(ShopSessionTest, AutoplayOpensEverythingAndTheNextLaunchRestoresIt) {
     // What the stands and outputs hold, and the register's saved stack, come back as saved.
     for (const char* name : {"EggGreanConverter0", "EggRedConverter0", "EggGreanStand0", "EggRedStand0"})
         EXPECT_EQ(Object(after, name)["stored"], Object(before, name)["itemCount"]) << name;
-    EXPECT_GE(Object(after, "CashRegister0")["stored"].get<int>(), Object(before, "CashRegister0")["itemCount"].get<int>());
+    EXPECT_GE(Object(after, "CashRegister0")["stored"].get<int>(),
+              Object(before, "CashRegister0")["itemCount"].get<int>());
+}
+
+// Payments into a release floor: the balloon and the record follow every chunk, the full cost
+// opens the object and stands the next one's floor, and a part payment survives a restart.
+TEST_F(ShopSessionTest, ReleaseFloorTakesPaymentsOpensAndKeepsPartPayments) {
+    TempDir dir;
+    auto floorOf = [](const char* name) -> ReleaseFloor* {
+        for (auto& ref : StageBase::Inst->ReleaseOrderList)
+            if (ref && ref->gameObject()->name == name) return ref->ReleaseData.ReleaseFloor.get();
+        return nullptr;
+    };
+    auto balloon = [](ReleaseFloor* f) { return f->_balloon ? f->_balloon->Text() : std::string("(none)"); };
+    {
+        ShopSessionOptions opt;
+        opt.DataDir = dir.Path();
+        ShopSession s(std::move(opt));
+        std::string error;
+        ASSERT_TRUE(s.Start(error)) << error;
+        ReleaseFloor* stand = floorOf("EggGreanStand0");
+        ASSERT_NE(stand, nullptr);
+        EXPECT_EQ(balloon(stand), "0/20");
+        DummyCash part(12);
+        ASSERT_TRUE(stand->Storage().TryReceiveRequest(&part));
+        EXPECT_EQ(balloon(stand), "12/20");
+        Play(s, 0.1);
+        EXPECT_NE(
+            JsonSaveData::Data.ToText().find("{\"FacilityID\":2000,\"ID\":0,\"Paid\":12,\"ItemCount\":0}"),
+            std::string::npos)
+            << JsonSaveData::Data.ToText();
+        DummyCash rest(8);
+        ASSERT_TRUE(stand->Storage().TryReceiveRequest(&rest));
+        Play(s, 0.1);
+        nlohmann::json d = s.Dump();
+        EXPECT_EQ(Object(d, "EggGreanStand0")["state"], "open");
+        EXPECT_EQ(Object(d, "EggRedConverter0")["state"], "floor");
+        EXPECT_EQ(d["customers"], 1) << "the first customer comes as soon as a stand opens";
+        EXPECT_TRUE(platform::Debug::Contains(
+            "Event_ReleaseFacility FacilityType=EggGreanStand FacilityID=0 ObjectName=EggGreanStand0"));
+
+        ReleaseFloor* red = floorOf("EggRedConverter0");
+        ASSERT_NE(red, nullptr);
+        EXPECT_EQ(balloon(red), "0/60");
+        DummyCash thirty(30);
+        ASSERT_TRUE(red->Storage().TryReceiveRequest(&thirty));
+        // Another check (as after any release) registers the floor again and keeps what was paid.
+        StageBase::Inst->ReleaseCheck();
+        EXPECT_EQ(red->Storage().Value, 30);
+        EXPECT_EQ(balloon(red), "30/60");
+        Play(s, 0.1);
+    }
+    ShopSessionOptions opt;
+    opt.DataDir = dir.Path();
+    ShopSession again(std::move(opt));
+    std::string error;
+    ASSERT_TRUE(again.Start(error)) << error;
+    nlohmann::json d = again.Dump();
+    EXPECT_EQ(Object(d, "EggGreanStand0")["state"], "open");
+    EXPECT_EQ(Object(d, "EggRedConverter0")["state"], "floor");
+    EXPECT_EQ(Object(d, "EggRedConverter0")["paid"], 30);
+    ASSERT_NE(floorOf("EggRedConverter0"), nullptr);
+    EXPECT_EQ(balloon(floorOf("EggRedConverter0")), "30/60");
 }

@@ -31,8 +31,8 @@ TEST(StageLayoutTest, ShippedStageHasTheUnlockOrderAndCosts) {
     std::string error;
     ASSERT_TRUE(StageLayout::Load("Stages/Stage1", s, error)) << error;
     const std::vector<std::pair<std::string, int>> order = {
-        {"CashRegister0", 0},      {"MeatGenerator0", 0}, {"EggGreanConverter0", 0}, {"EggGreanStand0", 20},
-        {"EggRedConverter0", 60}, {"EggRedStand0", 100}, {"Clerk0", 150},            {"Clerk1", 250}};
+        {"CashRegister0", 0},     {"MeatGenerator0", 0}, {"EggGreanConverter0", 0}, {"EggGreanStand0", 20},
+        {"EggRedConverter0", 60}, {"EggRedStand0", 100}, {"Clerk0", 150},           {"Clerk1", 250}};
     ASSERT_EQ(s.ReleaseOrder.size(), order.size());
     for (size_t i = 0; i < order.size(); ++i) {
         EXPECT_EQ(s.ReleaseOrder[i], order[i].first);
@@ -52,19 +52,26 @@ TEST(StageLayoutTest, BadEntriesNameTheFileAndTheEntry) {
     const std::vector<Case> cases = {
         {"\"Cost\": 20,", "", "Stages/Stage1.json: Objects[3].Cost: missing"},
         {"\"Cost\": 60", "\"Cost\": -5", "Stages/Stage1.json: Objects[4].Cost: must be at least 0"},
-        {"\"Item\": \"Meat\"", "\"Item\": \"Milk\"", "Stages/Stage1.json: Objects[1].Item: unknown item \"Milk\""},
-        {"\"Kind\": \"Clerk\", \"Facility\": \"Clerk\", \"ID\": 1,", "\"Kind\": \"Clerk\", \"Facility\": \"Clerk\", \"ID\": 0,",
+        {"\"Item\": \"Meat\"", "\"Item\": \"Milk\"",
+         "Stages/Stage1.json: Objects[1].Item: unknown item \"Milk\""},
+        {"\"Kind\": \"Clerk\", \"Facility\": \"Clerk\", \"ID\": 1,",
+         "\"Kind\": \"Clerk\", \"Facility\": \"Clerk\", \"ID\": 0,",
          "Stages/Stage1.json: Objects[7].ID: another Clerk has ID 0"},
-        {"\"Clerk0\", \"Clerk1\"", "\"Clerk0\", \"Clerk9\"", "Stages/Stage1.json: ReleaseOrder[7]: no object is named \"Clerk9\""},
-        {"\"Export\": { \"Pos\"", "\"Exports\": { \"Pos\"", "Stages/Stage1.json: Kinds.ItemConverter.Floors.Export: missing"},
-        {"\"Size\": [14, 20]", "\"Size\": [14]", "Stages/Stage1.json: Shop.Size: must be a list of 2 numbers"},
-        {"\"MoveSpeed\": 100", "\"MoveSpeed\": \"fast\"", "Stages/Stage1.json: Avatar.MoveSpeed: must be a number"},
+        {"\"Clerk0\", \"Clerk1\"", "\"Clerk0\", \"Clerk9\"",
+         "Stages/Stage1.json: ReleaseOrder[7]: no object is named \"Clerk9\""},
+        {"\"Export\": { \"Pos\"", "\"Exports\": { \"Pos\"",
+         "Stages/Stage1.json: Kinds.ItemConverter.Floors.Export: missing"},
+        {"\"Size\": [14, 20]", "\"Size\": [14]",
+         "Stages/Stage1.json: Shop.Size: must be a list of 2 numbers"},
+        {"\"MoveSpeed\": 100", "\"MoveSpeed\": \"fast\"",
+         "Stages/Stage1.json: Avatar.MoveSpeed: must be a number"},
         {"{", "[", "Stages/Stage1.json: not a JSON object"},
     };
     for (const Case& c : cases) {
         StageLayout s;
         std::string error;
-        EXPECT_FALSE(StageLayout::FromJson(Edited(c.from, c.to), "Stages/Stage1.json", s, error)) << c.message;
+        EXPECT_FALSE(StageLayout::FromJson(Edited(c.from, c.to), "Stages/Stage1.json", s, error))
+            << c.message;
         EXPECT_EQ(error, c.message);
     }
     StageLayout s;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/render/DriverAllocations.h"
+
 namespace platform {
 namespace {
 
@@ -68,6 +70,7 @@ Canvas2D::~Canvas2D() {
 }
 
 bool Canvas2D::Init(const TextRenderer* text, std::string& error) {
+    DriverAllocations driver;
     _text = text;
     if (!_shader.Build(kVertex, kFragment, error)) return false;
     _uScale = _shader.Uniform("uScale");
@@ -187,6 +190,7 @@ void Canvas2D::Text(std::string_view s, Vector2 at, const TextStyle& st) {
 
 void Canvas2D::End(int vx, int vy, int vw, int vh) {
     if (_verts.empty() || !_vao) return;
+    DriverAllocations driver;
     glViewport(vx, vy, vw, vh);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);

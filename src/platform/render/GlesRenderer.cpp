@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+#include "platform/render/DriverAllocations.h"
 #include "platform/render/Gl.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ScenePainter.h"
@@ -71,6 +72,7 @@ GlesRenderer::~GlesRenderer() = default;
 
 bool GlesRenderer::Init(std::string& error) {
     if (!_text.Load(error)) return false;
+    DriverAllocations driver;
     if (!_shader.Build(kVertex, kFragment, error)) return false;
     if (!_canvas.Init(&_text, error)) return false;
     _uViewProj = _shader.Uniform("uViewProj");
@@ -133,6 +135,8 @@ void GlesRenderer::Collect() {
 }
 
 void GlesRenderer::DrawShapes(const Mat4& viewProj) {
+    // The driver compiles shader variants on first use and caches them for the process.
+    DriverAllocations driver;
     _shader.Use();
     glUniformMatrix4fv(_uViewProj, 1, GL_FALSE, viewProj.m);
     const Vector3 light = Vector3{-0.45f, 1.0f, -0.55f}.normalized();
@@ -221,6 +225,7 @@ void GlesRenderer::Render() {
 
 bool GlesRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
     if (!_ready) return false;
+    DriverAllocations driver;
     width = _vw;
     height = _vh;
     rgba.resize(static_cast<size_t>(_vw) * _vh * 4);

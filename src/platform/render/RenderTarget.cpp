@@ -1,5 +1,7 @@
 #include "platform/render/RenderTarget.h"
 
+#include "platform/render/DriverAllocations.h"
+
 namespace platform {
 
 RenderTarget::~RenderTarget() { Release(); }
@@ -12,6 +14,7 @@ void RenderTarget::Release() {
 }
 
 bool RenderTarget::Create(int w, int h) {
+    DriverAllocations driver;
     Release();
     _w = w;
     _h = h;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/Input.h"
+#include "platform/render/DriverAllocations.h"
 #include "platform/render/Gl.h"
 
 namespace platform {
@@ -18,6 +19,7 @@ bool Window::DisplayAvailable() {
 Window::~Window() { Close(); }
 
 bool Window::Open(const Options& o, std::string& error) {
+    DriverAllocations driver;
     if (!glfwInit()) {
         const char* d = nullptr;
         glfwGetError(&d);
@@ -63,6 +65,7 @@ bool Window::Open(const Options& o, std::string& error) {
 }
 
 void Window::Close() {
+    DriverAllocations driver;
     if (_window) {
         glfwDestroyWindow(_window);
         _window = nullptr;
@@ -95,7 +98,10 @@ void Window::PollEvents(int px, int py, int pw, int ph, int sw, int sh) {
     _ph = ph > 0 ? ph : 1;
     _sw = sw;
     _sh = sh;
-    glfwPollEvents();
+    {
+        DriverAllocations driver;
+        glfwPollEvents();
+    }
     if (!_window) return;
     const bool down = glfwGetMouseButton(_window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
     double x = 0, y = 0;
@@ -110,6 +116,7 @@ void Window::PollEvents(int px, int py, int pw, int ph, int sw, int sh) {
 }
 
 void Window::SwapBuffers() {
+    DriverAllocations driver;
     if (_window) glfwSwapBuffers(_window);
 }
 

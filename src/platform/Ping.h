@@ -1,0 +1,61 @@
+#pragma once
+// A reachability ping that never blocks the frame: start it, then ask each frame whether it is
+// done and how long the answer took. Three modes:
+//   System  - sends nothing: reachable when the device has a non-loopback interface up with a
+//             route (getifaddrs and /proc/net/route on Linux).
+//   Icmp    - one ICMP echo over an unprivileged datagram socket to a numeric IPv4 address.
+//   Offline - never reachable.
+// A ping that cannot be sent (bad address, sockets not permitted) is done with no answer.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class PingMode { System, Icmp, Offline };
+const char* ToString(PingMode mode);
+// "system", "icmp" or "offline"; false for anything else.
+bool TryParsePingMode(std::string_view text, PingMode& out);
+
+class Ping {
+  public:
+    Ping(std::string address, PingMode mode);
+    virtual ~Ping();
+    Ping(const Ping&) = delete;
+    Ping& operator=(const Ping&) = delete;
+
+    const std::string& address() const { return _address; }
+    PingMode mode() const { return _mode; }
+
+    // Polls the answer without waiting. Stays true once true.
+    virtual bool isDone();
+    // The reply time in milliseconds; -1 while waiting or when no answer came.
+    virtual int32_t time() const { return _time; }
+    // Why the ping failed, for the log ("" while waiting or after an answer).
+    const std::string& error() const { return _error; }
+
+    // True when the device has a non-loopback interface up with a route (the System check).
+    static bool HasRoutedInterface();
+    // A dotted-quad IPv4 address (the only kind the ICMP mode sends to).
+    static bool IsNumericIPv4(const std::string& address);
+
+  protected:
+    // For stand-ins in tests: starts nothing.
+    explicit Ping(std::string address) : _address(std::move(address)), _mode(PingMode::Offline) {}
+
+  private:
+    void StartIcmp();
+    void PollIcmp();
+    void Fail(std::string why);
+
+    std::string _address;
+    PingMode _mode;
+    int _fd = -1;
+    uint16_t _sequence = 0;
+    double _sentAt = 0;
+    bool _done = false;
+    int32_t _time = -1;
+    std::string _error;
+};
+
+}  // namespace platform
