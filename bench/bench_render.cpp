@@ -35,28 +35,38 @@ content::ShopSessionOptions OpenShop() {
     return opt;
 }
 
-void BM_WindowFrame(benchmark::State& state) {
-    platform::Debug::SetCapture(true);
-    if (!platform::Window::DisplayAvailable()) {
-        state.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
+// One hidden window for the whole run: the benchmark calls the case several times, and a
+// display server may reset between clients.
+struct Gl {
     platform::Window window;
-    platform::Window::Options wo;
-    wo.width = kW;
-    wo.height = kH;
-    wo.visible = false;
-    wo.vsync = false;
-    std::string error;
     platform::GlesRenderer renderer;
     platform::RenderTarget target;
-    if (!window.Open(wo, error) || !renderer.Init(error) || !target.Create(kW, kH)) {
-        state.SkipWithError(error.c_str());
+    std::string error;
+    bool ok = false;
+    Gl() {
+        platform::Window::Options wo;
+        wo.width = kW;
+        wo.height = kH;
+        wo.visible = false;
+        wo.vsync = false;
+        ok = platform::Window::DisplayAvailable() && window.Open(wo, error) && renderer.Init(error) &&
+             target.Create(kW, kH);
+        if (!platform::Window::DisplayAvailable()) error = "no display: run under xvfb-run";
+    }
+};
+
+void BM_WindowFrame(benchmark::State& state) {
+    platform::Debug::SetCapture(true);
+    static Gl gl;
+    if (!gl.ok) {
+        state.SkipWithError(gl.error.c_str());
         return;
     }
-    target.Bind();
+    platform::GlesRenderer& renderer = gl.renderer;
+    gl.target.Bind();
     renderer.SetFramebufferSize(kW, kH);
     renderer.aspect = static_cast<float>(kW) / kH;
+    std::string error;
     content::ShopSession session(OpenShop());
     if (!session.Start(error)) {
         state.SkipWithError(error.c_str());
@@ -66,6 +76,7 @@ void BM_WindowFrame(benchmark::State& state) {
     content::ShopHud hud;
     hud.Attach(session.Scene());
     content::SetUpShopCameras(session.Scene(), renderer.aspect);
+    renderer.background = content::ShopLook::kGround;
     renderer.AddPainter(&look);
     renderer.AddPainter(&hud);
     // A minute of play first, so the customers are at their cap.
@@ -86,7 +97,7 @@ void BM_WindowFrame(benchmark::State& state) {
     state.counters["instances"] = instances / static_cast<double>(frames);
     session.Engine().SetRenderer(nullptr);
 }
-BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->MinTime(5)->UseRealTime();
 
 // Arg 0: no renderer; 1: the null renderer the headless runs use.
 void BM_HeadlessFrame(benchmark::State& state) {

@@ -22,11 +22,12 @@ namespace app {
 
 int RunWindow(WindowOptions o) {
     if (!platform::Window::DisplayAvailable()) {
-        std::fprintf(stderr,
-                     "quorvale: no display to open a window on (DISPLAY is not set).\n"
-                     "Play headless instead, for example:\n"
-                     "  build/release/quorvale --headless --autoplay --seconds 60 --dump-state -\n"
-                     "or run the window under a virtual display: xvfb-run -s '-screen 0 1280x1024x24' make run\n");
+        std::fprintf(
+            stderr,
+            "quorvale: no display to open a window on (DISPLAY is not set).\n"
+            "Play headless instead, for example:\n"
+            "  build/release/quorvale --headless --autoplay --seconds 60 --dump-state -\n"
+            "or run the window under a virtual display: xvfb-run -s '-screen 0 1280x1024x24' make run\n");
         return 1;
     }
     const bool offscreen = o.Screenshot.has_value();
@@ -66,6 +67,7 @@ int RunWindow(WindowOptions o) {
     content::ShopHud hud;
     hud.Attach(session.Scene());
     content::SetUpShopCameras(session.Scene(), renderer.aspect);
+    renderer.background = content::ShopLook::kGround;
     renderer.AddPainter(&look);
     renderer.AddPainter(&hud);
     session.Engine().SetRenderer(&renderer);
@@ -100,7 +102,8 @@ int RunWindow(WindowOptions o) {
     if (o.Screenshot) {
         std::vector<uint8_t> pixels;
         int w = 0, h = 0;
-        if (!renderer.ReadPixels(pixels, w, h) || !platform::PngWriter::Write(*o.Screenshot, w, h, pixels, error)) {
+        if (!renderer.ReadPixels(pixels, w, h) ||
+            !platform::PngWriter::Write(*o.Screenshot, w, h, pixels, error)) {
             std::fprintf(stderr, "quorvale: cannot write the screenshot %s%s%s\n", o.Screenshot->c_str(),
                          error.empty() ? "" : ": ", error.c_str());
             status = 1;
@@ -122,9 +125,10 @@ int RunWindow(WindowOptions o) {
         }
     }
     session.Engine().SetRenderer(nullptr);
-    std::printf("quorvale: window run of %lld frames, %.3f s of game time (%s); coins %.0f, coin counter \"%s\"\n",
-                static_cast<long long>(frames), platform::Time::timeAsDouble(), window.ContextDescription(),
-                dump["coins"].get<double>(), hud.CoinLabel().c_str());
+    std::printf(
+        "quorvale: window run of %lld frames, %.3f s of game time (%s); coins %.0f, coin counter \"%s\"\n",
+        static_cast<long long>(frames), platform::Time::timeAsDouble(), window.ContextDescription(),
+        dump["coins"].get<double>(), hud.CoinLabel().c_str());
     return status;
 }
 

@@ -11,9 +11,9 @@
 namespace app {
 
 struct WindowOptions {
-    content::ShopSessionOptions Session;  // ScreenWidth/ScreenHeight are taken from Width/Height
-    int Width = 540, Height = 960;        // the window, and the game's screen in pixels
-    std::optional<double> Seconds;        // of game time; none: until the window is closed
+    content::ShopSessionOptions Session;    // ScreenWidth/ScreenHeight are taken from Width/Height
+    int Width = 540, Height = 960;          // the window, and the game's screen in pixels
+    std::optional<double> Seconds;          // of game time; none: until the window is closed
     std::optional<std::string> Screenshot;  // a PNG written when Seconds is reached
     std::optional<std::string> DumpState;   // "-" is standard output
 };

@@ -83,7 +83,10 @@ void ShopHud::Attach(const ShopScene& scene) {
 
 void ShopHud::OnCoin() {
     // Roll on from what is shown now.
-    const float k = _countStart >= 0 ? Util::Easing::cubicOut(std::min(1.0f, static_cast<float>(Now() - _countStart) / kCountTime)) : 1;
+    const float k =
+        _countStart >= 0
+            ? Util::Easing::cubicOut(std::min(1.0f, static_cast<float>(Now() - _countStart) / kCountTime))
+            : 1;
     const float shown = _shownFrom + (_shownTo - _shownFrom) * k;
     auto [value, unit] = Const::Coin.GetValueAndUnit();
     _shownFrom = shown;
@@ -112,7 +115,8 @@ Vector2 ShopHud::CounterIcon(float canvasHeight) { return {540 - 150, canvasHeig
 
 void ShopHud::PaintCounter(platform::RenderFrame& f) {
     platform::Canvas2D& c = f.canvas();
-    const float r = _countStart >= 0 ? std::min(1.0f, static_cast<float>(Now() - _countStart) / kCountTime) : 1;
+    const float r =
+        _countStart >= 0 ? std::min(1.0f, static_cast<float>(Now() - _countStart) / kCountTime) : 1;
     const float value = _shownFrom + (_shownTo - _shownFrom) * Util::Easing::cubicOut(r);
     _label = Util::FloatInfinityNumber::ToCounterText(value, _unit);
 

@@ -46,8 +46,9 @@ using platform::Vector3;
 
 // The palette: clear, friendly colours that read at a glance on a phone.
 constexpr Color kFloorA = Color::Hex(0xf3e9d8), kFloorB = Color::Hex(0xe8dcc6);
-constexpr Color kGrass = Color::Hex(0x8fcf7a), kPath = Color::Hex(0xd9c9a8);
-constexpr Color kWall = Color::Hex(0xfbf3e4), kWallTrim = Color::Hex(0x6d9dc5), kWallTop = Color::Hex(0xe0d2b8);
+constexpr Color kPath = Color::Hex(0xd9c9a8);
+constexpr Color kWall = Color::Hex(0xfbf3e4), kWallTrim = Color::Hex(0x6d9dc5),
+                kWallTop = Color::Hex(0xe0d2b8);
 constexpr Color kWood = Color::Hex(0xc98e58), kWoodDark = Color::Hex(0x9a6438);
 constexpr Color kSkin = Color::Hex(0xf5cba7), kHair = Color::Hex(0x4a3326);
 constexpr Color kMeat = Color::Hex(0xc8553d), kBone = Color::Hex(0xfaf3e3);
@@ -115,7 +116,8 @@ void PaintBanknote(RenderFrame& f, const Mat4& m) {
 }
 
 // A walking figure: legs, body, arms held out when carrying, head. Colours by role.
-void PaintHuman(RenderFrame& f, const Human& h, Color shirt, Color legs, Color hat, bool carrying, bool moving) {
+void PaintHuman(RenderFrame& f, const Human& h, Color shirt, Color legs, Color hat, bool carrying,
+                bool moving) {
     const Transform* model = h.rf.ModelRoot ? h.rf.ModelRoot.get() : h.transform();
     const float t = platform::Time::time();
     const float phase = t * 11.0f + static_cast<float>(h.gameObject()->HandleIndex());
@@ -166,24 +168,26 @@ void ShopLook::PaintRoom(RenderFrame& f, const Transform* stage) {
     const Mat4 s = World(stage);
     const float hx = _layout.ShopSize.x / 2, hz = _layout.ShopSize.y / 2, t = _layout.WallThickness;
     const float wallH = _layout.WallHeight;
-    // The ground outside and the path to the door.
-    Part(f, s, Shape::Box, {0, -0.06f, 0}, {90, 0.1f, 90}, kGrass);
+    // The ground outside is the renderer's background (kGrass); the path leads to the door.
     Part(f, s, Shape::Box, {0, -0.005f, -hz - 6}, {_layout.EntranceWidth + 0.6f, 0.01f, 12}, kPath);
     // Floor tiles in a soft checker.
     const int nx = std::max(1, static_cast<int>(std::round(_layout.ShopSize.x / 2)));
     const int nz = std::max(1, static_cast<int>(std::round(_layout.ShopSize.y / 2)));
     const float tx = _layout.ShopSize.x / nx, tz = _layout.ShopSize.y / nz;
-    Part(f, s, Shape::Box, {0, -0.04f, 0}, {_layout.ShopSize.x + 2 * t, 0.08f, _layout.ShopSize.y + 2 * t}, kFloorB);
+    Part(f, s, Shape::Box, {0, -0.04f, 0}, {_layout.ShopSize.x + 2 * t, 0.08f, _layout.ShopSize.y + 2 * t},
+         kFloorB);
     for (int i = 0; i < nx; ++i)
         for (int k = 0; k < nz; ++k)
             if ((i + k) % 2 == 0)
-                Part(f, s, Shape::Quad, {-hx + tx * (i + 0.5f), 0.001f, -hz + tz * (k + 0.5f)}, {tx, 1, tz}, kFloorA);
+                Part(f, s, Shape::Quad, {-hx + tx * (i + 0.5f), 0.001f, -hz + tz * (k + 0.5f)}, {tx, 1, tz},
+                     kFloorA);
     // Back and side walls at full height; the front is a low kerb, so nothing hides behind it.
     auto wall = [&](Vector3 c, Vector3 size, bool full) {
         Part(f, s, Shape::Box, c, size, full ? kWall : kWallTop);
         if (full) {
             Part(f, s, Shape::Box, {c.x, 0.2f, c.z}, {size.x + 0.02f, 0.4f, size.z + 0.02f}, kWallTrim);
-            Part(f, s, Shape::Box, {c.x, size.y + 0.03f, c.z}, {size.x + 0.06f, 0.06f, size.z + 0.06f}, kWallTop);
+            Part(f, s, Shape::Box, {c.x, size.y + 0.03f, c.z}, {size.x + 0.06f, 0.06f, size.z + 0.06f},
+                 kWallTop);
         }
     };
     wall({0, wallH / 2, hz + t / 2}, {_layout.ShopSize.x + 2 * t, wallH, t}, true);
@@ -195,8 +199,10 @@ void ShopLook::PaintRoom(RenderFrame& f, const Transform* stage) {
     wall({door + seg / 2, kerb / 2, -hz - t / 2}, {seg + t * 2, kerb, t}, false);
     // Door posts and a mat.
     for (int side = -1; side <= 1; side += 2)
-        Part(f, s, Shape::Box, {side * (door + 0.1f), 0.6f, -hz - t / 2}, {0.22f, 1.2f, t + 0.06f}, kWallTrim);
-    Part(f, s, Shape::Box, {0, 0.01f, -hz + 0.5f}, {_layout.EntranceWidth - 0.4f, 0.02f, 0.9f}, Color::Hex(0x8d6e63));
+        Part(f, s, Shape::Box, {side * (door + 0.1f), 0.6f, -hz - t / 2}, {0.22f, 1.2f, t + 0.06f},
+             kWallTrim);
+    Part(f, s, Shape::Box, {0, 0.01f, -hz + 0.5f}, {_layout.EntranceWidth - 0.4f, 0.02f, 0.9f},
+         Color::Hex(0x8d6e63));
 }
 
 void ShopLook::PaintObject(RenderFrame& f, platform::GameObject* o) {
@@ -212,15 +218,20 @@ void ShopLook::PaintObject(RenderFrame& f, platform::GameObject* o) {
         if (auto* h = dynamic_cast<Human*>(c)) {
             const bool carrying = h->Storage && h->Storage->Count() > 0;
             bool moving = false;
-            if (const platform::NavAgent* agent = h->Agent.get()) moving = agent->velocity().sqrMagnitude() > 0.04f;
-            if (const Player* p = o->GetComponent<Player>()) moving = h->IsManipulateMove && p->MoveVec().sqrMagnitude() > 1e-8f;
+            if (const platform::NavAgent* agent = h->Agent.get())
+                moving = agent->velocity().sqrMagnitude() > 0.04f;
+            if (const Player* p = o->GetComponent<Player>())
+                moving = h->IsManipulateMove && p->MoveVec().sqrMagnitude() > 1e-8f;
             if (o->GetComponent<Player>()) {
-                PaintHuman(f, *h, Color::Hex(0x3b82f6), Color::Hex(0x1e3a8a), Color::Hex(0xf43f5e), carrying, moving);
+                PaintHuman(f, *h, Color::Hex(0x3b82f6), Color::Hex(0x1e3a8a), Color::Hex(0xf43f5e), carrying,
+                           moving);
             } else if (o->GetComponent<Clerk>()) {
-                PaintHuman(f, *h, Color::Hex(0xf59e0b), Color::Hex(0x374151), Color::Hex(0x10b981), carrying, moving);
+                PaintHuman(f, *h, Color::Hex(0xf59e0b), Color::Hex(0x374151), Color::Hex(0x10b981), carrying,
+                           moving);
             } else {
-                static constexpr Color shirts[] = {Color::Hex(0xa78bfa), Color::Hex(0xf472b6), Color::Hex(0x34d399),
-                                                   Color::Hex(0x60a5fa), Color::Hex(0xfbbf24), Color::Hex(0xfb7185)};
+                static constexpr Color shirts[] = {Color::Hex(0xa78bfa), Color::Hex(0xf472b6),
+                                                   Color::Hex(0x34d399), Color::Hex(0x60a5fa),
+                                                   Color::Hex(0xfbbf24), Color::Hex(0xfb7185)};
                 const float r = Hash01(o->HandleIndex() * 2654435761u + o->HandleGeneration());
                 const Color shirt = shirts[static_cast<int>(r * 5.999f)];
                 PaintHuman(f, *h, shirt, Color::Hex(0x475569), kHair, carrying, moving);
@@ -268,11 +279,13 @@ void ShopLook::PaintObject(RenderFrame& f, platform::GameObject* o) {
                 return owner && owner->ExportItemID == ItemID::EggRed;
             }();
             const Color body = red ? Color::Hex(0xb5651d) : Color::Hex(0xfdfdfd);
-            Mat4 m = World(cp->transform()) * Mat4::Translation({0, eating ? 0.02f * std::sin(time * 20) : 0, 0.1f});
+            Mat4 m = World(cp->transform()) *
+                     Mat4::Translation({0, eating ? 0.02f * std::sin(time * 20) : 0, 0.1f});
             Part(f, m, Shape::Sphere, {0, 0.75f, 0.15f}, {1.0f, 0.85f, 1.15f}, body);
             Part(f, m, Shape::Sphere, {0, 0.95f, 0.75f}, {0.45f, 0.6f, 0.35f}, body.Shade(-0.08f));  // tail
             for (int side = -1; side <= 1; side += 2)
-                Part(f, m, Shape::Sphere, {0.5f * side, 0.78f, 0.15f}, {0.18f, 0.5f, 0.7f}, body.Shade(-0.1f));
+                Part(f, m, Shape::Sphere, {0.5f * side, 0.78f, 0.15f}, {0.18f, 0.5f, 0.7f},
+                     body.Shade(-0.1f));
             Mat4 head = m * Mat4::TRS({0, 1.2f, -0.35f}, Quaternion::Euler(peck * 45.0f, 0, 0), {1, 1, 1});
             Part(f, head, Shape::Sphere, {0, 0.1f, -0.05f}, {0.5f, 0.52f, 0.5f}, body);
             Part(f, head, Shape::Cone, {0, 0.08f, -0.35f}, {0.16f, 0.24f, 0.16f}, Color::Hex(0xf59e0b),
@@ -282,7 +295,8 @@ void ShopLook::PaintObject(RenderFrame& f, platform::GameObject* o) {
             for (int side = -1; side <= 1; side += 2)
                 Part(f, head, Shape::Sphere, {0.2f * side, 0.16f, -0.2f}, {0.07f, 0.09f, 0.06f}, kDark);
             for (int side = -1; side <= 1; side += 2)
-                Part(f, m, Shape::Cylinder, {0.2f * side, 0.2f, 0.1f}, {0.06f, 0.4f, 0.06f}, Color::Hex(0xf59e0b));
+                Part(f, m, Shape::Cylinder, {0.2f * side, 0.2f, 0.1f}, {0.06f, 0.4f, 0.06f},
+                     Color::Hex(0xf59e0b));
         } else if (auto* d = dynamic_cast<DisplayStand*>(c)) {
             const KindLayout& k = _layout.Kind(ObjectKind::DisplayStand);
             Mat4 m = World(d->transform());
@@ -302,7 +316,8 @@ void ShopLook::PaintObject(RenderFrame& f, platform::GameObject* o) {
             Part(f, m, Shape::Box, {0, 0.5f, 0}, {b.x, 1.0f, b.y}, Color::Hex(0x264653));
             Part(f, m, Shape::Box, {0, 1.02f, 0}, {b.x + 0.1f, 0.06f, b.y + 0.1f}, Color::Hex(0xe9f5f2));
             Part(f, m, Shape::Box, {0.55f, 1.22f, 0.05f}, {0.6f, 0.35f, 0.5f}, kDark);
-            Part(f, m, Shape::Box, {0.55f, 1.45f, 0.2f}, {0.5f, 0.3f, 0.06f}, kDark, Quaternion::Euler(-20, 0, 0));
+            Part(f, m, Shape::Box, {0.55f, 1.45f, 0.2f}, {0.5f, 0.3f, 0.06f}, kDark,
+                 Quaternion::Euler(-20, 0, 0));
             Part(f, m, Shape::Box, {0.55f, 1.45f, 0.17f}, {0.42f, 0.22f, 0.02f}, Color::Hex(0x2ec4b6),
                  Quaternion::Euler(-20, 0, 0));
             // The tray the banknotes pile on.
@@ -316,42 +331,53 @@ void ShopLook::PaintObject(RenderFrame& f, platform::GameObject* o) {
             Mat4 m = World(rf->transform());
             const Vector2 size = _layout.ReleaseFloorSize;
             const MoneyStorage& st = rf->Storage();
-            const float fill = st.MaxCount() > 0 ? platform::Mathf::Clamp01(static_cast<float>(st.Value) / st.MaxCount()) : 0;
-            Part(f, m, Shape::Box, {0, 0.012f, 0}, {size.x, 0.02f, size.y}, Color::Hex(0x1f2937).WithAlpha(0.35f));
+            const float fill = st.MaxCount() > 0
+                                   ? platform::Mathf::Clamp01(static_cast<float>(st.Value) / st.MaxCount())
+                                   : 0;
+            Part(f, m, Shape::Box, {0, 0.012f, 0}, {size.x, 0.02f, size.y},
+                 Color::Hex(0x1f2937).WithAlpha(0.35f));
             if (fill > 0)
-                Part(f, m, Shape::Box, {0, 0.02f, -size.y / 2 + size.y * fill / 2}, {size.x - 0.1f, 0.02f, size.y * fill - 0.1f},
-                     Color::Hex(0xfacc15));
+                Part(f, m, Shape::Box, {0, 0.02f, -size.y / 2 + size.y * fill / 2},
+                     {size.x - 0.1f, 0.02f, size.y * fill - 0.1f}, Color::Hex(0xfacc15));
             const int dashes = 5;
             for (int i = 0; i < dashes; ++i) {
                 float u = -0.5f + (i + 0.5f) / dashes;
                 for (int side = -1; side <= 1; side += 2) {
-                    Part(f, m, Shape::Box, {u * size.x, 0.03f, side * size.y / 2}, {size.x / dashes * 0.6f, 0.03f, 0.09f},
-                         Color{1, 1, 1, 1});
-                    Part(f, m, Shape::Box, {side * size.x / 2, 0.03f, u * size.y}, {0.09f, 0.03f, size.y / dashes * 0.6f},
-                         Color{1, 1, 1, 1});
+                    Part(f, m, Shape::Box, {u * size.x, 0.03f, side * size.y / 2},
+                         {size.x / dashes * 0.6f, 0.03f, 0.09f}, Color{1, 1, 1, 1});
+                    Part(f, m, Shape::Box, {side * size.x / 2, 0.03f, u * size.y},
+                         {0.09f, 0.03f, size.y / dashes * 0.6f}, Color{1, 1, 1, 1});
                 }
             }
         } else if (auto* floor = dynamic_cast<ActivationFloor*>(c)) {
             if (o->GetComponentInParent<ReleaseFloor>()) continue;
             const bool bonus = o->GetComponentInParent<BonusObj>() != nullptr;
-            PaintFloor(f, *floor, o->GetComponent<platform::BoxCollider>(), bonus ? Color::Hex(0x4caf50) : kFloorInner);
+            PaintFloor(f, *floor, o->GetComponent<platform::BoxCollider>(),
+                       bonus ? Color::Hex(0x4caf50) : kFloorInner);
         } else if (auto* bonus = dynamic_cast<BonusObj*>(c)) {
             // The pile shrinks as it is collected.
             const MoneyMountain* mm = bonus->Mountain();
             const Transform* pile = bonus->rf.BonusObj ? bonus->rf.BonusObj->transform() : bonus->transform();
             if (!mm || !bonus->rf.BonusObj || !bonus->rf.BonusObj->activeInHierarchy()) continue;
             const int full = 12;
-            const int n = bonus->Value > 0 ? std::clamp(static_cast<int>(std::ceil(full * static_cast<float>(mm->Value) / bonus->Value)), 0, full) : 0;
+            const int n =
+                bonus->Value > 0
+                    ? std::clamp(
+                          static_cast<int>(std::ceil(full * static_cast<float>(mm->Value) / bonus->Value)), 0,
+                          full)
+                    : 0;
             Mat4 m = World(pile);
             for (int i = 0; i < n; ++i) {
                 const int layer = i / 4, slot = i % 4;
-                PaintBanknote(f, m * Mat4::TRS({(slot % 2 - 0.5f) * 0.6f, 0.16f * layer + 0.02f, (slot / 2 - 0.5f) * 0.3f},
+                PaintBanknote(f, m * Mat4::TRS({(slot % 2 - 0.5f) * 0.6f, 0.16f * layer + 0.02f,
+                                                (slot / 2 - 0.5f) * 0.3f},
                                                Quaternion::Euler(0, (slot % 2) * 4.0f - 2, 0), {1, 1, 1}));
             }
         }
     }
     // Banknotes have no component of their own: the register's stack, the bonus pile's flights.
-    if ((o->name == "Money" || o->name == "Cash") && o->components().empty()) PaintBanknote(f, World(o->transform()));
+    if ((o->name == "Money" || o->name == "Cash") && o->components().empty())
+        PaintBanknote(f, World(o->transform()));
 }
 
 void ShopLook::PaintWorld(RenderFrame& f) {

@@ -3,6 +3,7 @@
 // primitive shapes by type, for objects that carry no MeshRenderer of their own. Balloons are
 // drawn over their objects as camera-facing bubbles.
 #include "content/StageLayout.h"
+#include "platform/render/Color.h"
 #include "platform/render/ScenePainter.h"
 
 namespace platform {
@@ -15,6 +16,9 @@ namespace content {
 class ShopLook final : public platform::ScenePainter {
   public:
     explicit ShopLook(const StageLayout& layout) : _layout(layout) {}
+
+    // The grass around the shop: the renderer clears to it.
+    static constexpr platform::Color kGround = platform::Color::Hex(0x8fcf7a);
 
     void PaintWorld(platform::RenderFrame& frame) override;
     void PaintOverlay(platform::RenderFrame& frame) override;

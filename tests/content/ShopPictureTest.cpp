@@ -47,6 +47,7 @@ TEST(ShopPicture, AfterAutoplayTheShopIsDrawnAndTheCounterReadsTheBalance) {
     content::ShopHud hud;
     hud.Attach(session.Scene());
     content::SetUpShopCameras(session.Scene(), renderer.aspect);
+    renderer.background = content::ShopLook::kGround;
     renderer.AddPainter(&look);
     renderer.AddPainter(&hud);
 
@@ -60,7 +61,8 @@ TEST(ShopPicture, AfterAutoplayTheShopIsDrawnAndTheCounterReadsTheBalance) {
     int w = 0, h = 0;
     ASSERT_TRUE(renderer.ReadPixels(pixels, w, h));
     std::set<uint32_t> colours;
-    for (size_t i = 0; i + 3 < pixels.size(); i += 4) colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+        colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
     EXPECT_GT(colours.size(), 200u);
 
     const double coins = session.Dump()["coins"].get<double>();

@@ -36,10 +36,15 @@ class Xvfb {
             const int n = 100 + static_cast<int>((getpid() + tries * 7) % 400);
             if (Exists("/tmp/.X" + std::to_string(n) + "-lock") || Exists(Socket(n))) continue;
             const std::string display = ":" + std::to_string(n);
-            char* argv[] = {const_cast<char*>(bin.c_str()), const_cast<char*>(display.c_str()),
-                            const_cast<char*>("-screen"),   const_cast<char*>("0"),
-                            const_cast<char*>("1280x1024x24"), const_cast<char*>("-nolisten"),
-                            const_cast<char*>("tcp"),       nullptr};
+            char* argv[] = {const_cast<char*>(bin.c_str()),
+                            const_cast<char*>(display.c_str()),
+                            const_cast<char*>("-screen"),
+                            const_cast<char*>("0"),
+                            const_cast<char*>("1280x1024x24"),
+                            const_cast<char*>("-nolisten"),
+                            const_cast<char*>("tcp"),
+                            const_cast<char*>("-noreset"),
+                            nullptr};
             posix_spawn_file_actions_t fa;
             posix_spawn_file_actions_init(&fa);
             posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", 1, 0);

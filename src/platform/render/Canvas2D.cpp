@@ -80,14 +80,17 @@ bool Canvas2D::Init(const TextRenderer* text, std::string& error) {
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, rgba)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, p)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, p)));
     glBindVertexArray(0);
 
     glGenTextures(1, &_atlasTex);
@@ -95,8 +98,9 @@ bool Canvas2D::Init(const TextRenderer* text, std::string& error) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool hasAtlas = text && text->IsLoaded();
     const uint8_t blank = 0;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, hasAtlas ? text->AtlasWidth() : 1, hasAtlas ? text->AtlasHeight() : 1, 0,
-                 GL_RED, GL_UNSIGNED_BYTE, hasAtlas ? text->AtlasPixels().data() : &blank);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, hasAtlas ? text->AtlasWidth() : 1,
+                 hasAtlas ? text->AtlasHeight() : 1, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 hasAtlas ? text->AtlasPixels().data() : &blank);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -112,8 +116,8 @@ void Canvas2D::Begin(float width, float height) {
     _drawCalls = 0;
 }
 
-void Canvas2D::PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c,
-                        const float p[4]) {
+void Canvas2D::PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                        Color c, const float p[4]) {
     Vertex base{};
     base.rgba[0] = Byte(c.r);
     base.rgba[1] = Byte(c.g);
@@ -142,7 +146,8 @@ void Canvas2D::Rect(float x, float y, float w, float h, Color c) {
     PushQuad(x, y, x + w, y + h, 0, 0, 0, 0, c, p);
 }
 
-void Canvas2D::Shape(Vector2 centre, Vector2 half, float pad, Color c, float mode, float a, float b, float cc) {
+void Canvas2D::Shape(Vector2 centre, Vector2 half, float pad, Color c, float mode, float a, float b,
+                     float cc) {
     const float p[4] = {mode, a, b, cc};
     // A pixel of margin so the smoothed edge is not clipped by the quad.
     const float hx = half.x + pad, hy = half.y + pad;
@@ -165,8 +170,8 @@ float Canvas2D::MeasureText(std::string_view s, float size, FontStyle font) cons
     return _text ? _text->Measure(s, size, font) : 0.0f;
 }
 
-void Canvas2D::GlyphRun(std::string_view s, float x, float baseline, float size, FontStyle f, Color c, float edge,
-                        float soft) {
+void Canvas2D::GlyphRun(std::string_view s, float x, float baseline, float size, FontStyle f, Color c,
+                        float edge, float soft) {
     const float p[4] = {1, edge, soft, 0};
     _text->Layout(s, x, baseline, size, f, [&](const GlyphQuad& q) {
         PushQuad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, c, p);
@@ -183,8 +188,8 @@ void Canvas2D::Text(std::string_view s, Vector2 at, const TextStyle& st) {
     if (st.shadow.a > 0)
         GlyphRun(s, x, baseline - st.size * 0.06f, st.size, st.font, st.shadow, 0.35f, 0.12f);
     if (st.outline.a > 0 && st.outlineWidth > 0)
-        GlyphRun(s, x, baseline, st.size, st.font, st.outline, TextRenderer::OutlineEdge(st.outlineWidth, st.size),
-                 0);
+        GlyphRun(s, x, baseline, st.size, st.font, st.outline,
+                 TextRenderer::OutlineEdge(st.outlineWidth, st.size), 0);
     GlyphRun(s, x, baseline, st.size, st.font, st.color, 0.5f, 0);
 }
 

@@ -31,9 +31,9 @@ class Canvas2D {
   public:
     struct Vertex {
         float x, y;
-        float u, v;          // atlas coordinates, or the point relative to the shape's centre
+        float u, v;  // atlas coordinates, or the point relative to the shape's centre
         uint8_t rgba[4];
-        float p[4];          // mode, then mode parameters (see the fragment shader)
+        float p[4];  // mode, then mode parameters (see the fragment shader)
     };
 
     Canvas2D() = default;

@@ -32,7 +32,10 @@ out vec3 vLocal;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
-    vNormal = transpose(inverse(mat3(m))) * aNormal;
+    // The inverse transpose of a turned and scaled frame, without the general inverse.
+    mat3 r = mat3(m);
+    vNormal = r[0] * (aNormal.x / dot(r[0], r[0])) + r[1] * (aNormal.y / dot(r[1], r[1])) +
+              r[2] * (aNormal.z / dot(r[2], r[2]));
     vColor = iColor;
     vParams = iParams;
     vLocal = aPos;

@@ -46,7 +46,9 @@ class GlesRenderer final : public Renderer {
     int viewportHeight() const { return _vh; }
     // The canvas is 1080 wide and as high as the picture's aspect asks.
     static constexpr float kCanvasWidth = 1080;
-    float canvasHeight() const { return kCanvasWidth * static_cast<float>(_vh) / static_cast<float>(_vw > 0 ? _vw : 1); }
+    float canvasHeight() const {
+        return kCanvasWidth * static_cast<float>(_vh) / static_cast<float>(_vw > 0 ? _vw : 1);
+    }
 
     Color background = Color::Hex(0x9fd3c7);
     Color letterbox = Color::Hex(0x1d2433);

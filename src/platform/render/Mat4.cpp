@@ -95,7 +95,8 @@ Mat4 Mat4::operator*(const Mat4& o) const {
 }
 
 void Mat4::Transform4(Vector3 p, float out[4]) const {
-    for (int row = 0; row < 4; ++row) out[row] = at(row, 0) * p.x + at(row, 1) * p.y + at(row, 2) * p.z + at(row, 3);
+    for (int row = 0; row < 4; ++row)
+        out[row] = at(row, 0) * p.x + at(row, 1) * p.y + at(row, 2) * p.z + at(row, 3);
 }
 
 Vector3 Mat4::MultiplyPoint(Vector3 p) const {

@@ -1,7 +1,10 @@
 #include "platform/render/Mesh.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <map>
 
 #include "platform/Math.h"
 
@@ -82,7 +85,9 @@ void SmoothSphere(std::vector<MeshVertex>& out, float yBottom, float yTop, float
         float a0 = t0 + (t1 - t0) * i / rings, a1 = t0 + (t1 - t0) * (i + 1) / rings;
         for (int s = 0; s < segments; ++s) {
             float b0 = 2 * kPi * s / segments, b1 = 2 * kPi * (s + 1) / segments;
-            auto dir = [](float a, float b) { return Vector3{std::cos(a) * std::sin(b), std::sin(a), std::cos(a) * std::cos(b)}; };
+            auto dir = [](float a, float b) {
+                return Vector3{std::cos(a) * std::sin(b), std::sin(a), std::cos(a) * std::cos(b)};
+            };
             Vector3 n00 = dir(a0, b0), n01 = dir(a0, b1), n10 = dir(a1, b0), n11 = dir(a1, b1);
             Vector3 c{0, cy, 0};
             Tri(out, c + n00 * r, c + n10 * r, c + n11 * r, n00, n10, n11);
@@ -95,13 +100,13 @@ void SmoothSphere(std::vector<MeshVertex>& out, float yBottom, float yTop, float
 
 void Mesh::Build(Shape shape, std::vector<MeshVertex>& out) {
     out.clear();
-    constexpr int kSeg = 20;
+    constexpr int kSeg = 16;
     switch (shape) {
         case Shape::Box:
             BuildBox(out);
             break;
         case Shape::Sphere:
-            SmoothSphere(out, -0.5f, 0.5f, 0.5f, 12, kSeg, 0);
+            SmoothSphere(out, -0.5f, 0.5f, 0.5f, 9, kSeg, 0);
             break;
         case Shape::Cylinder: {
             Vector2 prof[2] = {{0.5f, -0.5f}, {0.5f, 0.5f}};
@@ -114,8 +119,8 @@ void Mesh::Build(Shape shape, std::vector<MeshVertex>& out) {
             // Radius 0.25 caps on a straight middle, 1 high in all.
             Vector2 prof[2] = {{0.5f, -0.25f}, {0.5f, 0.25f}};
             Lathe(out, prof, 2, kSeg);
-            SmoothSphere(out, 0.25f, 0.25f, 0.5f, 6, kSeg, 1);
-            SmoothSphere(out, -0.25f, -0.25f, 0.5f, 6, kSeg, -1);
+            SmoothSphere(out, 0.25f, 0.25f, 0.5f, 4, kSeg, 1);
+            SmoothSphere(out, -0.25f, -0.25f, 0.5f, 4, kSeg, -1);
             // The caps are spheres of radius 0.5 around ±0.25, squashed to reach ±0.5.
             for (MeshVertex& v : out) {
                 if (v.py > 0.25f) v.py = 0.25f + (v.py - 0.25f) * 0.5f;
@@ -144,18 +149,33 @@ void Mesh::Build(Shape shape, std::vector<MeshVertex>& out) {
 
 Mesh::~Mesh() {
     if (_instanceVbo) glDeleteBuffers(1, &_instanceVbo);
+    if (_ibo) glDeleteBuffers(1, &_ibo);
     if (_vbo) glDeleteBuffers(1, &_vbo);
     if (_vao) glDeleteVertexArrays(1, &_vao);
 }
 
 void Mesh::Upload(Shape shape) {
+    std::vector<MeshVertex> tris;
+    Build(shape, tris);
+    // Shared corners are shaded once: the software drivers have no vertex cache for plain arrays.
     std::vector<MeshVertex> verts;
-    Build(shape, verts);
-    _vertexCount = static_cast<int>(verts.size());
+    std::vector<uint16_t> indices;
+    std::map<std::array<float, 6>, uint16_t> seen;
+    for (const MeshVertex& v : tris) {
+        std::array<float, 6> key{v.px, v.py, v.pz, v.nx, v.ny, v.nz};
+        auto [it, fresh] = seen.emplace(key, static_cast<uint16_t>(verts.size()));
+        if (fresh) verts.push_back(v);
+        indices.push_back(it->second);
+    }
+    _vertexCount = static_cast<int>(indices.size());
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
+    glGenBuffers(1, &_ibo);
     glGenBuffers(1, &_instanceVbo);
     glBindVertexArray(_vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(),
                  GL_STATIC_DRAW);
@@ -181,12 +201,12 @@ void Mesh::Draw(const MeshInstance* instances, int count) {
     const GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * static_cast<GLsizeiptr>(sizeof(MeshInstance));
     if (count > _instanceCapacity) {
         _instanceCapacity = count * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity) * sizeof(MeshInstance), nullptr,
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity) * sizeof(MeshInstance),
+                     nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances);
     glBindVertexArray(_vao);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, _vertexCount, count);
+    glDrawElementsInstanced(GL_TRIANGLES, _vertexCount, GL_UNSIGNED_SHORT, nullptr, count);
     glBindVertexArray(0);
 }
 

@@ -34,10 +34,10 @@ class Mesh {
     void Upload(Shape shape);
     // One draw call for all instances; nothing for none.
     void Draw(const MeshInstance* instances, int count);
-    int VertexCount() const { return _vertexCount; }
+    int IndexCount() const { return _vertexCount; }
 
   private:
-    GLuint _vao = 0, _vbo = 0, _instanceVbo = 0;
+    GLuint _vao = 0, _vbo = 0, _ibo = 0, _instanceVbo = 0;
     int _vertexCount = 0;
     int _instanceCapacity = 0;
 };

@@ -13,11 +13,11 @@ class MeshRenderer : public Component {
   public:
     platform::Shape Shape = platform::Shape::Box;
     platform::Color Color{};
-    Vector3 Size{1, 1, 1};            // in the object's frame, before its scale
-    Vector3 Offset{};                 // the shape's centre in the object's frame
-    Quaternion Rotation{};            // the shape's turn in the object's frame
-    bool Unlit = false;               // drawn in its flat colour (marks, glows)
-    bool CastsShadow = false;         // a soft blob on the floor below
+    Vector3 Size{1, 1, 1};     // in the object's frame, before its scale
+    Vector3 Offset{};          // the shape's centre in the object's frame
+    Quaternion Rotation{};     // the shape's turn in the object's frame
+    bool Unlit = false;        // drawn in its flat colour (marks, glows)
+    bool CastsShadow = false;  // a soft blob on the floor below
 };
 
 }  // namespace platform

@@ -33,7 +33,8 @@ void RenderFrame::Add(Shape shape, Vector3 pos, Quaternion rot, Vector3 size, Co
 
 void RenderFrame::Shadow(Vector3 p, float radius, float strength) {
     // Lifted a little so it never fights with the floor.
-    Add(Shape::Disc, Mat4::TRS({p.x, p.y + 0.012f, p.z}, Quaternion::identity(), {radius * 2.2f, 1, radius * 2.2f}),
+    Add(Shape::Disc,
+        Mat4::TRS({p.x, p.y + 0.012f, p.z}, Quaternion::identity(), {radius * 2.2f, 1, radius * 2.2f}),
         Color{0.05f, 0.05f, 0.12f, strength}, 1, 0.6f);
 }
 

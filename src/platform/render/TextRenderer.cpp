@@ -45,7 +45,8 @@ bool TextRenderer::LoadFace(const std::string& path, Face& face, int& penX, int&
     }
     face.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
-    if (face.file.empty() || !stbtt_InitFont(&info, face.file.data(), stbtt_GetFontOffsetForIndex(face.file.data(), 0))) {
+    if (face.file.empty() ||
+        !stbtt_InitFont(&info, face.file.data(), stbtt_GetFontOffsetForIndex(face.file.data(), 0))) {
         error = "not a TrueType font: " + path;
         return false;
     }
@@ -67,7 +68,8 @@ bool TextRenderer::LoadFace(const std::string& path, Face& face, int& penX, int&
         stbtt_GetGlyphHMetrics(&info, glyph, &adv, &lsb);
         g.advance = adv * face.scale;
         int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetGlyphSDF(&info, face.scale, glyph, kPadding, kOnEdge, distScale, &w, &h, &xoff, &yoff);
+        unsigned char* sdf =
+            stbtt_GetGlyphSDF(&info, face.scale, glyph, kPadding, kOnEdge, distScale, &w, &h, &xoff, &yoff);
         if (sdf) {
             if (penX + w + 1 > _atlasW) {
                 penX = 1;
@@ -80,7 +82,8 @@ bool TextRenderer::LoadFace(const std::string& path, Face& face, int& penX, int&
                 return false;
             }
             for (int row = 0; row < h; ++row)
-                std::memcpy(&_atlas[static_cast<size_t>(penY + row) * _atlasW + penX], sdf + row * w, static_cast<size_t>(w));
+                std::memcpy(&_atlas[static_cast<size_t>(penY + row) * _atlasW + penX], sdf + row * w,
+                            static_cast<size_t>(w));
             stbtt_FreeSDF(sdf, nullptr);
             g.w = static_cast<float>(w);
             g.h = static_cast<float>(h);

@@ -36,7 +36,8 @@ class TextRenderer {
     // Calls emit(const GlyphQuad&) for every visible glyph, starting at x on baseline y. A
     // character the fonts lack is drawn as '?'.
     template <typename Emit>
-    void Layout(std::string_view utf8, float x, float baseline, float size, FontStyle style, Emit&& emit) const;
+    void Layout(std::string_view utf8, float x, float baseline, float size, FontStyle style,
+                Emit&& emit) const;
 
     // In distance-field units: how far below the glyph edge (0.5) an outline of `width` canvas
     // units reaches for text of letter size `size`.
@@ -49,9 +50,9 @@ class TextRenderer {
   private:
     struct Glyph {
         uint32_t codepoint = 0;
-        float advance = 0;                // baked pixels
-        float xoff = 0, yoff = 0;         // baked pixels, from the pen to the image's top-left, y down
-        float w = 0, h = 0;               // baked pixels
+        float advance = 0;         // baked pixels
+        float xoff = 0, yoff = 0;  // baked pixels, from the pen to the image's top-left, y down
+        float w = 0, h = 0;        // baked pixels
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     };
     struct Face {
@@ -71,7 +72,8 @@ class TextRenderer {
 };
 
 template <typename Emit>
-void TextRenderer::Layout(std::string_view s, float x, float baseline, float size, FontStyle style, Emit&& emit) const {
+void TextRenderer::Layout(std::string_view s, float x, float baseline, float size, FontStyle style,
+                          Emit&& emit) const {
     if (!_loaded) return;
     const Face& f = _faces[static_cast<int>(style)];
     const float k = size / kBakeSize;

@@ -16,11 +16,11 @@ namespace platform {
 
 struct Lens {
     bool Orthographic = true;
-    float FieldOfView = 40;        // vertical, degrees (perspective)
-    float OrthographicSize = 10;   // half the visible height in world units (orthographic)
+    float FieldOfView = 40;       // vertical, degrees (perspective)
+    float OrthographicSize = 10;  // half the visible height in world units (orthographic)
     float NearClipPlane = 0.1f;
     float FarClipPlane = 5000;
-    float Dutch = 0;               // roll, degrees
+    float Dutch = 0;  // roll, degrees
 };
 
 struct CameraState {

@@ -84,7 +84,8 @@ void Window::QueueMouse(int phase, double x, double y) const {
     int ww = 1, wh = 1, fw = 1, fh = 1;
     glfwGetWindowSize(_window, &ww, &wh);
     glfwGetFramebufferSize(_window, &fw, &fh);
-    const double sx = ww > 0 ? static_cast<double>(fw) / ww : 1, sy = wh > 0 ? static_cast<double>(fh) / wh : 1;
+    const double sx = ww > 0 ? static_cast<double>(fw) / ww : 1,
+                 sy = wh > 0 ? static_cast<double>(fh) / wh : 1;
     const double fx = x * sx, fy = (wh - y) * sy;
     const double kx = static_cast<double>(_sw) / _pw, ky = static_cast<double>(_sh) / _ph;
     Input::QueuePointer(static_cast<TouchPhase>(phase),

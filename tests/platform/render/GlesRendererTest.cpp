@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 
+#include "platform/TempDir.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderTarget.h"
@@ -15,7 +16,6 @@
 #include "platform/render/VirtualCamera.h"
 #include "platform/render/Window.h"
 #include "support/HeadlessWorld.h"
-#include "platform/TempDir.h"
 #include "support/Xvfb.h"
 
 namespace {
@@ -136,7 +136,8 @@ TEST_F(GlesRendererTest, ManyShapesCostOneDrawCallPerShapeKind) {
     for (int i = 0; i < 200; ++i)
         Shape("box", Shape::Box, {(i % 20) * 0.6f - 6, 0.2f, (i / 20) * 0.6f - 3}, {0.4f, 0.4f, 0.4f},
               Color::Hex(0x40a040));
-    for (int i = 0; i < 50; ++i) Shape("egg", Shape::Sphere, {i * 0.2f - 5, 1, 0}, {0.2f, 0.3f, 0.2f}, Color::Hex(0xeeeeee));
+    for (int i = 0; i < 50; ++i)
+        Shape("egg", Shape::Sphere, {i * 0.2f - 5, 1, 0}, {0.2f, 0.3f, 0.2f}, Color::Hex(0xeeeeee));
     platform::MeshRenderer* glow = Shape("glow", Shape::Disc, {0, 0.01f, 0}, {3, 1, 3}, Color{1, 1, 0, 0.4f});
     glow->Unlit = true;
     LookFrom({0, 10, -10}, {0, 0, 0}, 6);
@@ -177,8 +178,7 @@ TEST_F(GlesRendererTest, TheScreenshotIsAPngOfThePicture) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(head + 1), 3), "PNG");
     EXPECT_EQ((head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19]), kW);
     EXPECT_EQ((head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23]), kH);
-    EXPECT_FALSE(platform::PngWriter::Write(dir.File("no/such/dir/x.png"), w, h,
-                                            pixels, error));
+    EXPECT_FALSE(platform::PngWriter::Write(dir.File("no/such/dir/x.png"), w, h, pixels, error));
 }
 
 }  // namespace
