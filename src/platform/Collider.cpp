@@ -17,14 +17,18 @@ void Collider::OnDisable() { PhysicsWorld::Unregister(this); }
 Vector3 Collider::WorldCenter() const { return transform()->TransformPoint(center); }
 
 Bounds BoxCollider::WorldBounds() const {
-    Vector3 s = Vector3::Scale(size, transform()->lossyScale());
+    Vector3 pos, scale;
+    Quaternion r;
+    transform()->World(pos, r, scale);
+    r = r.normalized();
+    Vector3 s = Vector3::Scale(size, scale);
     Vector3 half{std::fabs(s.x) / 2, std::fabs(s.y) / 2, std::fabs(s.z) / 2};
     // Bounds of the turned box.
-    Quaternion r = transform()->rotation();
     Vector3 ax = r * Vector3{half.x, 0, 0}, ay = r * Vector3{0, half.y, 0}, az = r * Vector3{0, 0, half.z};
-    Vector3 ext{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+    Vector3 ext{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
+                std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
                 std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
-    Vector3 c = WorldCenter();
+    Vector3 c = pos + r * Vector3::Scale(scale, center);
     return {c - ext, c + ext};
 }
 

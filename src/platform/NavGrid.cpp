@@ -21,7 +21,7 @@ NavGrid::NavGrid(Vector2 minXZ, Vector2 maxXZ, float cellSize, float agentRadius
 void NavGrid::AddObstacle(Vector2 centerXZ, Vector2 sizeXZ) {
     _obstacleCenters.push_back(centerXZ);
     _obstacleSizes.push_back(sizeXZ);
-    Rebuild();
+    Block(centerXZ, sizeXZ);
 }
 
 void NavGrid::ClearObstacles() {
@@ -32,16 +32,22 @@ void NavGrid::ClearObstacles() {
 
 void NavGrid::Rebuild() {
     std::fill(_blocked.begin(), _blocked.end(), 0);
-    for (size_t i = 0; i < _obstacleCenters.size(); ++i) {
-        Vector2 c = _obstacleCenters[i], s = _obstacleSizes[i];
-        float x0 = c.x - s.x / 2 - _radius, x1 = c.x + s.x / 2 + _radius;
-        float z0 = c.y - s.y / 2 - _radius, z1 = c.y + s.y / 2 + _radius;
-        for (int z = 0; z < _h; ++z)
-            for (int x = 0; x < _w; ++x) {
-                float cx = _min.x + (x + 0.5f) * _cell, cz = _min.y + (z + 0.5f) * _cell;
-                if (cx > x0 && cx < x1 && cz > z0 && cz < z1) _blocked[Index(x, z)] = 1;
-            }
-    }
+    for (size_t i = 0; i < _obstacleCenters.size(); ++i) Block(_obstacleCenters[i], _obstacleSizes[i]);
+}
+
+// Blocks the cells whose centres lie inside the box grown by the agents' radius.
+void NavGrid::Block(Vector2 c, Vector2 s) {
+    float x0 = c.x - s.x / 2 - _radius, x1 = c.x + s.x / 2 + _radius;
+    float z0 = c.y - s.y / 2 - _radius, z1 = c.y + s.y / 2 + _radius;
+    int ix0 = std::max(0, static_cast<int>(std::floor((x0 - _min.x) / _cell)));
+    int ix1 = std::min(_w - 1, static_cast<int>(std::ceil((x1 - _min.x) / _cell)));
+    int iz0 = std::max(0, static_cast<int>(std::floor((z0 - _min.y) / _cell)));
+    int iz1 = std::min(_h - 1, static_cast<int>(std::ceil((z1 - _min.y) / _cell)));
+    for (int z = iz0; z <= iz1; ++z)
+        for (int x = ix0; x <= ix1; ++x) {
+            float cx = _min.x + (x + 0.5f) * _cell, cz = _min.y + (z + 0.5f) * _cell;
+            if (cx > x0 && cx < x1 && cz > z0 && cz < z1) _blocked[Index(x, z)] = 1;
+        }
 }
 
 void NavGrid::CellOf(Vector3 p, int& x, int& z) const {

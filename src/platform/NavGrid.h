@@ -39,6 +39,7 @@ class NavGrid {
     void CellOf(Vector3 p, int& x, int& z) const;
     Vector3 CellCenter(int x, int z, float y) const;
     void Rebuild();
+    void Block(Vector2 centerXZ, Vector2 sizeXZ);
 
     Vector2 _min;
     float _cell;

@@ -47,53 +47,84 @@ void PhysicsWorld::Unregister(Collider* c) {
 size_t PhysicsWorld::ColliderCount() { return Colliders().size(); }
 
 void PhysicsWorld::Step(float dt) {
+    // One snapshot of the active volumes and their bounds serves both passes.
+    auto& all = Scratch();
+    all.clear();
+    for (Collider* c : Colliders())
+        if (c->isActiveAndEnabled()) all.push_back({c, c->attachedRigidbody(), c->WorldBounds()});
     MoveBodies(dt);
     FindContacts();
 }
 
 void PhysicsWorld::MoveBodies(float dt) {
-    auto& list = Colliders();
-    for (size_t i = 0; i < list.size(); ++i) {
-        Collider* c = list[i];
-        if (c->isTrigger || !c->isActiveAndEnabled()) continue;
-        Rigidbody* rb = c->gameObject()->GetComponent<Rigidbody>();
-        if (!rb || !rb->isSimulated() || !rb->isActiveAndEnabled()) continue;
+    auto& all = Scratch();
+    for (Entry& e : all) {
+        Collider* c = e.c;
+        Rigidbody* rb = e.rb;
+        if (c->isTrigger || !rb || rb->gameObject() != c->gameObject()) continue;
+        if (!rb->isSimulated() || !rb->isActiveAndEnabled()) continue;
         Transform* t = c->transform();
-        Bounds before = c->WorldBounds();
+        if (rb->_sleeping) {
+            // Still asleep while nothing touched it and its support stands where it stood.
+            bool supportHolds = true;
+            if (rb->_supportGen != 0) {
+                Object* o = HandleTable::Resolve(rb->_supportIndex, rb->_supportGen);
+                auto* sc = static_cast<Collider*>(o);
+                supportHolds = sc && sc->isActiveAndEnabled() && sc->WorldBounds().max.y == rb->_supportTop;
+            }
+            if (supportHolds && rb->velocity.sqrMagnitude() == 0 && t->position() == rb->_restPos) continue;
+            rb->_sleeping = false;
+        }
+        const Bounds& before = e.b;
         if (rb->useGravity) rb->velocity.y += gravity * dt;
         Vector3 step = rb->velocity * dt;
         // What holds the body up: the floor, or the highest solid top below its bottom.
         float support = floorY;
-        for (Collider* o : list) {
-            if (o == c || o->isTrigger || !o->isActiveAndEnabled()) continue;
-            if (o->transform()->IsChildOf(t)) continue;
-            Bounds ob = o->WorldBounds();
+        const Collider* supportCollider = nullptr;
+        for (const Entry& o : all) {
+            if (o.c == c || o.c->isTrigger) continue;
+            if (o.rb == rb || o.c->transform()->IsChildOf(t)) continue;
+            const Bounds& ob = o.b;
             bool underneath = ob.min.x < before.max.x && ob.max.x > before.min.x && ob.min.z < before.max.z &&
                               ob.max.z > before.min.z;
-            if (underneath && ob.max.y <= before.min.y + 1e-3f) support = std::max(support, ob.max.y);
+            if (underneath && ob.max.y <= before.min.y + 1e-3f && ob.max.y > support) {
+                support = ob.max.y;
+                supportCollider = o.c;
+            }
         }
         float bottom = before.min.y + step.y;
+        bool landed = false;
         if (bottom < support) {
             step.y += support - bottom;
             rb->velocity = {};
+            landed = true;
         }
         t->SetPosition(t->position() + step);
+        e.b.min += step;
+        e.b.max += step;
+        if (landed) {
+            rb->_sleeping = true;
+            rb->_restPos = t->position();
+            rb->_supportTop = support;
+            rb->_supportIndex = supportCollider ? supportCollider->HandleIndex() : 0;
+            rb->_supportGen = supportCollider ? supportCollider->HandleGeneration() : 0;
+        }
     }
 }
 
 void PhysicsWorld::FindContacts() {
-    auto& list = Colliders();
     auto& all = Scratch();
-    all.clear();
-    for (Collider* c : list)
-        if (c->isActiveAndEnabled()) all.push_back({c, c->attachedRigidbody(), c->WorldBounds()});
+    // Sweep along x: after sorting by the left edge, a volume can only meet those that start
+    // before it ends. Ties keep registration order, so the contact order is repeatable.
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Entry& a, const Entry& b) { return a.b.min.x < b.b.min.x; });
 
     _current.clear();
     _curKeys.clear();
     // Only pairs with a trigger and a body on at least one side report contacts.
     for (size_t i = 0; i < all.size(); ++i) {
         const Entry& a = all[i];
-        for (size_t j = i + 1; j < all.size(); ++j) {
+        for (size_t j = i + 1; j < all.size() && all[j].b.min.x <= a.b.max.x; ++j) {
             const Entry& b = all[j];
             if (!a.rb && !b.rb) continue;
             if (!a.c->isTrigger && !b.c->isTrigger) continue;
@@ -106,7 +137,7 @@ void PhysicsWorld::FindContacts() {
     }
     std::sort(_curKeys.begin(), _curKeys.end());
 
-    // Exits first, in the order the contacts began; then the new contacts in volume order.
+    // Exits first, in the order the contacts began; then the new contacts in discovery order.
     for (const Pair& p : _pairs) {
         if (Contains(_curKeys, p.key)) continue;
         Collider* a = p.a.get();
@@ -126,7 +157,8 @@ void PhysicsWorld::FindContacts() {
 
 void PhysicsWorld::Dispatch(Collider* self, Collider* other, bool enter) {
     GameObject* owners[2] = {self->gameObject(), nullptr};
-    if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != owners[0]) owners[1] = rb->gameObject();
+    if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != owners[0])
+        owners[1] = rb->gameObject();
     Ref<Collider> otherRef(other);
     for (GameObject* o : owners) {
         if (!o) continue;

@@ -4,6 +4,7 @@ namespace platform {
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
     _isKinematic = kinematic;
+    _sleeping = false;
     if (kinematic) velocity = {};
 }
 

@@ -14,10 +14,17 @@ class Rigidbody : public Component {
     bool isKinematic() const { return _isKinematic; }
     // Turning kinematic drops the velocity, so a body let go again starts from rest.
     void SetIsKinematic(bool kinematic);
+    bool IsSleeping() const { return _sleeping; }
     bool isSimulated() const { return !_isKinematic; }
 
   private:
+    friend class PhysicsWorld;
     bool _isKinematic = false;
+    // A body at rest sleeps until it is moved, given a velocity, or what holds it up changes.
+    bool _sleeping = false;
+    Vector3 _restPos{};
+    uint32_t _supportIndex = 0, _supportGen = 0;  // handle of the supporting volume (0: floor)
+    float _supportTop = 0;
 };
 
 }  // namespace platform

@@ -12,14 +12,36 @@ Transform* Transform::root() {
     return t;
 }
 
+// World placement in one walk up the parent chain (position, rotation and scale together).
+void Transform::World(Vector3& p, Quaternion& r, Vector3& s) const {
+    if (!_parent) {
+        p = _localPosition;
+        r = _localRotation;
+        s = _localScale;
+        return;
+    }
+    _parent->World(p, r, s);
+    p = p + r * Vector3::Scale(s, _localPosition);
+    r = r * _localRotation;
+    s = Vector3::Scale(s, _localScale);
+}
+
 Vector3 Transform::position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    if (!_parent) return _localPosition;
+    Vector3 p, s;
+    Quaternion r;
+    World(p, r, s);
+    return p;
 }
 
 void Transform::SetPosition(Vector3 p) { _localPosition = _parent ? _parent->InverseTransformPoint(p) : p; }
 
 Quaternion Transform::rotation() const {
-    return _parent ? (_parent->rotation() * _localRotation).normalized() : _localRotation;
+    if (!_parent) return _localRotation;
+    Vector3 p, s;
+    Quaternion r;
+    World(p, r, s);
+    return r.normalized();
 }
 
 void Transform::SetRotation(Quaternion q) {
@@ -27,17 +49,25 @@ void Transform::SetRotation(Quaternion q) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return _parent ? Vector3::Scale(_parent->lossyScale(), _localScale) : _localScale;
+    if (!_parent) return _localScale;
+    Vector3 p, s;
+    Quaternion r;
+    World(p, r, s);
+    return s;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = rotation() * Vector3::Scale(lossyScale(), local);
-    return position() + p;
+    Vector3 p, s;
+    Quaternion r;
+    World(p, r, s);
+    return p + r.normalized() * Vector3::Scale(s, local);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 d = Quaternion::Inverse(rotation()) * (world - position());
-    Vector3 s = lossyScale();
+    Vector3 p, s;
+    Quaternion r;
+    World(p, r, s);
+    Vector3 d = Quaternion::Inverse(r.normalized()) * (world - p);
     auto safe = [](float v, float by) { return by != 0 ? v / by : 0.0f; };
     return {safe(d.x, s.x), safe(d.y, s.y), safe(d.z, s.z)};
 }

@@ -50,6 +50,8 @@ class Transform final : public Object {
     Vector3 right() const { return rotation() * Vector3::right(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
 
+    // World position, rotation (not yet normalised) and scale in one walk up the chain.
+    void World(Vector3& p, Quaternion& r, Vector3& s) const;
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }

@@ -14,12 +14,16 @@ namespace {
 
 struct ContactLog : Component {
     std::vector<std::string>* log = nullptr;
-    void OnTriggerEnter(Collider* other) override { log->push_back(gameObject()->name + "+" + other->gameObject()->name); }
-    void OnTriggerExit(Collider* other) override { log->push_back(gameObject()->name + "-" + other->gameObject()->name); }
+    void OnTriggerEnter(Collider* other) override {
+        log->push_back(gameObject()->name + "+" + other->gameObject()->name);
+    }
+    void OnTriggerExit(Collider* other) override {
+        log->push_back(gameObject()->name + "-" + other->gameObject()->name);
+    }
 };
 
 class PhysicsWorldTest : public testing_support::HeadlessWorld {
-protected:
+  protected:
     PhysicsWorldTest() { engine.SetPhysics(&world); }
     ~PhysicsWorldTest() override {
         engine.DestroyAll();
@@ -87,6 +91,27 @@ TEST_F(PhysicsWorldTest, SimulatedBodiesFallAndRestOnWhatIsBelow) {
     StepSeconds(2);
     EXPECT_NEAR(onTable->transform()->position().y, 1.1f, 1e-3);
     EXPECT_NEAR(onFloor->transform()->position().y, 0.1f, 1e-3);
+}
+
+TEST_F(PhysicsWorldTest, ARestingBodyFallsWhenWhatHoldsItUpGoesOrItIsMoved) {
+    GameObject* table = Make("table");
+    table->transform()->SetPosition({0, 0.5f, 0});
+    table->AddComponent<BoxCollider>()->size = {2, 1, 2};
+    GameObject* egg = Make("egg");
+    egg->transform()->SetPosition({0, 1.5f, 0});
+    egg->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+    auto* body = egg->AddComponent<Rigidbody>();
+    StepSeconds(1);
+    EXPECT_TRUE(body->IsSleeping());
+    EXPECT_NEAR(egg->transform()->position().y, 1.1f, 1e-3);
+
+    Destroy(table);
+    StepSeconds(1);
+    EXPECT_NEAR(egg->transform()->position().y, 0.1f, 1e-3);
+
+    egg->transform()->SetPosition({3, 2, 0});  // picked up and dropped by code
+    StepSeconds(1);
+    EXPECT_NEAR(egg->transform()->position().y, 0.1f, 1e-3);
 }
 
 }  // namespace
