@@ -71,7 +71,13 @@ const char* CommandLine::Usage() {
            "  --input FILE   scripted touches, one per line: seconds start|move|end x y\n"
            "  --screen WxH   screen size in pixels of the scripted touches (default 1080x1920)\n"
            "  --autoplay     let the bot play\n"
-           "  --dump-state F write the game state as JSON to F at exit (- for standard output)\n";
+           "  --dump-state F write the game state as JSON to F at exit (- for standard output)\n"
+           "  --screenshot F render off-screen and write a PNG to F after --seconds (default 10)\n"
+           "  --window-size WxH  the window's size in pixels (default 540x960)\n"
+           "  --pause-at S   the app is sent to the background after S seconds of game time\n"
+           "  --resume-at S  and brought back after S seconds\n"
+           "  --offline      the device is never reachable (tries the offline gate)\n"
+           "  --notification-intent JSON  the app was opened from a local notification\n";
 }
 
 std::string CommandLine::Parse(const std::vector<std::string>& args) {
@@ -120,6 +126,21 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
                 return "--screen needs a size like 1080x1920 (each side 1 to 100000 pixels)";
         } else if (a == "--autoplay") {
             autoplay = true;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return "--screenshot needs a PNG file to write";
+            screenshot = v;
+        } else if (a == "--window-size") {
+            if (!value(v) || !ParseScreen(v, windowWidth, windowHeight))
+                return "--window-size needs a size like 540x960 (each side 1 to 100000 pixels)";
+        } else if (a == "--pause-at" || a == "--resume-at") {
+            double s = 0;
+            if (!value(v) || !ParseDouble(v, s) || s < 0) return a + " needs a number of seconds, 0 or more";
+            (a == "--pause-at" ? pauseAt : resumeAt) = s;
+        } else if (a == "--offline") {
+            offline = true;
+        } else if (a == "--notification-intent") {
+            if (!value(v) || v.empty()) return "--notification-intent needs the intent as JSON";
+            notificationIntent = v;
         } else if (a == "--dump-state") {
             if (!value(v) || v.empty()) return "--dump-state needs a file, or - for standard output";
             dumpState = v;

@@ -30,7 +30,13 @@ struct CommandLine {
     int screenWidth = 1080;
     int screenHeight = 1920;
     bool autoplay = false;
-    std::optional<std::string> dumpState;  // "-" is standard output
+    std::optional<std::string> dumpState;   // "-" is standard output
+    std::optional<std::string> screenshot;  // PNG written by the window program
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::optional<double> pauseAt, resumeAt;  // game seconds
+    bool offline = false;
+    std::optional<std::string> notificationIntent;  // JSON
 
     // Returns an error text, empty on success.
     std::string Parse(const std::vector<std::string>& args);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/SessionSetup.h"
 #include "content/ShopSession.h"
 #include "content/StateDump.h"
 #include "platform/Clock.h"
@@ -12,23 +13,10 @@ namespace app {
 
 int HeadlessRunner::Run() {
     content::ShopSessionOptions opt;
-    opt.Seed = _cl.seed;
-    opt.ScreenWidth = _cl.screenWidth;
-    opt.ScreenHeight = _cl.screenHeight;
-    opt.Autoplay = _cl.autoplay;
-    if (_cl.dataDir) opt.DataDir = *_cl.dataDir;
-    if (_cl.clock) {
-        platform::DateTime start;
-        if (ParseLocalIsoTime(*_cl.clock, start)) opt.ClockStart = start.ToSeconds();
-    }
-    if (_cl.inputFile) {
-        platform::TouchScript script;
-        std::string error;
-        if (!script.Load(*_cl.inputFile, error, _cl.screenWidth, _cl.screenHeight)) {
-            std::fprintf(stderr, "quorvale: %s\n", error.c_str());
-            return 2;
-        }
-        opt.Script = std::move(script);
+    std::string setupError;
+    if (!MakeSessionOptions(_cl, opt, setupError) || !ApplyServiceSwitches(_cl, setupError)) {
+        std::fprintf(stderr, "quorvale: %s\n", setupError.c_str());
+        return 2;
     }
 
     content::ShopSession session(std::move(opt));
@@ -43,7 +31,9 @@ int HeadlessRunner::Run() {
     const double maxSeconds = _cl.seconds.value_or(_cl.frames ? -1.0 : 10.0);
     const float dt = static_cast<float>(_cl.dt);
     int64_t frame = 0;
+    PauseScript pauses(_cl);
     while (true) {
+        pauses.Step(session.Engine(), platform::Time::timeAsDouble());
         if (maxFrames >= 0 && frame >= maxFrames) break;
         if (maxSeconds >= 0 && platform::Time::timeAsDouble() + 1e-9 >= maxSeconds) break;
         session.Tick(dt);

@@ -4,6 +4,8 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/SessionSetup.h"
+#include "app/WindowRunner.h"
 
 int main(int argc, char** argv) {
     app::CommandLine cl;
@@ -16,10 +18,17 @@ int main(int argc, char** argv) {
         std::fputs(app::CommandLine::Usage(), stdout);
         return 0;
     }
-    if (!cl.headless) {
-        std::fprintf(stderr,
-                     "quorvale: this build has no window yet; playing headless instead "
-                     "(see --help)\n");
+    if (cl.headless) return app::HeadlessRunner(cl).Run();
+
+    app::WindowOptions o;
+    if (!app::MakeSessionOptions(cl, o.Session, error) || !app::ApplyServiceSwitches(cl, error)) {
+        std::fprintf(stderr, "quorvale: %s\n", error.c_str());
+        return 2;
     }
-    return app::HeadlessRunner(cl).Run();
+    o.Width = cl.windowWidth;
+    o.Height = cl.windowHeight;
+    if (cl.seconds) o.Seconds = *cl.seconds;
+    o.Screenshot = cl.screenshot;
+    o.DumpState = cl.dumpState;
+    return app::RunWindow(std::move(o));
 }

@@ -1,0 +1,59 @@
+#include "app/SessionSetup.h"
+
+#include <memory>
+
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/Ping.h"
+#include "telemetry/LocalPushNotification.h"
+#include "telemetry/NetworkCheck.h"
+
+namespace app {
+
+bool MakeSessionOptions(const CommandLine& cl, content::ShopSessionOptions& opt, std::string& error) {
+    opt.Seed = cl.seed;
+    opt.ScreenWidth = cl.screenWidth;
+    opt.ScreenHeight = cl.screenHeight;
+    opt.Autoplay = cl.autoplay;
+    if (cl.dataDir) opt.DataDir = *cl.dataDir;
+    if (cl.clock) {
+        platform::DateTime start;
+        if (ParseLocalIsoTime(*cl.clock, start)) opt.ClockStart = start.ToSeconds();
+    }
+    if (cl.inputFile) {
+        platform::TouchScript script;
+        if (!script.Load(*cl.inputFile, error, cl.screenWidth, cl.screenHeight)) return false;
+        opt.Script = std::move(script);
+    }
+    return true;
+}
+
+bool ApplyServiceSwitches(const CommandLine& cl, std::string& error) {
+    if (cl.offline) {
+        NetworkCheck::MakePing = [](const std::string& address) {
+            return std::make_unique<platform::Ping>(address, platform::PingMode::Offline);
+        };
+    }
+    if (cl.notificationIntent &&
+        !LocalPushNotification::SetLaunchIntentFromJson(*cl.notificationIntent, error)) {
+        error = "--notification-intent: " + error;
+        return false;
+    }
+    return true;
+}
+
+void PauseScript::Step(platform::Engine& engine, double gameTime) {
+    // The game clock may stand still while paused, so resuming also listens to the time reached.
+    if (_pauseAt && !_paused && gameTime + 1e-9 >= *_pauseAt) {
+        _pauseAt.reset();
+        _paused = true;
+        engine.SendApplicationPause(true);
+    }
+    if (_resumeAt && _paused && gameTime + 1e-9 >= *_resumeAt) {
+        _resumeAt.reset();
+        _paused = false;
+        engine.SendApplicationPause(false);
+    }
+}
+
+}  // namespace app
