@@ -1,0 +1,66 @@
+#include "effects/KestoParticleHoming.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+
+void KestoParticleHoming::OnEnable() {
+    if (!_system) _system = gameObject()->GetComponent<ParticleEmitter>();
+}
+
+void KestoParticleHoming::CreateParticle(platform::Transform* start, platform::Transform* target,
+                                         int particleCount) {
+    CreateParticle(start, target, particleCount, _spriteNormalCash);
+}
+
+void KestoParticleHoming::CreateParticle(platform::Transform* start, platform::Transform* target,
+                                         int particleCount, const std::string& sp) {
+    if (!start) return;
+    _start = start;
+    Emit(start->position(), target, particleCount, sp);
+}
+
+void KestoParticleHoming::CreateParticle(platform::Vector3 start, platform::Transform* target,
+                                         int particleCount, const std::string& sp) {
+    _start.Reset();
+    Emit(start, target, particleCount, sp);
+}
+
+void KestoParticleHoming::Emit(platform::Vector3 start, platform::Transform* target, int count,
+                               const std::string& sp) {
+    if (!_system && gameObject()) _system = gameObject()->GetComponent<ParticleEmitter>();
+    ParticleEmitter* system = _system.get();
+    if (!system || count <= 0) return;
+    _target = target;
+    if (target) {
+        _targetPos = target->position();
+        _homing = true;
+    }
+    system->SetFirstSprite(sp);
+    system->transform()->SetPosition(start);
+    system->Emit(count);
+}
+
+void KestoParticleHoming::LateUpdate() {
+    if (!_homing) return;
+    ParticleEmitter* system = _system.get();
+    if (!system) return;
+    // A target that has gone (its screen reloaded) still gets the cash already on its way.
+    if (platform::Transform* target = _target.get()) _targetPos = target->position();
+    const int n = system->GetParticles(_particles, ParticleEmitter::kMaxParticles);
+    if (n == 0) {
+        if (!_target) _homing = false;
+        return;
+    }
+    const platform::Vector3 P = _targetPos;
+    for (int i = 0; i < n; ++i) {
+        Particle& p = _particles[i];
+        p.rotation = p.remainingLifetime * 1080;
+        if (p.remainingLifetime >= 1) continue;
+        const float life = p.startLifetime > 0 ? p.startLifetime : 1;
+        const float t = std::clamp(std::pow(1 - p.remainingLifetime / life, _reactionDistance), 0.0f, 1.0f);
+        p.position = p.position + (P - p.position) * t;
+    }
+    system->SetParticles(_particles, n);
+}
