@@ -44,22 +44,24 @@ Bounds SphereCollider::WorldBounds() const {
 }
 
 bool Collider::Overlaps(const Collider& other) const {
-    Bounds a = WorldBounds(), b = other.WorldBounds();
-    if (!a.Intersects(b)) return false;
-    const bool sa = IsSphere(), sb = other.IsSphere();
+    return Overlap(*this, WorldBounds(), other, other.WorldBounds());
+}
+
+bool Collider::Overlap(const Collider& a, const Bounds& ab, const Collider& b, const Bounds& bb) {
+    if (!ab.Intersects(bb)) return false;
+    const bool sa = a.IsSphere(), sb = b.IsSphere();
     if (!sa && !sb) return true;
+    auto radius = [](const Bounds& x) { return (x.max.x - x.min.x) * 0.5f; };
     if (sa && sb) {
-        auto& x = static_cast<const SphereCollider&>(*this);
-        auto& y = static_cast<const SphereCollider&>(other);
-        float r = x.WorldRadius() + y.WorldRadius();
-        return (x.WorldCentre() - y.WorldCentre()).sqrMagnitude() <= r * r;
+        float r = radius(ab) + radius(bb);
+        return (ab.center() - bb.center()).sqrMagnitude() <= r * r;
     }
-    const SphereCollider& s = static_cast<const SphereCollider&>(sa ? *this : other);
-    const Bounds& box = sa ? b : a;
-    Vector3 c = s.WorldCentre();
+    const Bounds& sphere = sa ? ab : bb;
+    const Bounds& box = sa ? bb : ab;
+    Vector3 c = sphere.center();
     Vector3 closest{std::clamp(c.x, box.min.x, box.max.x), std::clamp(c.y, box.min.y, box.max.y),
                     std::clamp(c.z, box.min.z, box.max.z)};
-    float r = s.WorldRadius();
+    float r = radius(sphere);
     return (closest - c).sqrMagnitude() <= r * r;
 }
 

@@ -12,14 +12,14 @@ class Rigidbody;
 struct Bounds {
     Vector3 min, max;
     bool Intersects(const Bounds& o) const {
-        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y && min.z <= o.max.z &&
-               max.z >= o.min.z;
+        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y &&
+               min.z <= o.max.z && max.z >= o.min.z;
     }
     Vector3 center() const { return (min + max) * 0.5f; }
 };
 
 class Collider : public Component {
-public:
+  public:
     bool isTrigger = false;
     Vector3 center{};  // in the object's local frame
 
@@ -28,29 +28,31 @@ public:
     virtual Bounds WorldBounds() const = 0;
     // Whether this volume and another overlap (exact for spheres, boxes as bounds).
     bool Overlaps(const Collider& other) const;
+    // The same test from bounds already computed (a sphere's bounds are its centre and radius).
+    static bool Overlap(const Collider& a, const Bounds& ab, const Collider& b, const Bounds& bb);
 
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     virtual bool IsSphere() const { return false; }
     Vector3 WorldCenter() const;
 };
 
 class BoxCollider final : public Collider {
-public:
+  public:
     Vector3 size{1, 1, 1};
     Bounds WorldBounds() const override;
 };
 
 class SphereCollider final : public Collider {
-public:
+  public:
     float radius = 0.5f;
     Bounds WorldBounds() const override;
     float WorldRadius() const;
     Vector3 WorldCentre() const { return WorldCenter(); }
 
-protected:
+  protected:
     bool IsSphere() const override { return true; }
 };
 

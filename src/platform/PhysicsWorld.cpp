@@ -129,7 +129,7 @@ void PhysicsWorld::FindContacts() {
             if (!a.rb && !b.rb) continue;
             if (!a.c->isTrigger && !b.c->isTrigger) continue;
             if (a.rb && a.rb == b.rb) continue;
-            if (!a.b.Intersects(b.b) || !a.c->Overlaps(*b.c)) continue;
+            if (!Collider::Overlap(*a.c, a.b, *b.c, b.b)) continue;
             uint64_t key = PairKey(a.c, b.c);
             _current.push_back({a.c, b.c, key});
             _curKeys.push_back(key);

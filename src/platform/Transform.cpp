@@ -20,10 +20,20 @@ void Transform::World(Vector3& p, Quaternion& r, Vector3& s) const {
         s = _localScale;
         return;
     }
+    if (_cacheEpoch == s_epoch) {
+        p = _cachePos;
+        r = _cacheRot;
+        s = _cacheScale;
+        return;
+    }
     _parent->World(p, r, s);
     p = p + r * Vector3::Scale(s, _localPosition);
     r = r * _localRotation;
     s = Vector3::Scale(s, _localScale);
+    _cachePos = p;
+    _cacheRot = r;
+    _cacheScale = s;
+    _cacheEpoch = s_epoch;
 }
 
 Vector3 Transform::position() const {
@@ -34,7 +44,10 @@ Vector3 Transform::position() const {
     return p;
 }
 
-void Transform::SetPosition(Vector3 p) { _localPosition = _parent ? _parent->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vector3 p) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    Touch();
+}
 
 Quaternion Transform::rotation() const {
     if (!_parent) return _localRotation;
@@ -46,6 +59,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion q) {
     _localRotation = _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q.normalized();
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -127,6 +141,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 ws = lossyScale();
     if (_parent) _parent->DetachChild(this);
     _parent = newParent;
+    Touch();
     if (_parent) _parent->_children.push_back(this);
     if (worldPositionStays) {
         SetPosition(wp);
@@ -134,6 +149,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 ps = _parent ? _parent->lossyScale() : Vector3::one();
         auto safe = [](float v, float by) { return by != 0 ? v / by : v; };
         _localScale = {safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z)};
+        Touch();
     }
     _gameObject->OnParentChanged();
 }

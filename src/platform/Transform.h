@@ -30,13 +30,25 @@ class Transform final : public Object {
     bool IsChildOf(const Transform* other) const;
 
     Vector3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    void SetLocalPosition(Vector3 p) {
+        _localPosition = p;
+        Touch();
+    }
     Quaternion localRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion q) { _localRotation = q.normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        _localRotation = q.normalized();
+        Touch();
+    }
     Vector3 localScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) { _localScale = s; }
+    void SetLocalScale(Vector3 s) {
+        _localScale = s;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { _localRotation = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) {
+        _localRotation = Quaternion::Euler(e);
+        Touch();
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -60,6 +72,7 @@ class Transform final : public Object {
     void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
     void Rotate(Vector3 eulerDegrees) {
         _localRotation = (_localRotation * Quaternion::Euler(eulerDegrees)).normalized();
+        Touch();
     }
     void LookAt(Vector3 worldTarget, Vector3 up = Vector3::up());
 
@@ -67,6 +80,13 @@ class Transform final : public Object {
     friend class GameObject;
     friend class Engine;
     void DetachChild(Transform* child);
+    // Any change of any placement invalidates every cached world placement: one counter is
+    // cheaper than telling the children, and a frame's reads far outnumber its writes.
+    static void Touch() { ++s_epoch; }
+    static inline uint64_t s_epoch = 1;
+    mutable uint64_t _cacheEpoch = 0;
+    mutable Vector3 _cachePos{}, _cacheScale{};
+    mutable Quaternion _cacheRot{};
 
     GameObject* _gameObject;
     Transform* _parent = nullptr;
