@@ -88,6 +88,9 @@ int RunWindow(WindowOptions o) {
         renderer.SetFramebufferSize(fw, fh);
         window.PollEvents(renderer.viewportX(), renderer.viewportY(), renderer.viewportWidth(),
                           renderer.viewportHeight(), screenW, screenH);
+        // Losing focus or iconifying sends the app to the background, as a phone does.
+        if (bool active = true; window.TakeActiveChange(active))
+            session.Engine().SendApplicationPause(!active);
         const double now = glfwGetTime();
         // Off-screen runs step game time exactly; in the window real time drives the game,
         // with long stalls (a dragged window) cut short.
@@ -109,6 +112,7 @@ int RunWindow(WindowOptions o) {
             status = 1;
         }
     }
+    session.Engine().SendApplicationQuit();
     session.Quit();
     nlohmann::json dump = session.Dump();
     if (o.DumpState) {

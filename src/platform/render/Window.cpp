@@ -104,6 +104,14 @@ void Window::PollEvents(int px, int py, int pw, int ph, int sw, int sh) {
         glfwPollEvents();
     }
     if (!_window) return;
+    const bool focused = glfwGetWindowAttrib(_window, GLFW_FOCUSED) != 0;
+    const bool iconified = glfwGetWindowAttrib(_window, GLFW_ICONIFIED) != 0;
+    _everFocused = _everFocused || focused;
+    const bool active = !iconified && (focused || !_everFocused);
+    if (active != _active) {
+        _active = active;
+        _activeChanged = true;
+    }
     const bool down = glfwGetMouseButton(_window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
     double x = 0, y = 0;
     glfwGetCursorPos(_window, &x, &y);
@@ -114,6 +122,13 @@ void Window::PollEvents(int px, int py, int pw, int ph, int sw, int sh) {
     else if (_mouseDown)
         QueueMouse(static_cast<int>(TouchPhase::Ended), x, y);
     _mouseDown = down;
+}
+
+bool Window::TakeActiveChange(bool& active) {
+    active = _active;
+    bool changed = _activeChanged;
+    _activeChanged = false;
+    return changed;
 }
 
 void Window::SwapBuffers() {

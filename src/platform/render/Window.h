@@ -36,6 +36,10 @@ class Window {
     // sees one screen size however the window is resized.
     void PollEvents(int pictureX, int pictureY, int pictureW, int pictureH, int screenW, int screenH);
     void SwapBuffers();
+    // True once when the window went to the background (lost focus or iconified) or came back;
+    // `active` tells which. Focus counts only after the window has had it once, so a display
+    // without a window manager (Xvfb) does not read as a window in the background.
+    bool TakeActiveChange(bool& active);
     void FramebufferSize(int& width, int& height) const;
     const char* ContextDescription() const { return _description.c_str(); }
 
@@ -46,6 +50,7 @@ class Window {
     std::string _description;
     int _px = 0, _py = 0, _pw = 1, _ph = 1, _sw = 1, _sh = 1;
     bool _mouseDown = false;
+    bool _active = true, _everFocused = false, _activeChanged = false;
     bool _glfwInit = false;
 };
 

@@ -1,0 +1,137 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "platform/Input.h"
+#include "platform/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+
+namespace platform::ui {
+
+namespace {
+std::vector<Ref<Canvas>>& Registry() {
+    static std::vector<Ref<Canvas>> canvases;
+    return canvases;
+}
+
+struct PressState {
+    Ref<Button> pressed;
+    bool down = false;
+};
+PressState& Press() {
+    static PressState s;
+    return s;
+}
+
+void Collect(const Transform* t, bool isRoot, std::vector<Graphic*>& out) {
+    GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy() || go->IsDestroyed()) return;
+    if (!isRoot && go->GetComponent<Canvas>()) return;  // drawn as its own layer
+    for (const auto& c : go->components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->rectTransform())
+            out.push_back(g);
+    for (const Transform* child : t->children()) Collect(child, false, out);
+}
+}  // namespace
+
+void Canvas::Awake() { Registry().push_back(Ref<Canvas>(this)); }
+
+void Canvas::OnDestroy() {
+    std::erase_if(Registry(), [this](const Ref<Canvas>& r) { return !r || r.get() == this; });
+}
+
+void Canvas::Update() {
+    // One canvas reads the input for all of them: the bottom one of this frame.
+    const std::vector<Canvas*> active = ActiveCanvases();
+    if (!active.empty() && active.front() == this) ProcessInput();
+}
+
+Vector2 Canvas::CanvasSize() {
+    const int w = Input::screenWidth(), h = Input::screenHeight();
+    if (w <= 0 || h <= 0) return {kReferenceWidth, kReferenceHeight};
+    return {kReferenceWidth, kReferenceWidth * static_cast<float>(h) / static_cast<float>(w)};
+}
+
+Vector2 Canvas::ScreenToCanvas(Vector2 screenPos) {
+    const int w = Input::screenWidth();
+    if (w <= 0) return screenPos;
+    return screenPos * (kReferenceWidth / static_cast<float>(w));
+}
+
+Vector2 Canvas::CanvasToScreen(Vector2 canvasPos) {
+    const int w = Input::screenWidth();
+    if (w <= 0) return canvasPos;
+    return canvasPos * (static_cast<float>(w) / kReferenceWidth);
+}
+
+std::vector<Canvas*> Canvas::ActiveCanvases() {
+    std::vector<Canvas*> out;
+    for (const Ref<Canvas>& r : Registry())
+        if (Canvas* c = r.get(); c && c->isActiveAndEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+void Canvas::CollectGraphics(std::vector<Graphic*>& out) const { Collect(transform(), true, out); }
+
+void Canvas::RaycastAll(Vector3 screenPos, std::vector<Ref<GameObject>>& out) {
+    const Vector2 p = ScreenToCanvas({screenPos.x, screenPos.y});
+    std::vector<Graphic*> drawn;
+    for (Canvas* c : ActiveCanvases()) c->CollectGraphics(drawn);
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+        Graphic* g = *it;
+        if (!g->raycastTarget || !g->rectTransform()->GetCanvasRect().Contains(p)) continue;
+        Ref<GameObject> obj(g->gameObject());
+        if (std::find(out.begin(), out.end(), obj) == out.end()) out.push_back(obj);
+    }
+}
+
+Button* Canvas::ButtonAt(Vector2 screenPos) {
+    std::vector<Ref<GameObject>> hits;
+    RaycastAll({screenPos.x, screenPos.y, 0}, hits);
+    // Only the top-most target counts: a panel over a button hides it.
+    if (hits.empty() || !hits.front()) return nullptr;
+    Button* b = hits.front()->GetComponentInParent<Button>();
+    return b && b->CanClick() ? b : nullptr;
+}
+
+void Canvas::ProcessInput() {
+    PressState& s = Press();
+
+    bool began = false, ended = false;
+    Vector2 pos;
+    if (Input::touchCount() > 0) {
+        const Touch t = Input::GetTouch(0);
+        pos = t.position;
+        began = t.phase == TouchPhase::Began;
+        ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        if (t.phase == TouchPhase::Canceled) {
+            s.pressed.Reset();
+            s.down = false;
+            return;
+        }
+    } else {
+        pos = Input::mousePosition();
+        began = Input::GetMouseButtonDown(0);
+        ended = Input::GetMouseButtonUp(0);
+    }
+    if (began) {
+        s.down = true;
+        s.pressed = Ref<Button>(ButtonAt(pos));
+    }
+    if (ended && s.down) {
+        s.down = false;
+        Button* pressed = s.pressed.get();
+        s.pressed.Reset();
+        // A button removed between press and release reads as empty and clicks nothing.
+        if (pressed && ButtonAt(pos) == pressed) pressed->Click();
+    }
+}
+
+void Canvas::ResetInput() { Press() = PressState{}; }
+
+void RaycastUI(Vector3 screenPos, std::vector<Ref<GameObject>>& out) { Canvas::RaycastAll(screenPos, out); }
+
+}  // namespace platform::ui

@@ -1,0 +1,25 @@
+#pragma once
+// The templates of the game's screens, by key: each builds a fresh screen under its parent.
+// Keys without a screen in this game have no entry, so opening them opens nothing.
+#include <map>
+
+#include "screens/UIList.h"
+#include "screens/UIManagerBase.h"
+
+namespace ScreenTemplates {
+
+std::map<UIList, Template> Map();
+
+platform::GameObject* Coin(platform::Transform* parent);
+platform::GameObject* Title(platform::Transform* parent);
+platform::GameObject* Gaming(platform::Transform* parent);
+platform::GameObject* Settings(platform::Transform* parent);
+platform::GameObject* Skin(platform::Transform* parent);
+platform::GameObject* Offline(platform::Transform* parent);
+platform::GameObject* IdleCash(platform::Transform* parent);
+platform::GameObject* WelcomeBonus(platform::Transform* parent);
+
+// Skin buttons per page of the skin view.
+inline constexpr int kSkinButtonsPerPage = 6;
+
+}  // namespace ScreenTemplates

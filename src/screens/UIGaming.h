@@ -1,0 +1,17 @@
+#pragma once
+// The in-play overlay: a progress gauge and objects that follow the start of the play.
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/ui/Graphic.h"
+#include "screens/ActiveData.h"
+
+class UIGaming : public platform::Component {
+  public:
+    struct View {
+        platform::Ref<platform::ui::Image> ProgressGauge;
+    };
+    ActiveData _activeData;
+    View _view;
+
+    void Start() override;
+};

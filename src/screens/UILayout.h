@@ -1,0 +1,50 @@
+#pragma once
+// Small builders for the screens' templates: rectangles, panels, labels and buttons on the
+// 1080-wide canvas. Anchor points are fractions of the parent; positions and sizes are canvas
+// units from that point.
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/render/Color.h"
+
+namespace platform {
+class GameObject;
+class Transform;
+namespace ui {
+class Button;
+class Image;
+class Text;
+class RectTransform;
+}  // namespace ui
+}  // namespace platform
+
+namespace UILayout {
+
+inline constexpr platform::Color kPanel = platform::Color::Hex(0x20243a, 0.94f);
+inline constexpr platform::Color kDim = platform::Color(0, 0, 0, 0.6f);
+inline constexpr platform::Color kGreen = platform::Color::Hex(0x3cb371);
+inline constexpr platform::Color kBlue = platform::Color::Hex(0x3c7dd9);
+inline constexpr platform::Color kOrange = platform::Color::Hex(0xf0a030);
+inline constexpr platform::Color kGrey = platform::Color::Hex(0x6a6f80);
+inline constexpr platform::Color kWhite = platform::Color(1, 1, 1, 1);
+
+// A screen root that fills its parent.
+platform::GameObject* Root(const char* name, platform::Transform* parent);
+// An empty rectangle (a group).
+platform::GameObject* Node(const char* name, platform::Transform* parent, platform::Vector2 anchor,
+                           platform::Vector2 pos, platform::Vector2 size);
+// A rectangle filling the parent, coloured (raycast target: it blocks what lies under it).
+platform::ui::Image* FullPanel(const char* name, platform::Transform* parent, platform::Color color);
+platform::ui::Image* Panel(const char* name, platform::Transform* parent, platform::Vector2 anchor,
+                           platform::Vector2 pos, platform::Vector2 size, platform::Color color);
+platform::ui::Text* Label(const char* name, platform::Transform* parent, const std::string& text,
+                          float fontSize, platform::Vector2 anchor, platform::Vector2 pos,
+                          platform::Vector2 size);
+// A coloured button with a centred label child named "Label".
+platform::ui::Button* MakeButton(const char* name, platform::Transform* parent, const std::string& label,
+                                 platform::Vector2 anchor, platform::Vector2 pos, platform::Vector2 size,
+                                 platform::Color color);
+// The label of a button made above, or null.
+platform::ui::Text* ButtonLabel(platform::ui::Button* button);
+
+}  // namespace UILayout

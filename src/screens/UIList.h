@@ -1,0 +1,32 @@
+#pragma once
+// The screen keys. Their numbers are part of the game's data; keep them.
+#include <cstdint>
+
+enum class UIList : int32_t {
+    Coin = 0,
+    Result = 1,
+    Gaming = 2,
+    Title = 3,
+    Shop = 4,
+    Settings = 5,
+    UnlockSkin = 6,
+    Reward = 7,
+    Garden = 8,
+    IdleCash = 9,
+    SuggestReward = 10,
+    DailyMission = 11,
+    LoginBonus = 12,
+    Ranking = 13,
+    Offline = 14,
+    Mossgate = 15,
+    WelcomeBonus = 16,
+    NextReward = 17,
+    NextStage = 18,
+    Fail = 19,
+    Guide = 20,
+    Revive = 21,
+    RewardPopup = 22,
+    Tutorial = 23,
+};
+
+const char* ToString(UIList key);

@@ -1,0 +1,70 @@
+#include "screens/UIOffline.h"
+
+#include <memory>
+
+#include "framework/KestoCommon.h"
+#include "platform/GameObject.h"
+#include "screens/UIManager.h"
+#include "telemetry/NetworkCheck.h"
+
+namespace {
+platform::Co StartProbe(std::function<void()> onOnline) {
+    if (UIOffline::Probe) return UIOffline::Probe(std::move(onOnline));
+    return NetworkCheck::Start(std::move(onOnline));
+}
+}  // namespace
+
+platform::Co UIOffline::Delay(float seconds, std::function<void()> endAction) {
+    co_await platform::Wait(seconds);
+    if (endAction) endAction();
+}
+
+platform::Co UIOffline::CheckFlow(platform::Ref<platform::Component> mb, float timeout,
+                                  std::function<void()> onTimeout, std::function<void()> onSuccess) {
+    IsOnline = false;
+    if (!mb) co_return;
+    // A probe left behind by a stopped check only sets IsOnline, which is harmless.
+    mb->StartCoroutine(StartProbe([] { IsOnline = true; }));
+    // Shared with the delay run, which may outlive this check.
+    auto timedOut = std::make_shared<bool>(false);
+    if (timeout > 0) mb->StartCoroutine(Delay(timeout, [timedOut] { *timedOut = true; }));
+    bool* timedOutFlag = timedOut.get();
+    co_await platform::WaitUntil([timedOutFlag] { return IsOnline || *timedOutFlag; });
+    if (!IsOnline) {
+        if (onTimeout) onTimeout();
+        co_await platform::WaitUntil([] { return IsOnline; });
+    }
+    if (onSuccess) onSuccess();
+}
+
+void UIOffline::Activate(std::function<void()> onSuccess) {
+    _onSuccess = std::move(onSuccess);
+    if (_armed || !_btnTryAgain) return;
+    _armed = true;
+    platform::Ref<UIOffline> self(this);
+    _btnTryAgain->onClick.Add([self] {
+        if (self) self->TryAgain();
+    });
+}
+
+void UIOffline::TryAgain() {
+    StopCoroutine(_check);
+    _check = StartCoroutine(CheckFlow(platform::Ref<platform::Component>(this), 0, nullptr, _onSuccess));
+}
+
+bool UIOffline::IsChecking() const { return platform::Scheduler::Current().IsRunning(_check); }
+
+UIOffline* UIOffline::Open(std::function<void()> onOnline) {
+    UIManager* ui = UIManager::Inst();
+    if (!ui) return nullptr;
+    platform::Transform* parent = nullptr;
+    if (KestoCommon* common = KestoCommon::Inst())
+        if (platform::GameObject* front = common->SafeAreaFrontSplashRtr.get()) parent = front->transform();
+    auto* screen = ui->setUI<UIOffline>(UIList::Offline, parent);
+    if (!screen) return nullptr;
+    screen->Activate([onOnline] {
+        if (UIManager* m = UIManager::Inst()) m->removeUI(UIList::Offline);
+        if (onOnline) onOnline();
+    });
+    return screen;
+}

@@ -1,0 +1,213 @@
+#include "session/GameBoot.h"
+
+#include <memory>
+
+#include "content/ShopCameras.h"
+#include "content/ShopScene.h"
+#include "framework/AppLaunchScenes.h"
+#include "framework/KestoCommon.h"
+#include "framework/SoundManager.h"
+#include "framework/SystemMessage.h"
+#include "persistence/AssetContainer.h"
+#include "persistence/ParameterContainer.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/NavGrid.h"
+#include "platform/PhysicsWorld.h"
+#include "screens/ScreenHooks.h"
+#include "screens/UIBase.h"
+#include "screens/UIManager.h"
+#include "screens/UIOffline.h"
+#include "session/CoreController.h"
+#include "session/GameController.h"
+#include "session/GameScreens.h"
+#include "shop/StageBase.h"
+#include "telemetry/AdNetwork.h"
+#include "telemetry/AdsManager.h"
+#include "telemetry/AnalyticsManager.h"
+#include "telemetry/AppOpenAdManager.h"
+#include "telemetry/AttributionService.h"
+#include "telemetry/LocalPushNotification.h"
+#include "telemetry/SimulatedAdNetwork.h"
+#include "telemetry/YarrowLog.h"
+
+namespace {
+
+struct BootContent {
+    content::StageLayout layout;
+    AssetContainer assets;
+    std::unique_ptr<platform::NavGrid> grid;
+    platform::PhysicsWorld physics;
+    platform::Engine* ownPhysicsOn = nullptr;  // the engine stepping `physics`
+    bool screens = true;
+};
+
+std::unique_ptr<BootContent>& Content() {
+    static std::unique_ptr<BootContent> content;
+    return content;
+}
+
+platform::GameObject* Service(const char* name) {
+    platform::GameObject* obj = platform::GameObject::Create(name);
+    platform::DontDestroyOnLoad(obj);
+    return obj;
+}
+
+void BuildMainGame(platform::Scene&) {
+    BootContent* c = Content().get();
+    if (!c) return;
+    AssetContainer::Inst = &c->assets;
+    platform::NavGrid::SetActive(c->grid.get());
+
+    if (c->screens) UIManager::CreateInScene();
+    platform::GameObject* coreObj = platform::GameObject::Create("CoreController");
+    CoreController* core = coreObj->AddComponent<CoreController>();
+    core->_scriptableObjectData.ac = &c->assets;
+
+    content::ShopScene scene = content::BuildShopScene(c->layout);
+    const float w = static_cast<float>(platform::Input::screenWidth());
+    const float h = static_cast<float>(platform::Input::screenHeight());
+    content::ShopCameras cams = content::SetUpShopCameras(scene, h > 0 ? w / h : 9.0f / 16.0f);
+
+    platform::GameObject* gcObj = platform::GameObject::Create("GameController");
+    GameController* gc = gcObj->AddComponent<GameController>();
+    if (cams.Play) gc->VirturalCameraList.emplace_back(cams.Play->gameObject());
+    if (cams.Skin) gc->VirturalCameraList.emplace_back(cams.Skin->gameObject());
+    gc->_stage = scene.Stage;
+}
+
+}  // namespace
+
+void GameBoot::InstallServices() {
+    KestoCommonServices& s = KestoCommon::Services();
+    s.SoundManager = []() -> platform::Component* { return SoundManager::Inst(); };
+    s.AdsManager = []() -> platform::Component* { return AdsManager::Inst(); };
+    s.AnalyticsManager = []() -> platform::Component* { return AnalyticsManager::Inst(); };
+    s.IsAdShowing = [] { return AdsManager::Inst() && AdsManager::Inst()->IsShowing(); };
+    s.UnloadSoundDataAll = [] {
+        if (SoundManager* sm = SoundManager::Inst()) sm->UnloadSoundDataAll();
+    };
+    s.InitializeAppOpenAds = [](std::function<void()> done) {
+        AppOpenAdManager::Initialize(std::move(done));
+    };
+    s.ConnectAttribution = [] { AttributionService::ConnectFromConfig(); };
+    s.RegisterNotificationChannel = [](const std::string& id, const std::string& name,
+                                       const std::string& desc) {
+        LocalPushNotification::RegisterChannel(id, name, desc);
+    };
+    s.ClearAllNotifications = [] { LocalPushNotification::AllClear(); };
+    s.RequestNotificationPermission = [] {
+        if (KestoCommon* common = KestoCommon::Inst())
+            common->StartCoroutine(LocalPushNotification::RequestPermission());
+    };
+    s.SendLog = [](const std::string& keyName) {
+        for (int32_t i = 1; i < LogKeyCount; ++i) {
+            if (keyName == ToString(static_cast<LogKey>(i))) {
+                YarrowLog::Send(static_cast<LogKey>(i));
+                return;
+            }
+        }
+    };
+    s.SendDirectEvent = [](const std::string& name, const std::vector<KestoDirectLogParam>& params) {
+        AnalyticsManager* am = AnalyticsManager::Inst();
+        if (!am) return;
+        std::vector<LogParam> p;
+        for (const auto& d : params) p.emplace_back(d.Name, d.Value);
+        am->SendLogEvents(name, p);
+    };
+}
+
+void GameBoot::InstallScreens() {
+    GameScreens& h = GameScreens::Hooks();
+    h.Init = [] {
+        if (UIManager* ui = UIManager::Inst()) ui->Init();
+    };
+    h.SetUI = [](UIList key, platform::Transform* parent) -> platform::GameObject* {
+        UIManager* ui = UIManager::Inst();
+        return ui ? ui->setUI(key, parent) : nullptr;
+    };
+    h.RemoveUI = [](UIList key) {
+        if (UIManager* ui = UIManager::Inst()) ui->removeUI(key);
+    };
+    h.CheckInstance = [](UIList key) {
+        UIManager* ui = UIManager::Inst();
+        return ui && ui->CheckInstance(key);
+    };
+    h.IsDone = [](UIList key) {
+        UIManager* ui = UIManager::Inst();
+        UIBase* screen = ui ? ui->GetInstance<UIBase>(key) : nullptr;
+        // A screen that is gone or never reports cannot be waited for.
+        return !screen || screen->IsDone();
+    };
+    h.ActivateOffline = [](platform::GameObject* screen, std::function<void()> onSuccess) {
+        if (UIOffline* off = screen ? screen->GetComponent<UIOffline>() : nullptr)
+            off->Activate(std::move(onSuccess));
+    };
+
+    ScreenHooks::ShowRewardedVideo = [](ScreenHooks::RewardCallback cb, std::string placement,
+                                        std::vector<Const::EventParam> param) {
+        CoreController* core = CoreController::Inst();
+        if (!core) {
+            if (cb) cb(false);
+            return;
+        }
+        core->ShowRewardedVideo(std::move(cb), std::move(placement), ToLogParams(param));
+    };
+    ScreenHooks::ChangeSceneProcess = [] {
+        if (GameController* gc = GameController::Inst()) gc->ChangeSceneProcess();
+    };
+    ScreenHooks::SetActiveSkin = [](bool isActive) {
+        if (GameController* gc = GameController::Inst()) gc->SetActiveSkin(isActive);
+    };
+}
+
+bool GameBoot::Boot(platform::Engine& engine, const GameBootOptions& options, std::string& error) {
+    error.clear();
+    if (!ParameterContainer::Inst && !ParameterContainer::Load(error)) return false;
+    auto c = std::make_unique<BootContent>();
+    if (options.Layout) {
+        c->layout = *options.Layout;
+    } else if (!content::StageLayout::Load(options.StagePath, c->layout, error)) {
+        return false;
+    }
+    content::RegisterShopTemplates(c->assets, c->layout);
+    c->grid = content::BuildNavGrid(c->layout);
+    c->screens = options.Screens;
+    if (options.UseOwnPhysics) {
+        engine.SetPhysics(&c->physics);
+        c->ownPhysicsOn = &engine;
+    }
+    Content() = std::move(c);
+
+    InstallServices();
+    if (options.Screens) InstallScreens();
+    AppLaunchScenes::ClearCommonInstallers();
+    AppLaunchScenes::AddCommonInstaller([](platform::GameObject*) {
+        // Tests and tools may have put their own ad service in place.
+        if (!AdNetwork::Current()) {
+            auto* net = Service("AdNetwork")->AddComponent<SimulatedAdNetwork>();
+            net->SetConfig(SimulatedAdNetwork::LoadConfig());
+        }
+        Service("SoundManager")->AddComponent<SoundManager>();
+        Service("AdsManager")->AddComponent<AdsManager>();
+        Service("AnalyticsManager")->AddComponent<AnalyticsManager>();
+        Service("SystemMessage")->AddComponent<SystemMessage>();
+    });
+    AppLaunchScenes::SetMainGameBuilder(BuildMainGame);
+    AppLaunchScenes::Boot(engine);
+    return true;
+}
+
+void GameBoot::Shutdown() {
+    AppLaunchScenes::ClearCommonInstallers();
+    AppLaunchScenes::SetMainGameBuilder(nullptr);
+    KestoCommon::ResetServices();
+    GameScreens::Hooks() = GameScreens{};
+    ScreenHooks::Reset();
+    BootContent* c = Content().get();
+    if (c && AssetContainer::Inst == &c->assets) AssetContainer::Inst = nullptr;
+    if (c && platform::NavGrid::Active() == c->grid.get()) platform::NavGrid::SetActive(nullptr);
+    if (c && c->ownPhysicsOn) c->ownPhysicsOn->SetPhysics(nullptr);
+    Content().reset();
+}

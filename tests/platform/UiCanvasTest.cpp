@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "support/HeadlessWorld.h"
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+class UiCanvasTest : public testing_support::HeadlessWorld {
+  protected:
+    UiCanvasTest() {
+        Input::SetScreenSize(1080, 1920);
+        Canvas::ResetInput();
+    }
+    ~UiCanvasTest() override { Canvas::ResetInput(); }
+
+    GameObject* MakeCanvas(int order = 0) {
+        GameObject* c = Make("Canvas");
+        c->AddComponent<Canvas>()->sortingOrder = order;
+        c->AddComponent<RectTransform>();
+        return c;
+    }
+    Image* Box(const char* name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
+        GameObject* go = Make(name, parent->transform());
+        go->AddComponent<RectTransform>()->Place(anchor, pos, size);
+        return go->AddComponent<Image>();
+    }
+    std::vector<std::string> HitNames(Vector2 screen) {
+        std::vector<Ref<GameObject>> hits;
+        RaycastUI({screen.x, screen.y, 0}, hits);
+        std::vector<std::string> names;
+        for (auto& h : hits) names.push_back(h ? h->name : "<gone>");
+        return names;
+    }
+    void Tap(Vector2 down, Vector2 up) {
+        Input::QueuePointer(TouchPhase::Began, down);
+        StepFrames(1);
+        Input::QueuePointer(TouchPhase::Ended, up);
+        StepFrames(1);
+    }
+};
+
+TEST_F(UiCanvasTest, AnchorsPlaceRectanglesOnScreensOfAnyAspect) {
+    struct Case {
+        int screenW, screenH;
+        Vector2 anchorMin, anchorMax, pivot, pos, size;
+        Rect expected;
+    } cases[] = {
+        // Pinned to the top-right corner, pivot at its own corner.
+        {1080, 1920, {1, 1}, {1, 1}, {1, 1}, {-20, -30}, {200, 100}, {860, 1790, 200, 100}},
+        // Stretched with a 50-unit margin.
+        {1080, 1920, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-100, -100}, {50, 50, 980, 1820}},
+        // A taller phone: the canvas stays 1080 wide and grows in height, so the top moves up.
+        {540, 1170, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -100}, {400, 100}, {340, 2240 - 50, 400, 100}},
+        // Bottom half, inset horizontally.
+        {1080, 1920, {0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {}, {-80, 0}, {40, 0, 1000, 960}},
+    };
+    for (const Case& c : cases) {
+        Input::SetScreenSize(c.screenW, c.screenH);
+        GameObject* canvas = MakeCanvas();
+        GameObject* go = Make("r", canvas->transform());
+        auto* r = go->AddComponent<RectTransform>();
+        r->anchorMin = c.anchorMin;
+        r->anchorMax = c.anchorMax;
+        r->pivot = c.pivot;
+        r->anchoredPosition = c.pos;
+        r->sizeDelta = c.size;
+        const Rect got = r->GetCanvasRect();
+        SCOPED_TRACE(testing::Message() << c.screenW << "x" << c.screenH);
+        EXPECT_NEAR(got.x, c.expected.x, 0.5f);
+        EXPECT_NEAR(got.y, c.expected.y, 0.5f);
+        EXPECT_NEAR(got.width, c.expected.width, 0.5f);
+        EXPECT_NEAR(got.height, c.expected.height, 0.5f);
+    }
+}
+
+TEST_F(UiCanvasTest, NestedRectanglesFollowTheParentAndItsScale) {
+    GameObject* canvas = MakeCanvas();
+    Image* panel = Box("panel", canvas, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    Image* child = Box("child", panel->gameObject(), {1, 1}, {-50, -50}, {100, 100});
+    Rect r = child->rectTransform()->GetCanvasRect();
+    // Its centre sits 50 in from the panel's top-right corner.
+    EXPECT_NEAR(r.x, 540 + 200 - 50 - 50, 0.01f);
+    EXPECT_NEAR(r.y, 960 + 200 - 50 - 50, 0.01f);
+    // Doubling the panel about its centre doubles the child's offsets and size too.
+    panel->transform()->SetLocalScale({2, 2, 1});
+    r = child->rectTransform()->GetCanvasRect();
+    EXPECT_NEAR(r.width, 200, 0.01f);
+    EXPECT_NEAR(r.x, 540 + 400 - 100 - 100, 0.01f);
+}
+
+TEST_F(UiCanvasTest, HitTestListsTargetsTopMostFirstAndSkipsHiddenOnes) {
+    GameObject* back = MakeCanvas(0);
+    GameObject* front = MakeCanvas(5);
+    Box("under", back, {0.5f, 0.5f}, {}, {600, 600});
+    Image* over = Box("over", back, {0.5f, 0.5f}, {}, {200, 200});
+    Box("front", front, {0.5f, 0.5f}, {100, 0}, {200, 200});
+    Image* label = Box("label", back, {0.5f, 0.5f}, {}, {50, 50});
+    label->raycastTarget = false;
+
+    EXPECT_EQ(HitNames({540, 960}), (std::vector<std::string>{"front", "over", "under"}));
+    EXPECT_EQ(HitNames({800, 960}), (std::vector<std::string>{"under"}));
+    EXPECT_TRUE(HitNames({20, 20}).empty());
+    over->gameObject()->SetActive(false);
+    front->SetActive(false);
+    EXPECT_EQ(HitNames({540, 960}), (std::vector<std::string>{"under"}));
+}
+
+TEST_F(UiCanvasTest, HitTestWorksInScreenPixelsOfASmallerScreen) {
+    Input::SetScreenSize(540, 960);
+    GameObject* canvas = MakeCanvas();
+    Box("corner", canvas, {0, 0}, {100, 100}, {200, 200});
+    // The box covers canvas (0..200, 0..200).
+    EXPECT_EQ(HitNames({60, 60}), (std::vector<std::string>{"corner"}));  // canvas (120, 120)
+    EXPECT_TRUE(HitNames({110, 110}).empty());                            // canvas (220, 220)
+}
+
+TEST_F(UiCanvasTest, ButtonClicksOnlyForAPressAndReleaseOnItself) {
+    GameObject* canvas = MakeCanvas();
+    Image* a = Box("a", canvas, {0.5f, 0.5f}, {0, 200}, {300, 150});
+    Image* b = Box("b", canvas, {0.5f, 0.5f}, {0, -200}, {300, 150});
+    int clicksA = 0, clicksB = 0;
+    a->gameObject()->AddComponent<Button>()->onClick.Add([&] { ++clicksA; });
+    b->gameObject()->AddComponent<Button>()->onClick.Add([&] { ++clicksB; });
+
+    Tap({540, 1160}, {540, 1160});
+    EXPECT_EQ(clicksA, 1);
+    Tap({540, 1160}, {540, 760});  // slid off onto b
+    EXPECT_EQ(clicksA, 1);
+    EXPECT_EQ(clicksB, 0);
+
+    // A panel laid over b takes the tap.
+    Box("cover", canvas, {0.5f, 0.5f}, {0, -200}, {400, 400});
+    Tap({540, 760}, {540, 760});
+    EXPECT_EQ(clicksB, 0);
+}
+
+TEST_F(UiCanvasTest, ButtonRemovedBetweenPressAndReleaseDoesNothing) {
+    GameObject* canvas = MakeCanvas();
+    Image* a = Box("a", canvas, {0.5f, 0.5f}, {}, {300, 150});
+    int clicks = 0;
+    a->gameObject()->AddComponent<Button>()->onClick.Add([&] { ++clicks; });
+    Input::QueuePointer(TouchPhase::Began, {540, 960});
+    StepFrames(1);
+    platform::Destroy(a->gameObject());
+    Input::QueuePointer(TouchPhase::Ended, {540, 960});
+    StepFrames(2);
+    EXPECT_EQ(clicks, 0);
+}
+
+}  // namespace

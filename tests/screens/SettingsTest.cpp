@@ -1,0 +1,126 @@
+#include <string>
+#include <vector>
+
+#include "framework/AudioManager.h"
+#include "platform/BuildConfig.h"
+#include "platform/Log.h"
+#include "platform/OpenURL.h"
+#include "screens/ScreenWorld.h"
+#include "screens/UISettings.h"
+#include "screens/UITitle.h"
+
+namespace {
+
+class SettingsTest : public ScreenWorld {
+  protected:
+    SettingsTest() {
+        platform::OpenURL::opener = [this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        };
+        ui->setUI(UIList::Title);
+        settings = ui->setUI<UISettings>(UIList::Settings);
+        StepFrames(1);
+    }
+    ~SettingsTest() override {
+        platform::OpenURL::opener = nullptr;
+        platform::BuildConfig::ClearOverrides();
+        AudioManager::IsActiveBGM = AudioManager::IsActiveSE = true;
+    }
+    UISettings* settings = nullptr;
+    std::vector<std::string> opened;
+};
+
+TEST_F(SettingsTest, SwitchesAreSavedAtOnceAndRedrawn) {
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->_btnSound.IsActive);
+    Tap(settings->_btnSound.Btn.get());
+    EXPECT_FALSE(User::Data::IsSoundActive);
+    EXPECT_FALSE(AudioManager::IsActiveBGM);
+    EXPECT_FALSE(AudioManager::IsActiveSE);
+    EXPECT_FALSE(settings->_btnSound.IsActive);
+    EXPECT_FALSE(settings->_btnSound._onImgObj->activeSelf());
+
+    Tap(settings->_btnVibration.Btn.get());
+    EXPECT_FALSE(settings->_btnVibration.IsActive);
+
+    ReloadFromStore<User::Data>();
+    EXPECT_FALSE(User::Data::IsSoundActive);
+    EXPECT_FALSE(User::Data::IsVibrationActive);
+
+    User::Data::isDataLoaded = true;
+    Tap(settings->_btnSound.Btn.get());
+    ReloadFromStore<User::Data>();
+    EXPECT_TRUE(User::Data::IsSoundActive);
+}
+
+TEST_F(SettingsTest, ClosingLeavesExactlyOneTitle) {
+    platform::GameObject* title = ui->GetInstance(UIList::Title);
+    Tap(settings->_btnClose.get());
+    EXPECT_FALSE(ui->CheckInstance(UIList::Settings));
+    EXPECT_EQ(ui->GetInstance(UIList::Title), title);
+    EXPECT_EQ(std::count(ui->_cashe.begin(), ui->_cashe.end(), UIList::Title), 1);
+    // The dimmed background closes too.
+    settings = ui->setUI<UISettings>(UIList::Settings);
+    StepFrames(1);
+    // Its centre lies under the panel: tap a corner.
+    platform::Input::QueuePointer(platform::TouchPhase::Began, {20, 20});
+    StepFrames(1);
+    platform::Input::QueuePointer(platform::TouchPhase::Ended, {20, 20});
+    StepFrames(1);
+    EXPECT_FALSE(ui->CheckInstance(UIList::Settings));
+}
+
+TEST_F(SettingsTest, DocumentLinksOpenTheConfiguredAddresses) {
+    Tap(settings->_btnPP.get());
+    Tap(settings->_btnToU.get());
+    Tap(settings->_btnLisence.get());
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_TRUE(opened[0].ends_with("PrivacyPolicy.html"));
+    EXPECT_TRUE(opened[1].ends_with("TermsOfUse.html"));
+    EXPECT_TRUE(opened[2].ends_with("license.html"));
+}
+
+TEST_F(SettingsTest, ALinkThatIsNotAWebAddressIsRefusedAndReported) {
+    platform::BuildConfig::Override("Links", R"({"PrivacyPolicy": "file:///etc/passwd", "TermsOfUse": ""})");
+    Tap(settings->_btnPP.get());
+    Tap(settings->_btnToU.get());
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(platform::Debug::Contains("file:///etc/passwd", platform::LogLevel::Error));
+}
+
+class TitleTest : public ScreenWorld {};
+
+TEST_F(TitleTest, ShowsTheStageAndWiresItsButtons) {
+    User::Data::StageID = 4;
+    int reloads = 0;
+    std::vector<bool> skinRequests;
+    ScreenHooks::ChangeSceneProcess = [&] { ++reloads; };
+    ScreenHooks::SetActiveSkin = [&](bool on) { skinRequests.push_back(on); };
+    auto* title = ui->setUI<UITitle>(UIList::Title);
+    StepFrames(1);
+    EXPECT_EQ(title->TLevel->text, "LEVEL 5");
+    EXPECT_FALSE(title->_uiTitle.GameBeginButton->activeSelf());
+
+    Tap(title->RetryButton.get());
+    EXPECT_EQ(reloads, 1);
+    Tap(title->SkinButton.get());
+    EXPECT_EQ(skinRequests, std::vector<bool>{true});
+    Tap(title->_uiTitle.SettingButton.get());
+    EXPECT_TRUE(ui->CheckInstance(UIList::Settings));
+}
+
+TEST_F(TitleTest, StartDependentObjectsFollowThePlayEvenAfterAReopen) {
+    auto* title = ui->setUI<UITitle>(UIList::Title);
+    StepFrames(1);
+    ui->removeUI(UIList::Title);  // the skin view closes it before the play starts
+    StepFrames(1);
+    title = ui->setUI<UITitle>(UIList::Title);
+    StepFrames(1);
+    platform::Ref<platform::GameObject> hint = title->_activeData.NonActiveOnStartGameObjs.at(0);
+    EXPECT_TRUE(hint->activeSelf());
+    Game::Inst()->OnStartGame.Invoke();
+    EXPECT_FALSE(hint->activeSelf());
+}
+
+}  // namespace
