@@ -7,10 +7,8 @@
 
 #include <string>
 
-#include "content/ShopCameras.h"
-#include "content/ShopHud.h"
-#include "content/ShopLook.h"
 #include "content/ShopSession.h"
+#include "content/ShopView.h"
 #include "content/StageLayout.h"
 #include "platform/Log.h"
 #include "platform/render/GlesRenderer.h"
@@ -72,13 +70,7 @@ void BM_WindowFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    content::ShopLook look(session.Layout());
-    content::ShopHud hud;
-    hud.Attach(session.Scene());
-    content::SetUpShopCameras(session.Scene(), renderer.aspect);
-    renderer.background = content::ShopLook::kGround;
-    renderer.AddPainter(&look);
-    renderer.AddPainter(&hud);
+    content::ShopView view(session, renderer);
     // A minute of play first, so the customers are at their cap.
     for (int i = 0; i < 60 * 60; ++i) session.Tick(kFrame);
     session.Engine().SetRenderer(&renderer);

@@ -7,9 +7,7 @@
 #include <fstream>
 #include <vector>
 
-#include "content/ShopCameras.h"
-#include "content/ShopHud.h"
-#include "content/ShopLook.h"
+#include "content/ShopView.h"
 #include "content/StateDump.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
@@ -63,13 +61,7 @@ int RunWindow(WindowOptions o) {
         std::fprintf(stderr, "quorvale: %s\n", error.c_str());
         return 1;
     }
-    content::ShopLook look(session.Layout());
-    content::ShopHud hud;
-    hud.Attach(session.Scene());
-    content::SetUpShopCameras(session.Scene(), renderer.aspect);
-    renderer.background = content::ShopLook::kGround;
-    renderer.AddPainter(&look);
-    renderer.AddPainter(&hud);
+    content::ShopView view(session, renderer);
     session.Engine().SetRenderer(&renderer);
 
     const int screenW = o.Width, screenH = o.Height;
@@ -132,7 +124,7 @@ int RunWindow(WindowOptions o) {
     std::printf(
         "quorvale: window run of %lld frames, %.3f s of game time (%s); coins %.0f, coin counter \"%s\"\n",
         static_cast<long long>(frames), platform::Time::timeAsDouble(), window.ContextDescription(),
-        dump["coins"].get<double>(), hud.CoinLabel().c_str());
+        dump["coins"].get<double>(), view.hud().CoinLabel().c_str());
     return status;
 }
 

@@ -190,6 +190,20 @@ void Engine::RunDelayedDestroys() {
     }
 }
 
+// The last hooks of a component, and its place in the update list; the owner frees it.
+void Engine::TeardownComponent(Component* c) {
+    if (c->_enabledCalled) {
+        c->_enabledCalled = false;
+        c->OnDisable();
+    }
+    if (c->_awoken) c->OnDestroy();
+    c->StopAllCoroutines();
+    if (c->_engineIndex < _components.size() && _components[c->_engineIndex] == c) {
+        _components[c->_engineIndex] = nullptr;
+        _componentsDirty = true;
+    }
+}
+
 void Engine::TeardownObject(GameObject* obj) {
     // Children first.
     while (obj->_transform.childCount() > 0) {
@@ -201,16 +215,7 @@ void Engine::TeardownObject(GameObject* obj) {
     for (size_t i = 0; i < obj->_components.size(); ++i) {
         Component* c = obj->_components[i].get();
         c->_destroyed = true;
-        if (c->_enabledCalled) {
-            c->_enabledCalled = false;
-            c->OnDisable();
-        }
-        if (c->_awoken) c->OnDestroy();
-        c->StopAllCoroutines();
-        if (c->_engineIndex < _components.size() && _components[c->_engineIndex] == c) {
-            _components[c->_engineIndex] = nullptr;
-            _componentsDirty = true;
-        }
+        TeardownComponent(c);
     }
     if (Transform* p = obj->_transform.parent()) p->DetachChild(&obj->_transform);
     obj->_transform._parent = nullptr;
@@ -231,16 +236,7 @@ void Engine::Teardown() {
             if (!owner || !SlotHolds(pc.ownerSlot, owner) || owner->_destroyed)
                 continue;  // goes with its object
             Component* c = pc.c;
-            if (c->_enabledCalled) {
-                c->_enabledCalled = false;
-                c->OnDisable();
-            }
-            if (c->_awoken) c->OnDestroy();
-            c->StopAllCoroutines();
-            if (c->_engineIndex < _components.size() && _components[c->_engineIndex] == c) {
-                _components[c->_engineIndex] = nullptr;
-                _componentsDirty = true;
-            }
+            TeardownComponent(c);
             auto& list = owner->_components;
             list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& u) { return u.get() == c; }),
                        list.end());

@@ -84,6 +84,7 @@ class Engine {
     void MarkDestroyed(Component* c);
     void Teardown();
     void TeardownObject(GameObject* obj);
+    void TeardownComponent(Component* c);
     void RunDelayedDestroys();
     static bool ObjectDestroyed(const GameObject* o);
     void CompactComponents();

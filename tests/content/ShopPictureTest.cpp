@@ -3,10 +3,8 @@
 
 #include <set>
 
-#include "content/ShopCameras.h"
-#include "content/ShopHud.h"
-#include "content/ShopLook.h"
 #include "content/ShopSession.h"
+#include "content/ShopView.h"
 #include "numbers/FloatInfinityNumber.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/RenderTarget.h"
@@ -43,13 +41,7 @@ TEST(ShopPicture, AfterAutoplayTheShopIsDrawnAndTheCounterReadsTheBalance) {
     opt.ScreenHeight = kH;
     content::ShopSession session(opt);
     ASSERT_TRUE(session.Start(error)) << error;
-    content::ShopLook look(session.Layout());
-    content::ShopHud hud;
-    hud.Attach(session.Scene());
-    content::SetUpShopCameras(session.Scene(), renderer.aspect);
-    renderer.background = content::ShopLook::kGround;
-    renderer.AddPainter(&look);
-    renderer.AddPainter(&hud);
+    content::ShopView view(session, renderer);
 
     // Play undrawn for a while, earn a round sum, then draw long enough for the counter to settle.
     for (int i = 0; i < 20 * 60; ++i) session.Tick(1.0f / 60);
@@ -67,8 +59,8 @@ TEST(ShopPicture, AfterAutoplayTheShopIsDrawnAndTheCounterReadsTheBalance) {
 
     const double coins = session.Dump()["coins"].get<double>();
     auto [value, unit] = Util::FloatInfinityNumber(static_cast<float>(coins)).GetValueAndUnit();
-    EXPECT_EQ(hud.CoinLabel(), Util::FloatInfinityNumber::ToCounterText(value, unit));
-    EXPECT_EQ(hud.CoinLabel().back(), 'k');
+    EXPECT_EQ(view.hud().CoinLabel(), Util::FloatInfinityNumber::ToCounterText(value, unit));
+    EXPECT_EQ(view.hud().CoinLabel().back(), 'k');
     // The whole shop in a handful of calls: one per shape kind and one for the canvas.
     EXPECT_LE(renderer.stats().drawCalls, 12);
     EXPECT_GT(renderer.stats().instances, 150);
