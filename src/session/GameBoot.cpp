@@ -15,6 +15,7 @@
 #include "platform/Input.h"
 #include "platform/NavGrid.h"
 #include "platform/PhysicsWorld.h"
+#include "platform/ui/Canvas.h"
 #include "screens/ScreenHooks.h"
 #include "screens/UIBase.h"
 #include "screens/UIManager.h"
@@ -23,6 +24,7 @@
 #include "session/GameController.h"
 #include "session/GameScreens.h"
 #include "shop/StageBase.h"
+#include "shop/TouchBase.h"
 #include "telemetry/AdNetwork.h"
 #include "telemetry/AdsManager.h"
 #include "telemetry/AnalyticsManager.h"
@@ -75,6 +77,11 @@ void BuildMainGame(platform::Scene&) {
     if (cams.Play) gc->VirturalCameraList.emplace_back(cams.Play->gameObject());
     if (cams.Skin) gc->VirturalCameraList.emplace_back(cams.Skin->gameObject());
     gc->_stage = scene.Stage;
+
+    // A finger on a button is not a touch on the shop.
+    platform::Engine::Current()->ForEachObject([](platform::GameObject* o) {
+        if (auto* pad = o->GetComponent<TouchBase>()) pad->RaycastUI = &platform::ui::RaycastUI;
+    });
 }
 
 }  // namespace
