@@ -1,5 +1,8 @@
 #include "shop/ReleaseFloor.h"
 
+#include "telemetry/LogParams.h"
+#include "telemetry/YarrowLog.h"
+
 #include <string>
 
 #include "effects/EffectManager.h"
@@ -69,9 +72,8 @@ void ReleaseFloor::Release() {
     DetachArea();
 
     const ShopReleaseData& d = obj->ReleaseData;
-    // Until the analytics sender is wired, the event goes to the debug log in its parameter order.
-    platform::Debug::Log(std::string("Event_ReleaseFacility FacilityType=") + ToString(d.FacilityID) +
-                         " FacilityID=" + std::to_string(d.ID) + " ObjectName=" + obj->gameObject()->name);
+    YarrowLog::Send(LogKey::Event_ReleaseFacility,
+                    LogParams::ReleaseFacility(ToString(d.FacilityID), d.ID, obj->gameObject()->name), "");
 
     obj->gameObject()->SetActive(true);
     obj->Init();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "telemetry/YarrowLog.h"
+
 #include <string>
 
 #include "content/ShopSession.h"
@@ -184,14 +186,15 @@ TEST_F(ShopSessionTest, ReleaseFloorTakesPaymentsOpensAndKeepsPartPayments) {
             std::string::npos)
             << JsonSaveData::Data.ToText();
         DummyCash rest(8);
+        const size_t waitingBefore = YarrowLog::WaitingCount();
         ASSERT_TRUE(stand->Storage().TryReceiveRequest(&rest));
         Play(s, 0.1);
         nlohmann::json d = s.Dump();
         EXPECT_EQ(Object(d, "EggGreanStand0")["state"], "open");
         EXPECT_EQ(Object(d, "EggRedConverter0")["state"], "floor");
         EXPECT_EQ(d["customers"], 1) << "the first customer comes as soon as a stand opens";
-        EXPECT_TRUE(platform::Debug::Contains(
-            "Event_ReleaseFacility FacilityType=EggGreanStand FacilityID=0 ObjectName=EggGreanStand0"));
+        // No analytics service runs in this session: the release event waits for one.
+        EXPECT_EQ(YarrowLog::WaitingCount(), waitingBefore + 1);
 
         ReleaseFloor* red = floorOf("EggRedConverter0");
         ASSERT_NE(red, nullptr);
