@@ -1,5 +1,7 @@
 #include "content/ShopScene.h"
 
+#include "platform/Animator.h"
+
 #include <cmath>
 #include <string>
 
@@ -55,6 +57,8 @@ ActivationFloor* Area(const std::string& name, Transform* parent, Vector3 local,
     auto* info = o->AddComponent<ColliderInfo>();
     auto* floor = o->AddComponent<ActivationFloor>();
     floor->colliderInfo = info;
+    // The floor pulses ("areaScale") while someone works it; the renderer reads the state.
+    floor->Anim = o->AddComponent<platform::Animator>();
     return floor;
 }
 
