@@ -224,6 +224,7 @@ void Engine::TeardownObject(GameObject* obj) {
     if (idx < _objects.size() && _objects[idx].get() == obj) {
         std::unique_ptr<GameObject> dead = std::move(_objects[idx]);
         dead.reset();
+        _objectsDirty = true;
     }
 }
 
@@ -248,6 +249,9 @@ void Engine::Teardown() {
             if (SlotHolds(po.slot, po.obj)) TeardownObject(po.obj);
         }
     }
+    if (!_deadScenes.empty()) _deadScenes.clear();
+    if (!_objectsDirty) return;
+    _objectsDirty = false;
     // Compact the object list, keeping creation order.
     size_t w = 0;
     bool moved = false;
@@ -263,7 +267,6 @@ void Engine::Teardown() {
         ++w;
     }
     _objects.resize(w);
-    if (!_deadScenes.empty() && _pendingObjects.empty()) _deadScenes.clear();
 }
 
 void Engine::CompactComponents() {

@@ -100,6 +100,7 @@ class Engine {
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // creation order; null where destroyed
     bool _componentsDirty = false;
+    bool _objectsDirty = false;  // a slot of _objects was emptied since the last compaction
     // Pending teardown. The owner's slot index is kept beside the pointer so that an entry
     // whose object went with an ancestor is recognised without touching freed memory.
     struct PendingObject {
