@@ -51,12 +51,15 @@ BtnOnOff Switch(const char* name, Transform* parent, const char* caption, Vector
 namespace ScreenTemplates {
 
 std::map<UIList, Template> Map() {
-    return {
+    std::map<UIList, Template> map = {
         {UIList::Coin, &Coin},         {UIList::Title, &Title},
         {UIList::Gaming, &Gaming},     {UIList::Settings, &Settings},
         {UIList::Shop, &Skin},         {UIList::Offline, &Offline},
         {UIList::IdleCash, &IdleCash}, {UIList::WelcomeBonus, &WelcomeBonus},
     };
+    map.merge(DailyMap());
+    map.merge(ResultMap());
+    return map;
 }
 
 GameObject* Coin(Transform* parent) {

@@ -8,7 +8,12 @@
 
 namespace ScreenTemplates {
 
+// Every screen of the game: the ones below and the daily and end-of-play screens.
 std::map<UIList, Template> Map();
+// The login bonus and the daily missions (ScreenTemplatesDaily.cpp).
+std::map<UIList, Template> DailyMap();
+// The result, roulette, fail, revive and small reward screens (ScreenTemplatesResult.cpp).
+std::map<UIList, Template> ResultMap();
 
 platform::GameObject* Coin(platform::Transform* parent);
 platform::GameObject* Title(platform::Transform* parent);

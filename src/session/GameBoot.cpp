@@ -161,6 +161,22 @@ void GameBoot::InstallScreens() {
         }
         core->ShowRewardedVideo(std::move(cb), std::move(placement), ToLogParams(param));
     };
+    ScreenHooks::ShowInterstitialVideo = [](ScreenHooks::RewardCallback cb) {
+        CoreController* core = CoreController::Inst();
+        if (!core) {
+            if (cb) cb(false);
+            return;
+        }
+        core->ShowInterstitialVideo(std::move(cb), "", {});
+    };
+    ScreenHooks::GetCoinWithParticle = [](float coin, platform::Transform* from) {
+        if (GameController* gc = GameController::Inst()) {
+            gc->GetCoinWithParticle(coin, from);
+        } else {
+            Const::GetCoin(Util::FloatInfinityNumber(coin));
+        }
+    };
+    ScreenHooks::Vibrate = [](int milliseconds, int soundID) { CoreController::Vibrate(milliseconds, soundID); };
     ScreenHooks::ChangeSceneProcess = [] {
         if (GameController* gc = GameController::Inst()) gc->ChangeSceneProcess();
     };

@@ -1,0 +1,7 @@
+#include "screens/ScreenTemplates.h"
+
+namespace ScreenTemplates {
+
+std::map<UIList, Template> DailyMap() { return {}; }
+
+}  // namespace ScreenTemplates
