@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/Clock.h"
+#include "screens/UIList.h"
 
 namespace app {
 namespace {
@@ -77,7 +78,9 @@ const char* CommandLine::Usage() {
            "  --pause-at S   the app is sent to the background after S seconds of game time\n"
            "  --resume-at S  and brought back after S seconds\n"
            "  --offline      the device is never reachable (tries the offline gate)\n"
-           "  --notification-intent JSON  the app was opened from a local notification\n";
+           "  --notification-intent JSON  the app was opened from a local notification\n"
+           "  --open-screen NAME  open a screen by its key once the title is up (LoginBonus,\n"
+           "                 DailyMission, Result, Fail, Revive, Reward, Settings, ...)\n";
 }
 
 std::string CommandLine::Parse(const std::vector<std::string>& args) {
@@ -141,6 +144,11 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--notification-intent") {
             if (!value(v) || v.empty()) return "--notification-intent needs the intent as JSON";
             notificationIntent = v;
+        } else if (a == "--open-screen") {
+            UIList key;
+            if (!value(v) || !ParseUIList(v, key))
+                return "--open-screen needs a screen key such as LoginBonus or DailyMission";
+            openScreen = v;
         } else if (a == "--dump-state") {
             if (!value(v) || v.empty()) return "--dump-state needs a file, or - for standard output";
             dumpState = v;

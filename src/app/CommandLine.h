@@ -37,6 +37,7 @@ struct CommandLine {
     std::optional<double> pauseAt, resumeAt;  // game seconds
     bool offline = false;
     std::optional<std::string> notificationIntent;  // JSON
+    std::optional<std::string> openScreen;          // a screen key's name, opened once the title is up
 
     // Returns an error text, empty on success.
     std::string Parse(const std::vector<std::string>& args);

@@ -4,10 +4,11 @@
 #include <fstream>
 
 #include "app/SessionSetup.h"
-#include "content/ShopSession.h"
 #include "content/StateDump.h"
 #include "platform/Clock.h"
 #include "platform/Time.h"
+#include "screens/UIList.h"
+#include "session/GameSession.h"
 
 namespace app {
 
@@ -19,7 +20,11 @@ int HeadlessRunner::Run() {
         return 2;
     }
 
-    content::ShopSession session(std::move(opt));
+    GameSession session(std::move(opt));
+    if (_cl.openScreen) {
+        UIList key;
+        if (ParseUIList(*_cl.openScreen, key)) session.OpenScreenWhenReady(key);
+    }
     std::string error;
     if (!session.Start(error)) {
         std::fprintf(stderr, "quorvale: %s\n", error.c_str());
@@ -63,10 +68,10 @@ int HeadlessRunner::Run() {
     }
     std::printf(
         "quorvale: headless run of %lld frames, %.3f s of game time, seed %llu; coins %.0f, "
-        "served %lld, open %d/%d\n",
+        "served %lld, open %d/%d, state %s\n",
         static_cast<long long>(frame), platform::Time::timeAsDouble(),
         static_cast<unsigned long long>(_cl.seed), dump["coins"].get<double>(),
-        static_cast<long long>(session.Served()), open, total);
+        static_cast<long long>(session.Served()), open, total, dump["state"].get<std::string>().c_str());
     return status;
 }
 

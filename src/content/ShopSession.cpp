@@ -33,41 +33,11 @@ ShopSession::~ShopSession() {
     _engine.DestroyAll();
     if (platform::NavGrid::Active() == _grid.get()) platform::NavGrid::SetActive(nullptr);
     if (AssetContainer::Inst == &_assets) AssetContainer::Inst = nullptr;
-    if (_clock) platform::Clock::Install(nullptr);
-    if (_started) {
-        platform::Prefs::Shutdown();
-        platform::Prefs::Install(nullptr);
-        if (!_opt.DataDir.empty()) platform::DataDir::ClearOverride();
-    }
 }
 
 bool ShopSession::Start(std::string& error) {
     error.clear();
-    platform::Random::InitState(_opt.Seed);
-    platform::Input::Reset();
-    platform::Input::SetScreenSize(_opt.ScreenWidth, _opt.ScreenHeight);
-    if (_opt.ClockStart) {
-        // The device's zone is taken as UTC: the local reading given is the clock's reading.
-        _clock = std::make_unique<platform::FakeClock>(*_opt.ClockStart, 0);
-        platform::Clock::Install(_clock.get());
-    }
-
-    // What a fresh launch starts from: nothing loaded, nothing pending.
-    User::Data::Reset();
-    User::ShopUnlockData::Reset();
-    User::isDataLoaded = false;
-    Const::ResetReleaseData();
-    Const::UnloadCoin();
-    JsonSaveData::Data = JsonSaveData{};
-    Game::Reset();
-    Clerk::_clerkCount = 0;
-
-    if (_opt.DataDir.empty()) {
-        platform::Prefs::Install(nullptr);
-    } else {
-        platform::DataDir::SetOverride(_opt.DataDir);
-        platform::SqlitePrefsBackend::InstallInDataDir();
-    }
+    _env.Begin(_opt);
     _started = true;
 
     if (!ParameterContainer::Inst && !ParameterContainer::Load(error)) return false;
@@ -106,9 +76,7 @@ void ShopSession::Tick(float dt) {
     if (_bot) _bot->Step();
     _engine.Tick(dt);
     ++_frame;
-    if (_clock)
-        _clock->Set(*_opt.ClockStart +
-                    static_cast<int64_t>(std::floor(platform::Time::unscaledTimeAsDouble())));
+    _env.FollowFrames();
 }
 
 void ShopSession::Quit() {
@@ -116,11 +84,7 @@ void ShopSession::Quit() {
     _quit = true;
     _engine.SendApplicationQuit();
     // What the frame may not have written yet, then the user records, in one last flush.
-    Const::CheckSaveReleaseData();
-    Const::SaveCoin();
-    User::Data::StaticSave();
-    User::ShopUnlockData::StaticSave();
-    platform::Prefs::Save();
+    LaunchEnvironment::SaveAll();
 }
 
 nlohmann::json ShopSession::Dump() const {

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/LaunchEnvironment.h"
 #include "content/ShopScene.h"
 #include "content/StageLayout.h"
 #include "persistence/AssetContainer.h"
@@ -23,13 +24,7 @@ namespace content {
 
 class AutoPlayer;
 
-struct ShopSessionOptions {
-    // Where the store lives; empty keeps everything in memory (nothing survives the session).
-    std::string DataDir;
-    uint64_t Seed = 1;
-    // The device's local wall clock at start, in seconds (DateTime::ToSeconds); none: the system clock.
-    std::optional<int64_t> ClockStart;
-    int ScreenWidth = 1080, ScreenHeight = 1920;
+struct ShopSessionOptions : LaunchOptions {
     bool Autoplay = false;
     std::string StagePath = "Stages/Stage1";
     // A layout to use instead of reading StagePath (benchmarks, tests).
@@ -66,7 +61,7 @@ class ShopSession {
     ShopSessionOptions _opt;
     // Members are torn down in reverse: the engine (and every object) before the grid and the
     // catalogue the objects point into.
-    std::unique_ptr<platform::FakeClock> _clock;
+    LaunchEnvironment _env;
     AssetContainer _assets;
     StageLayout _layout;
     std::unique_ptr<platform::NavGrid> _grid;

@@ -53,3 +53,13 @@ const char* ToString(UIList key) {
     }
     return "?";
 }
+
+bool ParseUIList(const std::string& name, UIList& out) {
+    for (int32_t i = 0; i <= static_cast<int32_t>(UIList::Tutorial); ++i) {
+        if (name == ToString(static_cast<UIList>(i))) {
+            out = static_cast<UIList>(i);
+            return true;
+        }
+    }
+    return false;
+}

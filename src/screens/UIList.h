@@ -1,6 +1,7 @@
 #pragma once
 // The screen keys. Their numbers are part of the game's data; keep them.
 #include <cstdint>
+#include <string>
 
 enum class UIList : int32_t {
     Coin = 0,
@@ -30,3 +31,5 @@ enum class UIList : int32_t {
 };
 
 const char* ToString(UIList key);
+// The key named name exactly ("Coin", "LoginBonus"); false for any other text.
+bool ParseUIList(const std::string& name, UIList& out);

@@ -222,6 +222,10 @@ bool GameBoot::Boot(platform::Engine& engine, const GameBootOptions& options, st
     return true;
 }
 
+const content::StageLayout* GameBoot::Layout() {
+    return Content() ? &Content()->layout : nullptr;
+}
+
 void GameBoot::Shutdown() {
     AppLaunchScenes::ClearCommonInstallers();
     AppLaunchScenes::SetMainGameBuilder(nullptr);

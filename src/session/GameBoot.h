@@ -34,6 +34,8 @@ class GameBoot {
     // Forgets the hooks, the installers and the content: after the engine's objects are gone,
     // while the engine itself still exists.
     static void Shutdown();
+    // The stage layout the boot read; null before Boot and after Shutdown.
+    static const content::StageLayout* Layout();
     static void InstallServices();
     // Points the flow at the screen registry and the screens at the controllers.
     static void InstallScreens();

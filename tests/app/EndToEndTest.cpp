@@ -26,10 +26,11 @@ std::string ReadAll(const std::string& path) {
     return ss.str();
 }
 
-// The state a data directory holds, as the game reads it back at start.
+// The state a data directory holds, as the game reads it back at start: the boot has loaded the
+// records and built the shop by the time the title shows (two seconds in).
 nlohmann::json StoredState(const std::string& dir) {
     std::string dump = dir + "/state.json";
-    auto r = RunGame("--headless --frames 0 --data-dir '" + dir +
+    auto r = RunGame("--headless --seconds 3 --data-dir '" + dir +
                      "' --clock 2026-12-23T09:00:00 --dump-state '" + dump + "'");
     EXPECT_EQ(r.status, 0);
     return nlohmann::json::parse(ReadAll(dump), nullptr, false);
@@ -108,6 +109,7 @@ TEST(EndToEndTest, KilledRunsKeepCoinsAndPaymentsConsistent) {
 
         nlohmann::json s = StoredState(dir.Path());
         ASSERT_TRUE(s.is_object());
+        EXPECT_EQ(s["state"], "Title");
         const double coins = s["coins"].get<double>(), total = s["totalCoins"].get<double>();
         const double paid = PaidTotal(s);
         EXPECT_NEAR(coins + paid, total, 0.5) << s.dump();

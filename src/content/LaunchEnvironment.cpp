@@ -1,0 +1,81 @@
+#include "content/LaunchEnvironment.h"
+
+#include <cmath>
+
+#include "persistence/JsonSaveData.h"
+#include "persistence/User.h"
+#include "persistence/UserData.h"
+#include "persistence/UserLoginBonus.h"
+#include "persistence/UserMission.h"
+#include "persistence/UserShopUnlockData.h"
+#include "platform/DataDir.h"
+#include "platform/Input.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/SqlitePrefsBackend.h"
+#include "platform/Time.h"
+#include "session/Const.h"
+#include "session/ConstSession.h"
+#include "session/Game.h"
+#include "shop/Clerk.h"
+#include "shop/FacilityStore.h"
+
+namespace content {
+
+LaunchEnvironment::~LaunchEnvironment() {
+    if (_clock) platform::Clock::Install(nullptr);
+    if (_begun) {
+        platform::Prefs::Shutdown();
+        platform::Prefs::Install(nullptr);
+        if (_dataDir) platform::DataDir::ClearOverride();
+    }
+}
+
+void LaunchEnvironment::Begin(const LaunchOptions& o) {
+    platform::Random::InitState(o.Seed);
+    platform::Input::Reset();
+    platform::Input::SetScreenSize(o.ScreenWidth, o.ScreenHeight);
+    if (o.ClockStart) {
+        // The device's zone is taken as UTC: the local reading given is the clock's reading.
+        _clockStart = *o.ClockStart;
+        _clock = std::make_unique<platform::FakeClock>(_clockStart, 0);
+        platform::Clock::Install(_clock.get());
+    }
+
+    // Nothing loaded, nothing pending: what a new process has.
+    User::Data::Reset();
+    User::ShopUnlockData::Reset();
+    User::Mission::Reset();
+    User::LoginBonus::Reset();
+    User::isDataLoaded = false;
+    Const::ResetReleaseData();
+    Const::UnloadCoin();
+    Const::Session::Reset();
+    JsonSaveData::Data = JsonSaveData{};
+    Game::Reset();
+    Clerk::_clerkCount = 0;
+
+    if (o.DataDir.empty()) {
+        platform::Prefs::Install(nullptr);
+    } else {
+        platform::DataDir::SetOverride(o.DataDir);
+        platform::SqlitePrefsBackend::InstallInDataDir();
+        _dataDir = true;
+    }
+    _begun = true;
+}
+
+void LaunchEnvironment::FollowFrames() {
+    if (_clock)
+        _clock->Set(_clockStart + static_cast<int64_t>(std::floor(platform::Time::unscaledTimeAsDouble())));
+}
+
+void LaunchEnvironment::SaveAll() {
+    Const::CheckSaveReleaseData();
+    Const::SaveCoin();
+    User::Data::StaticSave();
+    User::ShopUnlockData::StaticSave();
+    platform::Prefs::Save();
+}
+
+}  // namespace content

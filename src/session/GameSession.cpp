@@ -1,0 +1,107 @@
+#include "session/GameSession.h"
+
+#include "content/AutoPlayer.h"
+#include "content/StateDump.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/ui/Graphic.h"
+#include "screens/UICoin.h"
+#include "screens/UIManager.h"
+#include "session/Game.h"
+#include "session/GameBoot.h"
+#include "session/GameController.h"
+#include "shop/Human.h"
+#include "shop/Player.h"
+#include "shop/StageBase.h"
+
+GameSession::GameSession(content::ShopSessionOptions options) : _opt(std::move(options)) {}
+
+GameSession::~GameSession() {
+    if (_started && !_quit) Quit();
+    _bot.reset();
+    if (_countedGame && Game::Inst() == _countedGame) _countedGame->OnAccountEnd.Remove(_servedToken);
+    _engine.DestroyAll();
+    if (_started) GameBoot::Shutdown();
+}
+
+bool GameSession::Start(std::string& error) {
+    error.clear();
+    _env.Begin(_opt);
+    _started = true;
+    _engine.SetRenderer(&_renderer);
+    GameBootOptions boot;
+    boot.StagePath = _opt.StagePath;
+    boot.Layout = _opt.Layout;
+    return GameBoot::Boot(_engine, boot, error);
+}
+
+StageBase* GameSession::Stage() const { return StageBase::Inst; }
+
+Human* GameSession::Avatar() const {
+    StageBase* stage = Stage();
+    Player* player = stage ? stage->rf.Player.get() : nullptr;
+    return player ? player->_human.get() : nullptr;
+}
+
+const content::StageLayout& GameSession::Layout() const {
+    static const content::StageLayout kNone;
+    const content::StageLayout* layout = GameBoot::Layout();
+    return layout ? *layout : kNone;
+}
+
+void GameSession::FollowScene() {
+    // A scene load builds a new shop and a new play record: follow both.
+    Human* avatar = Avatar();
+    if (_opt.Autoplay && avatar && _botAvatar.get() != avatar) {
+        _bot = std::make_unique<content::AutoPlayer>(avatar, _opt.ScreenWidth, _opt.ScreenHeight);
+        _botAvatar = avatar;
+    }
+    if (Game* game = Game::Inst(); game != _countedGame) {
+        _countedGame = game;
+        _servedToken = game->OnAccountEnd.Add([this]() { ++_served; });
+    }
+    if (_openScreen) {
+        UIManager* ui = UIManager::Inst();
+        if (ui && ui->isInitialized() && GameController::Inst() &&
+            GameController::Inst()->Current() != GameState::Start) {
+            ui->setUI(*_openScreen);
+            _openScreen.reset();
+        }
+    }
+}
+
+void GameSession::Tick(float dt) {
+    FollowScene();
+    if (_opt.Script) _opt.Script->Feed(platform::Time::unscaledTimeAsDouble() + dt);
+    if (_bot) _bot->Step();
+    _engine.Tick(dt);
+    ++_frame;
+    _env.FollowFrames();
+}
+
+void GameSession::Quit() {
+    if (!_started || _quit) return;
+    _quit = true;
+    _engine.SendApplicationQuit();
+    content::LaunchEnvironment::SaveAll();
+}
+
+std::string GameSession::CoinCounterText() const {
+    UIManager* ui = UIManager::Inst();
+    UICoin* coin = ui ? ui->GetInstance<UICoin>(UIList::Coin) : nullptr;
+    platform::ui::Text* label = coin ? coin->_coinview.get() : nullptr;
+    return label ? label->text : std::string();
+}
+
+nlohmann::json GameSession::Dump() const {
+    nlohmann::json out = content::StateDump::Build(Stage(), Avatar(), _frame, _served);
+    GameController* gc = GameController::Inst();
+    out["state"] = gc ? ToString(gc->Current()) : "";
+    nlohmann::json screens = nlohmann::json::array();
+    if (UIManager* ui = UIManager::Inst()) {
+        for (const auto& [key, inst] : ui->UIInst)
+            if (inst) screens.push_back(ToString(key));
+    }
+    out["screens"] = screens;
+    return out;
+}
