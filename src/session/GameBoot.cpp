@@ -4,6 +4,7 @@
 
 #include "content/ShopCameras.h"
 #include "content/ShopScene.h"
+#include "effects/KestoEffectManager.h"
 #include "framework/AppLaunchScenes.h"
 #include "framework/KestoCommon.h"
 #include "framework/SoundManager.h"
@@ -15,9 +16,12 @@
 #include "platform/Input.h"
 #include "platform/NavGrid.h"
 #include "platform/PhysicsWorld.h"
+#include "platform/render/CameraRig.h"
+#include "platform/render/Mat4.h"
 #include "platform/ui/Canvas.h"
 #include "screens/ScreenHooks.h"
 #include "screens/UIBase.h"
+#include "screens/UICoin.h"
 #include "screens/UIManager.h"
 #include "screens/UIOffline.h"
 #include "session/CoreController.h"
@@ -176,7 +180,28 @@ void GameBoot::InstallScreens() {
             Const::GetCoin(Util::FloatInfinityNumber(coin));
         }
     };
-    ScreenHooks::Vibrate = [](int milliseconds, int soundID) { CoreController::Vibrate(milliseconds, soundID); };
+    ScreenHooks::Vibrate = [](int milliseconds, int soundID) {
+        CoreController::Vibrate(milliseconds, soundID);
+    };
+    ScreenHooks::WorldToScreen = [](platform::Vector3 world, platform::Vector2& screen) {
+        GameController* gc = GameController::Inst();
+        const platform::CameraRig* rig = gc ? gc->Brain() : nullptr;
+        const float w = static_cast<float>(platform::Input::screenWidth());
+        const float h = static_cast<float>(platform::Input::screenHeight());
+        if (!rig || w <= 0 || h <= 0) return false;
+        float clip[4];
+        (rig->Projection(w / h) * rig->View()).Transform4(world, clip);
+        if (clip[3] <= 1e-6f) return false;  // behind the camera
+        screen = {(clip[0] / clip[3] * 0.5f + 0.5f) * w, (clip[1] / clip[3] * 0.5f + 0.5f) * h};
+        return true;
+    };
+    // Coins earned with a flourish fly from where they were won into the counter's icon.
+    GameController::HomingCashHook = [](platform::Transform* from, int count) {
+        KestoEffectManager* fx = KestoEffectManager::Inst();
+        UIManager* ui = UIManager::Inst();
+        UICoin* coin = ui ? ui->GetInstance<UICoin>(UIList::Coin) : nullptr;
+        if (fx && coin && coin->CoinIcon) fx->CreateHomingNormalCash(from, coin->CoinIcon.get(), count);
+    };
     ScreenHooks::ChangeSceneProcess = [] {
         if (GameController* gc = GameController::Inst()) gc->ChangeSceneProcess();
     };
@@ -216,15 +241,14 @@ bool GameBoot::Boot(platform::Engine& engine, const GameBootOptions& options, st
         Service("AdsManager")->AddComponent<AdsManager>();
         Service("AnalyticsManager")->AddComponent<AnalyticsManager>();
         Service("SystemMessage")->AddComponent<SystemMessage>();
+        KestoEffectManager::Create();
     });
     AppLaunchScenes::SetMainGameBuilder(BuildMainGame);
     AppLaunchScenes::Boot(engine);
     return true;
 }
 
-const content::StageLayout* GameBoot::Layout() {
-    return Content() ? &Content()->layout : nullptr;
-}
+const content::StageLayout* GameBoot::Layout() { return Content() ? &Content()->layout : nullptr; }
 
 void GameBoot::Shutdown() {
     AppLaunchScenes::ClearCommonInstallers();
@@ -232,6 +256,7 @@ void GameBoot::Shutdown() {
     KestoCommon::ResetServices();
     GameScreens::Hooks() = GameScreens{};
     ScreenHooks::Reset();
+    GameController::HomingCashHook = nullptr;
     BootContent* c = Content().get();
     if (c && AssetContainer::Inst == &c->assets) AssetContainer::Inst = nullptr;
     if (c && platform::NavGrid::Active() == c->grid.get()) platform::NavGrid::SetActive(nullptr);

@@ -7,12 +7,33 @@
 #include "platform/ui/Graphic.h"
 #include "screens/UICoin.h"
 #include "screens/UIManager.h"
+#include "session/CoreController.h"
 #include "session/Game.h"
 #include "session/GameBoot.h"
 #include "session/GameController.h"
 #include "shop/Human.h"
 #include "shop/Player.h"
 #include "shop/StageBase.h"
+#include "telemetry/FirebaseRemoteConfigController.h"
+#include "telemetry/LogBase.h"
+#include "telemetry/NetworkCheck.h"
+#include "telemetry/YarrowLog.h"
+
+namespace {
+
+// What lives for one run of the program besides the records: the analytics sender's run state,
+// the remote values, the launch's one-time start-up, the last connectivity answer.
+void ForgetRun() {
+    YarrowLog::ResetRun();
+    LogBase::ResetRun();
+    FirebaseRemoteConfigController::Reset();
+    CoreController::ResetLaunch();
+    NetworkCheck::IsConnectNetwork = false;
+    GameController::IsOnline = false;
+    GameController::_stageOrder.clear();
+}
+
+}  // namespace
 
 GameSession::GameSession(content::ShopSessionOptions options) : _opt(std::move(options)) {}
 
@@ -21,11 +42,15 @@ GameSession::~GameSession() {
     _bot.reset();
     if (_countedGame && Game::Inst() == _countedGame) _countedGame->OnAccountEnd.Remove(_servedToken);
     _engine.DestroyAll();
-    if (_started) GameBoot::Shutdown();
+    if (_started) {
+        GameBoot::Shutdown();
+        ForgetRun();
+    }
 }
 
 bool GameSession::Start(std::string& error) {
     error.clear();
+    ForgetRun();
     _env.Begin(_opt);
     _started = true;
     _engine.SetRenderer(&_renderer);

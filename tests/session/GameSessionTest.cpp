@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "numbers/FloatInfinityNumber.h"
+#include "platform/Log.h"
+#include "platform/Ping.h"
+#include "platform/TempDir.h"
+#include "screens/UIManager.h"
+#include "session/Const.h"
+#include "session/GameController.h"
+#include "session/GameSession.h"
+#include "telemetry/NetworkCheck.h"
+
+namespace {
+
+// Reachable, whatever this machine's network looks like.
+class OnlinePing final : public platform::Ping {
+  public:
+    explicit OnlinePing(std::string address) : Ping(std::move(address)) {}
+    bool isDone() override { return true; }
+    int32_t time() const override { return 5; }
+};
+
+class GameSessionTest : public ::testing::Test {
+  protected:
+    GameSessionTest() {
+        platform::Debug::SetCapture(true);
+        NetworkCheck::MakePing = [](const std::string& a) { return std::make_unique<OnlinePing>(a); };
+    }
+    ~GameSessionTest() override {
+        NetworkCheck::ResetState();
+        platform::Debug::SetCapture(false);
+        platform::Debug::ClearCaptured();
+    }
+
+    content::ShopSessionOptions Options(bool autoplay) const {
+        content::ShopSessionOptions o;
+        o.DataDir = dir.Path();
+        o.Seed = 5;
+        o.ClockStart = 1798102800;  // 2026-12-24 09:00
+        o.Autoplay = autoplay;
+        return o;
+    }
+    static void Run(GameSession& s, double seconds) {
+        while (platform::Time::timeAsDouble() < seconds) s.Tick(1.0f / 60.0f);
+    }
+    std::vector<nlohmann::json> Analytics() const {
+        std::vector<nlohmann::json> lines;
+        std::ifstream f(dir.File("analytics.jsonl"));
+        for (std::string line; std::getline(f, line);) {
+            lines.push_back(nlohmann::json::parse(line, nullptr, false));
+            EXPECT_FALSE(lines.back().is_discarded()) << line;
+        }
+        return lines;
+    }
+
+    TempDir dir;
+};
+
+std::vector<std::string> Names(const std::vector<nlohmann::json>& lines) {
+    std::vector<std::string> names;
+    for (const auto& l : lines) names.push_back(l.value("name", ""));
+    return names;
+}
+
+int IndexOf(const std::vector<std::string>& names, const std::string& name, int from = 0) {
+    for (int i = from; i < static_cast<int>(names.size()); ++i)
+        if (names[static_cast<size_t>(i)] == name) return i;
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(GameSessionTest, AnAutoplayLaunchGoesFromTheLoadingSceneToPlayAndLogsWhatARealSessionSends) {
+    {
+        GameSession s(Options(true));
+        std::string error;
+        ASSERT_TRUE(s.Start(error)) << error;
+        EXPECT_EQ(s.Stage(), nullptr) << "the shop is built by the scene load, not at start";
+        Run(s, 150);
+        nlohmann::json d = s.Dump();
+        EXPECT_EQ(d["state"], "Play") << "the bot's first touch on the shop started the play";
+        for (const char* screen : {"Coin", "Gaming", "Title"})
+            EXPECT_NE(std::find(d["screens"].begin(), d["screens"].end(), screen), d["screens"].end())
+                << screen;
+        EXPECT_GT(d["served"].get<int>(), 0);
+        int open = 0;
+        for (const auto& o : d["objects"]) open += o["state"] == "open";
+        EXPECT_GE(open, 5) << "the bot paid into release floors";
+        // The counter has settled on the balance.
+        auto [value, unit] = Const::Coin.GetValueAndUnit();
+        EXPECT_EQ(s.CoinCounterText(), Util::FloatInfinityNumber::ToCounterText(value, unit));
+        s.Quit();
+    }
+
+    const std::vector<nlohmann::json> lines = Analytics();
+    const std::vector<std::string> n = Names(lines);
+    // The launch in order: the loading steps, the title, the first play.
+    int at = IndexOf(n, "Event_0010_Splash");
+    ASSERT_GE(at, 0);
+    std::vector<double> progress;
+    for (const auto& l : lines)
+        if (l["name"] == "Event_0020_GameLoading")
+            for (const auto& p : l["params"])
+                if (p[0] == "Progress")
+                    progress.push_back(p[1].is_string() ? std::stod(p[1].get<std::string>())
+                                                        : p[1].get<double>());
+    EXPECT_EQ(progress, (std::vector<double>{0, 25, 50, 75, 100}));
+    for (const char* next : {"Event_0030_HomeDisplay", "Event_0040_1stPlay", "Event_StageStart"}) {
+        const int i = IndexOf(n, next, at);
+        EXPECT_GT(i, at) << next << " after the one before it";
+        at = std::max(at, i);
+    }
+    // The play: facilities released, play-time marks, the minute's interstitial, and the quit.
+    EXPECT_GE(IndexOf(n, "Event_ReleaseFacility", at), 0);
+    EXPECT_GE(IndexOf(n, "Event_1150_PlayTime", at), 0);
+    const int intStart = IndexOf(n, "Event_1000_INTStart", at);
+    EXPECT_GE(intStart, 0);
+    EXPECT_GT(IndexOf(n, "Event_1010_INTComp", intStart), intStart);
+    EXPECT_EQ(n.back(), "Event_AppQuit");
+}
+
+TEST_F(GameSessionTest, AScreenAskedForOpensOnceTheTitleIsUpAndAKeyWithoutATemplateOpensNothing) {
+    struct Case {
+        UIList key;
+        bool opens;
+    } cases[] = {{UIList::Settings, true}, {UIList::Garden, false}};
+    for (const Case& c : cases) {
+        GameSession s(Options(false));
+        s.OpenScreenWhenReady(c.key);
+        std::string error;
+        ASSERT_TRUE(s.Start(error)) << error;
+        Run(s, 4);
+        nlohmann::json d = s.Dump();
+        EXPECT_EQ(d["state"], "Title");
+        const bool open =
+            std::find(d["screens"].begin(), d["screens"].end(), ToString(c.key)) != d["screens"].end();
+        EXPECT_EQ(open, c.opens) << ToString(c.key);
+    }
+}
