@@ -1,0 +1,26 @@
+#include "screens/UIRewardPopup.h"
+
+#include "screens/ScreenHooks.h"
+#include "screens/UIManager.h"
+#include "session/Const.h"
+
+void UIRewardPopup::Start() {
+    platform::Ref<UIRewardPopup> self(this);
+    if (AdsBtn)
+        AdsBtn->onClick.Add([self] {
+            if (self) self->OnAdsTap();
+        });
+    if (NoThanksBtn) NoThanksBtn->onClick.Add([] { Close(); });
+}
+
+void UIRewardPopup::OnAdsTap() {
+    ScreenHooks::RequestRewardedVideo(
+        [](bool completed) {
+            if (completed) Close();
+        },
+        "", Const::GetEventRouteParam("UIRewardPopup", "EnhanceSpinnerAPopUp"));
+}
+
+void UIRewardPopup::Close() {
+    if (UIManager* ui = UIManager::Inst()) ui->removeUI(UIList::RewardPopup);
+}
