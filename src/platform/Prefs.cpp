@@ -18,6 +18,8 @@ struct State {
     std::string lastProblem;
     std::string lastReported;  // cleared by a successful save, so a new failure is told again
     bool saveFailing = false;
+    int saveHolds = 0;      // live SaveScopes
+    bool saveHeld = false;  // a Save was asked for under them
 };
 
 State& S() {
@@ -119,6 +121,10 @@ void Prefs::DeleteAll() {
 bool Prefs::Save() {
     State& s = S();
     if (s.pending.Empty()) return true;
+    if (s.saveHolds > 0) {
+        s.saveHeld = true;
+        return true;
+    }
     std::string problem;
     if (!s.backend->Commit(s.pending, problem)) {
         // Told once per run of failures, not once per frame.
@@ -135,6 +141,15 @@ bool Prefs::Save() {
 }
 
 bool Prefs::HasPendingChanges() { return !S().pending.Empty(); }
+
+Prefs::SaveScope::SaveScope() { ++S().saveHolds; }
+
+Prefs::SaveScope::~SaveScope() {
+    State& s = S();
+    if (--s.saveHolds > 0 || !s.saveHeld) return;
+    s.saveHeld = false;
+    Save();
+}
 
 void Prefs::Install(std::unique_ptr<PrefsBackend> backend) {
     State& s = S();

@@ -60,6 +60,18 @@ class Prefs {
     static bool Save();
     static bool HasPendingChanges();
 
+    // Saves made while one of these lives are held and written as one unit when the outermost
+    // ends, so records that change together (coins and the claim that paid them) reach the disk
+    // together or not at all. A held Save answers true; a failing write at the end is reported
+    // as any failing Save is, and stays pending.
+    class SaveScope {
+      public:
+        SaveScope();
+        ~SaveScope();
+        SaveScope(const SaveScope&) = delete;
+        SaveScope& operator=(const SaveScope&) = delete;
+    };
+
     // Replaces the back end and reloads everything from it; unsaved changes are dropped.
     // nullptr installs a fresh in-memory back end.
     static void Install(std::unique_ptr<PrefsBackend> backend);

@@ -8,6 +8,7 @@
 #include "persistence/UserData.h"
 #include "persistence/UserDateText.h"
 #include "persistence/UserLoginBonus.h"
+#include "platform/Prefs.h"
 #include "screens/UILayout.h"
 #include "screens/UIManager.h"
 #include "session/Const.h"
@@ -46,10 +47,11 @@ std::string UILoginBonus::RewardText(int32_t step) {
 
 bool UILoginBonus::Receive() {
     if (!User::LoginBonus::CheckLoginBonus()) return false;
+    // The reward and the claim reach the disk in one write: never one without the other.
+    platform::Prefs::SaveScope together;
     const Reward r = StepReward(CurrentStep());
     if (r.Coin > 0) Const::GetCoin(Util::FloatInfinityNumber(r.Coin));
     if (r.StaminaLevels > 0) User::Data::LvAdd(1, static_cast<float>(r.StaminaLevels));
-    // The reward is stored before the claim: a crash in between may give it twice, never lose it.
     if (r.Coin > 0 || r.StaminaLevels > 0) User::Data::StaticSave();
     User::LoginBonus::SaveReceiveLoginBonus();
     return true;

@@ -8,6 +8,7 @@
 #include "numbers/NumberText.h"
 #include "persistence/UserData.h"
 #include "persistence/UserMission.h"
+#include "platform/Prefs.h"
 #include "platform/Clock.h"
 #include "platform/GameObject.h"
 #include "screens/ScreenHooks.h"
@@ -85,8 +86,9 @@ void UIMissionInfo::Claim() {
     User::Mission::SaveReceive(_missionData.Type);
     ScreenHooks::RequestCoinWithParticle(static_cast<float>(_missionData.RewardAmount),
                                          ClaimBtn ? ClaimBtn->transform() : transform());
-    // Both written at once, the coins first: an unwritten claim would be forgotten at the next
-    // launch of the same day and offered again; a crash in between may pay twice, never lose it.
+    // The coins and the claim reach the disk in one write: an unwritten claim would be offered
+    // again at the next launch of the same day, and coins without it would be paid twice.
+    platform::Prefs::SaveScope together;
     User::Data::StaticSave();
     User::Mission::StaticSave();
     UpdateView();

@@ -77,6 +77,30 @@ TEST_F(PrefsTest, WritesReachTheBackEndOnlyOnSave) {
     EXPECT_EQ(Prefs::GetInt("after"), 3);
 }
 
+TEST_F(PrefsTest, SavesInsideAScopeBecomeOneWriteWhenTheOutermostEnds) {
+    {
+        Prefs::SaveScope outer;
+        Prefs::SetInt("coins", 2000);
+        Prefs::Save();
+        {
+            Prefs::SaveScope inner;
+            Prefs::SetString("claim", "2026-12-23");
+            Prefs::Save();
+        }
+        EXPECT_EQ(disk.CommitCount(), 0) << "a kill here leaves neither";
+    }
+    EXPECT_EQ(disk.CommitCount(), 1);
+    Relaunch();
+    EXPECT_EQ(Prefs::GetInt("coins"), 2000);
+    EXPECT_EQ(Prefs::GetString("claim"), "2026-12-23");
+
+    {
+        Prefs::SaveScope nothingAsked;
+        Prefs::SetInt("unsaved", 1);
+    }
+    EXPECT_EQ(disk.CommitCount(), 1) << "a scope writes only what was asked to be saved";
+}
+
 TEST_F(PrefsTest, RewritingTheSameValueIsNotAChange) {
     Prefs::SetFloat("f", -0.0f);
     Prefs::Save();
