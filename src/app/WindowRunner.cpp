@@ -9,14 +9,26 @@
 
 #include "content/ShopView.h"
 #include "content/StateDump.h"
+#include "numbers/FloatInfinityNumber.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Window.h"
+#include "session/Const.h"
+#include "session/GameController.h"
+#include "session/GameSession.h"
 
 namespace app {
+namespace {
+
+std::string SettledCounterText() {
+    auto [value, unit] = Const::Coin.GetValueAndUnit();
+    return Util::FloatInfinityNumber::ToCounterText(value, unit);
+}
+
+}  // namespace
 
 int RunWindow(WindowOptions o) {
     if (!platform::Window::DisplayAvailable()) {
@@ -56,19 +68,34 @@ int RunWindow(WindowOptions o) {
     o.Session.ScreenWidth = o.Width;
     o.Session.ScreenHeight = o.Height;
     renderer.aspect = static_cast<float>(o.Width) / static_cast<float>(o.Height);
-    content::ShopSession session(std::move(o.Session));
+    // A person at the window closes full-screen ads; the bot, a script and a screenshot run
+    // leave that to the ads themselves.
+    const bool playerClosesAds = !offscreen && !o.Session.Autoplay && !o.Session.Script;
+    // The game's cameras steer the renderer's view from the boot on.
+    GameController::MainCameraRig = &renderer.camera();
+    struct RigReset {
+        ~RigReset() { GameController::MainCameraRig = nullptr; }
+    } rigReset;
+    GameSession session(std::move(o.Session));
+    if (o.OpenScreen) session.OpenScreenWhenReady(*o.OpenScreen);
     if (!session.Start(error)) {
         std::fprintf(stderr, "quorvale: %s\n", error.c_str());
         return 1;
     }
-    content::ShopView view(session, renderer);
+    content::ShopView view(session, renderer, playerClosesAds);
     session.Engine().SetRenderer(&renderer);
 
     const int screenW = o.Width, screenH = o.Height;
     double last = glfwGetTime();
     int64_t frames = 0;
+    int settleFrames = 0;
     while (!window.ShouldClose()) {
-        if (o.Seconds && platform::Time::timeAsDouble() + 1e-9 >= *o.Seconds) break;
+        // At the time asked for, the coin counter may still be rolling towards coins that just
+        // came in: let it land (two seconds of game time at most) so that the picture, its label
+        // and the dump all tell the same balance.
+        if (o.Seconds && platform::Time::timeAsDouble() + 1e-9 >= *o.Seconds &&
+            (session.CoinCounterText() == SettledCounterText() || ++settleFrames > 120))
+            break;
         int fw = 0, fh = 0;
         if (offscreen) {
             fw = target.width();
@@ -104,7 +131,6 @@ int RunWindow(WindowOptions o) {
             status = 1;
         }
     }
-    session.Engine().SendApplicationQuit();
     session.Quit();
     nlohmann::json dump = session.Dump();
     if (o.DumpState) {
@@ -121,10 +147,11 @@ int RunWindow(WindowOptions o) {
         }
     }
     session.Engine().SetRenderer(nullptr);
+    const std::string counter = session.CoinCounterText();
     std::printf(
         "quorvale: window run of %lld frames, %.3f s of game time (%s); coins %.0f, coin counter \"%s\"\n",
         static_cast<long long>(frames), platform::Time::timeAsDouble(), window.ContextDescription(),
-        dump["coins"].get<double>(), view.hud().CoinLabel().c_str());
+        dump["coins"].get<double>(), counter.c_str());
     return status;
 }
 

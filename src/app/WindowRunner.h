@@ -1,12 +1,14 @@
 #pragma once
-// Runs the game in a window: the same session as the headless runner, drawn by the GLES
-// renderer at the display's rate with vertical sync, steered with the mouse (or played by the
-// bot). With a screenshot asked for it steps game time at a fixed 1/60 s a frame, off-screen,
-// and writes the picture once the time is reached.
+// Runs the whole game in a window, booted from "AppLaunch" as a launch is: the shop, its
+// screens, the ads, the loading cover and the system message drawn by the GLES renderer at the
+// display's rate with vertical sync, steered with the mouse (or played by the bot). With a
+// screenshot asked for it steps game time at a fixed 1/60 s a frame, off-screen, and writes the
+// picture once the time is reached.
 #include <optional>
 #include <string>
 
 #include "content/ShopSession.h"
+#include "screens/UIList.h"
 
 namespace app {
 
@@ -14,7 +16,8 @@ struct WindowOptions {
     content::ShopSessionOptions Session;    // ScreenWidth/ScreenHeight are taken from Width/Height
     int Width = 540, Height = 960;          // the window, and the game's screen in pixels
     std::optional<double> Seconds;          // of game time; none: until the window is closed
-    std::optional<std::string> Screenshot;  // a PNG written when Seconds is reached
+    std::optional<std::string> Screenshot;  // a PNG written when Seconds is reached (and the counter has landed)
+    std::optional<UIList> OpenScreen;       // opened once the title is up
     std::optional<std::string> DumpState;   // "-" is standard output
 };
 

@@ -30,5 +30,6 @@ int main(int argc, char** argv) {
     if (cl.seconds) o.Seconds = *cl.seconds;
     o.Screenshot = cl.screenshot;
     o.DumpState = cl.dumpState;
+    if (UIList key; cl.openScreen && ParseUIList(*cl.openScreen, key)) o.OpenScreen = key;
     return app::RunWindow(std::move(o));
 }

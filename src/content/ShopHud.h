@@ -1,9 +1,10 @@
 #pragma once
-// The heads-up drawing over the shop that needs no screen: the coin counter with its counting
-// text and icon pulse, banknotes homing into it as coins come in, the rising fly texts, and
-// the floating stick while the finger steers.
+// The heads-up drawing over the shop that is not a screen: the rising fly texts (behind the
+// screens), and in front of them banknotes homing into the coin counter's icon as coins come in,
+// the homing particles of the effect layer, and the floating stick while the finger steers. The
+// counter itself is the coin screen, drawn with the other screens.
 #include <array>
-#include <string>
+#include <vector>
 
 #include "platform/Event.h"
 #include "platform/Math.h"
@@ -11,10 +12,12 @@
 #include "platform/render/ScenePainter.h"
 
 namespace platform {
+class Canvas2D;
 class Transform;
-}
+}  // namespace platform
 
 class Human;
+class ParticleEmitter;
 
 namespace content {
 
@@ -27,37 +30,34 @@ class ShopHud final : public platform::ScenePainter {
     ShopHud(const ShopHud&) = delete;
     ShopHud& operator=(const ShopHud&) = delete;
 
-    // Gives the touch layer its ring and knob nodes and remembers the avatar.
+    // Follows this avatar (null: none) and gives the touch layer its ring and knob nodes.
+    void Attach(Human* avatar);
     void Attach(const ShopScene& scene);
+    Human* Avatar() const;
 
+    // Both layers, for a painter of its own.
     void PaintOverlay(platform::RenderFrame& frame) override;
+    // Behind the screens: the fly texts.
+    void PaintBack(platform::RenderFrame& frame);
+    // In front of the screens: the stick, the homing cash.
+    void PaintFront(platform::RenderFrame& frame);
 
-    // The counter's text as last drawn ("12.3k").
-    const std::string& CoinLabel() const { return _label; }
-    // The text the counter settles on for the current balance.
-    static std::string SettledCoinLabel();
+    // Where coins fly to on a canvas of this size: the coin screen's icon, else the top centre.
+    static platform::Vector2 CounterIcon(float canvasWidth, float canvasHeight);
 
-    static constexpr float kCountTime = 0.7f;  // the counter's roll to a new value
-    static constexpr float kPulseTime = 0.3f;  // the icon's pulse
+    static constexpr float kNoteTime = 0.6f;
 
   private:
     void OnCoin();
-    void PaintCounter(platform::RenderFrame& f);
     void PaintFlyTexts(platform::RenderFrame& f);
     void PaintHoming(platform::RenderFrame& f);
+    void PaintParticles(platform::RenderFrame& f);
     void PaintStick(platform::RenderFrame& f);
-    static platform::Vector2 CounterIcon(float canvasHeight);
 
     platform::EventToken _coinToken = 0;
     platform::Ref<Human> _avatar;
     platform::Ref<platform::Transform> _ring, _knob;
-
-    // The counter: it rolls between display values; the unit switches at once.
-    float _shownFrom = 0, _shownTo = 0;
-    std::string _unit;
-    double _countStart = -1, _pulseStart = -1e9;
     float _lastCoin = 0;
-    std::string _label;
 
     struct Note {
         platform::Vector3 fromWorld;
@@ -68,6 +68,7 @@ class ShopHud final : public platform::ScenePainter {
     };
     std::array<Note, 48> _notes{};
     int _nextNote = 0;
+    std::vector<const ParticleEmitter*> _emitters;  // found by this frame's walk
 };
 
 }  // namespace content

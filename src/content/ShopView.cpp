@@ -1,17 +1,53 @@
 #include "content/ShopView.h"
 
+#include "content/AdOverlayView.h"
 #include "content/ShopCameras.h"
 #include "content/ShopSession.h"
 #include "platform/render/GlesRenderer.h"
+#include "session/GameSession.h"
 
 namespace content {
 
-ShopView::ShopView(ShopSession& session, platform::GlesRenderer& renderer) : _look(session.Layout()) {
+ShopView::ShopView(ShopSession& session, platform::GlesRenderer& renderer)
+    : _renderer(renderer), _look(session.Layout()) {
     _hud.Attach(session.Scene());
     SetUpShopCameras(session.Scene(), renderer.aspect);
     renderer.background = ShopLook::kGround;
-    renderer.AddPainter(&_look);
-    renderer.AddPainter(&_hud);
+    renderer.AddPainter(this);
+}
+
+ShopView::ShopView(GameSession& session, platform::GlesRenderer& renderer, bool playerClosesAds)
+    : _renderer(renderer), _game(&session), _look(session.Layout()) {
+    _ads = AdOverlayView::Create(playerClosesAds);
+    renderer.background = ShopLook::kGround;
+    renderer.AddPainter(this);
+}
+
+ShopView::~ShopView() {
+    _renderer.RemovePainter(this);
+    if (AdOverlayView* ads = _ads.get()) platform::Destroy(ads->gameObject());
+}
+
+AdOverlayView* ShopView::ads() const { return _ads.get(); }
+
+void ShopView::Follow() {
+    if (!_game) return;
+    Human* avatar = _game->Avatar();
+    if (avatar != _hud.Avatar()) _hud.Attach(avatar);
+}
+
+void ShopView::PaintWorld(platform::RenderFrame& f) {
+    Follow();
+    _look.PaintWorld(f);
+}
+
+void ShopView::PaintOverlay(platform::RenderFrame& f) {
+    _look.PaintOverlay(f);
+    _hud.PaintBack(f);
+    _ui.PaintOverlay(f);
+    _hud.PaintFront(f);
+    _message.PaintOverlay(f);
+    _cover.PaintOverlay(f);
 }
 
 }  // namespace content

@@ -1,8 +1,18 @@
 #pragma once
-// The window's picture of a shop session: the shop's look and its HUD painted by the renderer,
-// and the shop's cameras. Declare it after the renderer, so it goes first.
+// The window's picture of the game, painted by the renderer in this order: the shop's look, the
+// fly texts, the screen canvases, then the stick and the homing cash, the system message, and
+// the loading cover on top. Ads are a canvas of their own (AdOverlayView), so they are drawn with
+// the screens, above them. It follows the session's current stage: a scene reload builds a new
+// avatar and touch layer, and the HUD moves on to them.
+#include "content/LoadingCoverLook.h"
 #include "content/ShopHud.h"
 #include "content/ShopLook.h"
+#include "content/SystemMessageLook.h"
+#include "platform/Ref.h"
+#include "platform/render/ScenePainter.h"
+#include "platform/render/UiCanvasPainter.h"
+
+class GameSession;
 
 namespace platform {
 class GlesRenderer;
@@ -10,19 +20,38 @@ class GlesRenderer;
 
 namespace content {
 
+class AdOverlayView;
 class ShopSession;
 
-class ShopView {
+class ShopView final : public platform::ScenePainter {
   public:
+    // A shop session (benchmarks, tests): its one stage and its cameras, set up here.
     ShopView(ShopSession& session, platform::GlesRenderer& renderer);
+    // The whole game: the boot made the cameras; the view follows the stage and shows the ads.
+    // playerClosesAds: full-screen ads wait for the close control (a person at the window).
+    ShopView(GameSession& session, platform::GlesRenderer& renderer, bool playerClosesAds);
+    ~ShopView() override;
     ShopView(const ShopView&) = delete;
     ShopView& operator=(const ShopView&) = delete;
 
+    void PaintWorld(platform::RenderFrame& frame) override;
+    void PaintOverlay(platform::RenderFrame& frame) override;
+
     ShopHud& hud() { return _hud; }
+    platform::UiCanvasPainter& ui() { return _ui; }
+    AdOverlayView* ads() const;
 
   private:
+    void Follow();
+
+    platform::GlesRenderer& _renderer;
+    GameSession* _game = nullptr;
     ShopLook _look;
     ShopHud _hud;
+    platform::UiCanvasPainter _ui;
+    SystemMessageLook _message;
+    LoadingCoverLook _cover;
+    platform::Ref<AdOverlayView> _ads;
 };
 
 }  // namespace content

@@ -1,53 +1,92 @@
-// The shop drawn by the GLES renderer under a private Xvfb display after the bot has played.
+// The whole game drawn by the GLES renderer under a private Xvfb display after the bot has
+// played, and the window's ad overlay driven headless.
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "content/ShopSession.h"
+#include "content/AdOverlayView.h"
 #include "content/ShopView.h"
 #include "numbers/FloatInfinityNumber.h"
+#include "platform/Time.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Button.h"
 #include "session/Const.h"
+#include "session/GameController.h"
+#include "session/GameSession.h"
+#include "shop/Human.h"
+#include "shop/StageBase.h"
 #include "support/Xvfb.h"
+#include "telemetry/AdNetwork.h"
+#include "telemetry/SimulatedAdNetwork.h"
+#include "telemetry/SimulatedAdView.h"
 
 namespace {
 
-TEST(ShopPicture, AfterAutoplayTheShopIsDrawnAndTheCounterReadsTheBalance) {
-    if (testing_support::Xvfb::Binary().empty()) GTEST_SKIP() << "Xvfb is not installed";
-    testing_support::Xvfb display;
-    std::string error;
-    ASSERT_TRUE(display.Start(error)) << error;
-    constexpr int kW = 270, kH = 480;
-    platform::Window window;
-    platform::Window::Options wo;
-    wo.width = kW;
-    wo.height = kH;
-    wo.visible = false;
-    wo.vsync = false;
-    ASSERT_TRUE(window.Open(wo, error)) << error;
-    platform::GlesRenderer renderer;
-    ASSERT_TRUE(renderer.Init(error)) << error;
-    platform::RenderTarget target;
-    ASSERT_TRUE(target.Create(kW, kH));
-    target.Bind();
-    renderer.SetFramebufferSize(kW, kH);
-    renderer.aspect = static_cast<float>(kW) / kH;
+constexpr float kFrame = 1.0f / 60;
 
+content::ShopSessionOptions Options(int w, int h) {
     content::ShopSessionOptions opt;
     opt.Autoplay = true;
-    opt.ScreenWidth = kW;
-    opt.ScreenHeight = kH;
-    content::ShopSession session(opt);
+    opt.ScreenWidth = w;
+    opt.ScreenHeight = h;
+    return opt;
+}
+
+class ShopPicture : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (testing_support::Xvfb::Binary().empty()) return;
+        display = new testing_support::Xvfb;
+        if (!display->Start(startError)) {
+            delete display;
+            display = nullptr;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete display;
+        display = nullptr;
+    }
+    void SetUp() override {
+        if (testing_support::Xvfb::Binary().empty()) GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_NE(display, nullptr) << startError;
+        platform::Window::Options wo;
+        wo.width = kW;
+        wo.height = kH;
+        wo.visible = false;
+        wo.vsync = false;
+        std::string error;
+        ASSERT_TRUE(window.Open(wo, error)) << error;
+        ASSERT_TRUE(renderer.Init(error)) << error;
+        ASSERT_TRUE(target.Create(kW, kH));
+        target.Bind();
+        renderer.SetFramebufferSize(kW, kH);
+        renderer.aspect = static_cast<float>(kW) / kH;
+        GameController::MainCameraRig = &renderer.camera();
+    }
+    void TearDown() override { GameController::MainCameraRig = nullptr; }
+
+    static constexpr int kW = 270, kH = 480;
+    static inline testing_support::Xvfb* display = nullptr;
+    static inline std::string startError;
+    platform::Window window;
+    platform::GlesRenderer renderer;
+    platform::RenderTarget target;
+};
+
+TEST_F(ShopPicture, AfterAutoplayTheShopAndItsScreensAreDrawnAndTheCounterReadsTheBalance) {
+    GameSession session(Options(kW, kH));
+    std::string error;
     ASSERT_TRUE(session.Start(error)) << error;
-    content::ShopView view(session, renderer);
+    content::ShopView view(session, renderer, false);
 
     // Play undrawn for a while, earn a round sum, then draw long enough for the counter to settle.
-    for (int i = 0; i < 20 * 60; ++i) session.Tick(1.0f / 60);
+    for (int i = 0; i < 20 * 60; ++i) session.Tick(kFrame);
+    ASSERT_NE(session.Stage(), nullptr);
     Const::GetCoin(1234.5f, CoinWay::Undefined);
     session.Engine().SetRenderer(&renderer);
-    for (int i = 0; i < 60; ++i) session.Tick(1.0f / 60);
+    for (int i = 0; i < 60; ++i) session.Tick(kFrame);
 
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;
@@ -59,12 +98,80 @@ TEST(ShopPicture, AfterAutoplayTheShopIsDrawnAndTheCounterReadsTheBalance) {
 
     const double coins = session.Dump()["coins"].get<double>();
     auto [value, unit] = Util::FloatInfinityNumber(static_cast<float>(coins)).GetValueAndUnit();
-    EXPECT_EQ(view.hud().CoinLabel(), Util::FloatInfinityNumber::ToCounterText(value, unit));
-    EXPECT_EQ(view.hud().CoinLabel().back(), 'k');
-    // The whole shop in a handful of calls: one per shape kind and one for the canvas.
-    EXPECT_LE(renderer.stats().drawCalls, 12);
+    EXPECT_EQ(session.CoinCounterText(), Util::FloatInfinityNumber::ToCounterText(value, unit));
+    EXPECT_EQ(session.CoinCounterText().back(), 'k');
+    // The screens are drawn: at least the counter's bar, icon and label.
+    EXPECT_GE(view.ui().graphicsDrawn(), 3);
+    // The whole game in few calls: one per shape kind, and one per run of flat quads, text or
+    // shapes on the canvas.
+    EXPECT_LE(renderer.stats().drawCalls, 80);
     EXPECT_GT(renderer.stats().instances, 150);
     session.Engine().SetRenderer(nullptr);
+}
+
+TEST_F(ShopPicture, AfterARetryTheViewFollowsTheNewStage) {
+    GameSession session(Options(kW, kH));
+    std::string error;
+    ASSERT_TRUE(session.Start(error)) << error;
+    content::ShopView view(session, renderer, false);
+    session.Engine().SetRenderer(&renderer);
+    auto titleUp = [] {
+        GameController* gc = GameController::Inst();
+        return gc && (gc->Current() == GameState::Title || gc->Current() == GameState::Play);
+    };
+    for (int i = 0; i < 20 * 60 && !titleUp(); ++i) session.Tick(kFrame);
+    ASSERT_TRUE(titleUp());
+    Human* first = session.Avatar();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(view.hud().Avatar(), first);
+
+    // The old stage's handle reads as empty once the reload has torn it down.
+    platform::Ref<StageBase> stage(session.Stage());
+    platform::Ref<Human> avatar(first);
+    GameController::Inst()->ChangeSceneProcess();
+    for (int i = 0; i < 30 * 60 && (stage || !titleUp()); ++i) session.Tick(kFrame);
+    EXPECT_FALSE(stage);
+    EXPECT_FALSE(avatar);
+    ASSERT_NE(session.Avatar(), nullptr);
+    EXPECT_EQ(view.hud().Avatar(), session.Avatar());
+    session.Engine().SetRenderer(nullptr);
+}
+
+// The ad overlay needs no GPU: it is a canvas of screens like any other.
+TEST(AdOverlay, APlayerClosesAFullScreenAdWithTheCloseControlOnceItHasPlayed) {
+    GameSession session(Options(1080, 1920));
+    std::string error;
+    ASSERT_TRUE(session.Start(error)) << error;
+    content::AdOverlayView* overlay = content::AdOverlayView::Create(true);
+    platform::Ref<content::AdOverlayView> ref(overlay);
+    for (int i = 0; i < 5 * 60; ++i) session.Tick(kFrame);
+    auto* net = dynamic_cast<SimulatedAdNetwork*>(AdNetwork::Current());
+    ASSERT_NE(net, nullptr);
+    EXPECT_FALSE(net->GetConfig().AutoClose);
+
+    // Play until the stage's minute brings an interstitial.
+    for (int i = 0; i < 120 * 60 && !net->ShowingAd(); ++i) session.Tick(kFrame);
+    ASSERT_NE(net->ShowingAd(), nullptr) << "no interstitial within two minutes";
+    session.Tick(kFrame);
+    ASSERT_TRUE(ref);
+    EXPECT_TRUE(ref->FullScreenShown());
+    EXPECT_FALSE(ref->CloseShown());
+    EXPECT_FALSE(ref->BannerShown());  // the full-screen ad covers the banner
+    // The close control does nothing before the ad may be closed.
+    ASSERT_NE(ref->CloseButton(), nullptr);
+    EXPECT_FALSE(ref->CloseButton()->Click());
+
+    // Past its end it waits, with the game clock held, until the player closes it.
+    const double gameTime = platform::Time::timeAsDouble();
+    for (int i = 0; i < (static_cast<int>(net->ShowingAd()->Length) + 2) * 60; ++i) session.Tick(kFrame);
+    ASSERT_NE(net->ShowingAd(), nullptr);
+    EXPECT_TRUE(ref->CloseShown());
+    EXPECT_NEAR(platform::Time::timeAsDouble(), gameTime, 1e-6);
+    EXPECT_TRUE(ref->CloseButton()->Click());
+    for (int i = 0; i < 3; ++i) session.Tick(kFrame);
+    EXPECT_EQ(net->ShowingAd(), nullptr);
+    EXPECT_FALSE(ref->FullScreenShown());
+    EXPECT_GT(platform::Time::timeAsDouble(), gameTime);
 }
 
 }  // namespace

@@ -26,38 +26,65 @@ void main() {
 }
 )";
 
-// Modes: 0 flat; 1 text (p.y: edge of the distance field, p.z: extra softness); 2 rounded
-// rectangle (p.yz: half size, p.w: radius; uv: point from the centre); 3 ring (p.y: outer
-// radius, p.z: inner radius).
-const char* kFragment = R"(#version 300 es
+// Three programs, so that no pixel pays for a shape it is not part of (a software rasteriser
+// runs every branch of a shader for every pixel): flat quads; text (p.y: edge of the distance
+// field, p.z: extra softness, p.w: distance-field units per canvas unit); and shapes, whose uv
+// is the point in their own frame, so a turned quad turns the shape with it: 2 rounded
+// rectangle (p.yz: half size, p.w: radius), 3 ring (p.y: outer radius, p.z: inner radius),
+// 4 triangle pointing up (p.yz: half size). uPixel is one pixel in canvas units, the width of
+// the smoothed edges.
+const char* kFlatFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; }
+)";
+
+const char* kTextFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vParams;
 uniform sampler2D uAtlas;
+uniform float uPixel;
 out vec4 outColor;
 void main() {
-    float mode = vParams.x;
-    float a = 1.0;
-    if (mode > 0.5 && mode < 1.5) {
-        float d = texture(uAtlas, vUv).r;
-        float w = max(fwidth(d) * 0.7, 0.01) + vParams.z;
-        a = smoothstep(vParams.y - w, vParams.y + w, d);
-    } else if (mode > 1.5 && mode < 2.5) {
-        vec2 q = abs(vUv) - vParams.yz + vParams.w;
-        float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.w;
-        float w = max(fwidth(dist), 0.001);
-        a = 1.0 - smoothstep(-w * 0.5, w * 0.5, dist);
-    } else if (mode > 2.5) {
-        float r = length(vUv);
-        float w = max(fwidth(r), 0.001);
-        a = (1.0 - smoothstep(vParams.y - w * 0.5, vParams.y + w * 0.5, r)) *
-            smoothstep(vParams.z - w * 0.5, vParams.z + w * 0.5, r);
-    }
+    float d = texture(uAtlas, vUv).r;
+    float w = max(vParams.w * uPixel * 0.7, 0.01) + vParams.z;
+    float a = smoothstep(vParams.y - w, vParams.y + w, d);
     outColor = vec4(vColor.rgb, vColor.a * a);
     if (outColor.a <= 0.003) discard;
 }
 )";
+
+const char* kShapeFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+uniform float uPixel;
+out vec4 outColor;
+void main() {
+    float mode = vParams.x;
+    float dist;
+    if (mode < 2.5) {
+        vec2 q = abs(vUv) - vParams.yz + vParams.w;
+        dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.w;
+    } else if (mode < 3.5) {
+        float r = length(vUv);
+        dist = max(r - vParams.y, vParams.z - r);
+    } else {
+        vec2 h = vParams.yz;
+        vec2 n = normalize(vec2(2.0 * h.y, h.x));
+        dist = max(-h.y - vUv.y, dot(vec2(abs(vUv.x), vUv.y - h.y), n));
+    }
+    float a = 1.0 - smoothstep(-uPixel * 0.5, uPixel * 0.5, dist);
+    outColor = vec4(vColor.rgb, vColor.a * a);
+    if (outColor.a <= 0.003) discard;
+}
+)";
+
+int ProgramOf(float mode) { return mode < 0.5f ? 0 : mode < 1.5f ? 1 : 2; }
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -72,9 +99,14 @@ Canvas2D::~Canvas2D() {
 bool Canvas2D::Init(const TextRenderer* text, std::string& error) {
     DriverAllocations driver;
     _text = text;
-    if (!_shader.Build(kVertex, kFragment, error)) return false;
-    _uScale = _shader.Uniform("uScale");
-    _uAtlas = _shader.Uniform("uAtlas");
+    const char* fragments[3] = {kFlatFragment, kTextFragment, kShapeFragment};
+    for (int i = 0; i < 3; ++i) {
+        Program& p = _programs[i];
+        if (!p.shader.Build(kVertex, fragments[i], error)) return false;
+        p.uScale = p.shader.Uniform("uScale");
+        p.uAtlas = p.shader.Uniform("uAtlas");
+        p.uPixel = p.shader.Uniform("uPixel");
+    }
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glBindVertexArray(_vao);
@@ -106,6 +138,7 @@ bool Canvas2D::Init(const TextRenderer* text, std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     _verts.reserve(8192);
+    _runs.reserve(256);
     return true;
 }
 
@@ -113,7 +146,13 @@ void Canvas2D::Begin(float width, float height) {
     _w = width;
     _h = height;
     _verts.clear();
+    _runs.clear();
     _drawCalls = 0;
+}
+
+void Canvas2D::NoteRun(float mode) {
+    const int program = ProgramOf(mode);
+    if (_runs.empty() || _runs.back().program != program) _runs.push_back({program, _verts.size()});
 }
 
 void Canvas2D::PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
@@ -124,6 +163,7 @@ void Canvas2D::PushQuad(float x0, float y0, float x1, float y1, float u0, float 
     base.rgba[2] = Byte(c.b);
     base.rgba[3] = Byte(c.a);
     for (int i = 0; i < 4; ++i) base.p[i] = p[i];
+    NoteRun(p[0]);
     auto v = [&](float x, float y, float u, float w) {
         Vertex r = base;
         r.x = x;
@@ -146,18 +186,58 @@ void Canvas2D::Rect(float x, float y, float w, float h, Color c) {
     PushQuad(x, y, x + w, y + h, 0, 0, 0, 0, c, p);
 }
 
-void Canvas2D::Shape(Vector2 centre, Vector2 half, float pad, Color c, float mode, float a, float b,
-                     float cc) {
+void Canvas2D::Shape(Vector2 centre, Vector2 half, float pad, Color c, float mode, float a, float b, float cc,
+                     float degrees) {
     const float p[4] = {mode, a, b, cc};
     // A pixel of margin so the smoothed edge is not clipped by the quad.
     const float hx = half.x + pad, hy = half.y + pad;
-    PushQuad(centre.x - hx, centre.y - hy, centre.x + hx, centre.y + hy, -hx, -hy, hx, hy, c, p);
+    if (degrees == 0) {
+        PushQuad(centre.x - hx, centre.y - hy, centre.x + hx, centre.y + hy, -hx, -hy, hx, hy, c, p);
+        return;
+    }
+    const float rad = degrees * 0.017453292519943295f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    Vertex base{};
+    base.rgba[0] = Byte(c.r);
+    base.rgba[1] = Byte(c.g);
+    base.rgba[2] = Byte(c.b);
+    base.rgba[3] = Byte(c.a);
+    for (int i = 0; i < 4; ++i) base.p[i] = p[i];
+    NoteRun(p[0]);
+    auto v = [&](float u, float w) {
+        Vertex r = base;
+        r.x = centre.x + u * cs - w * sn;
+        r.y = centre.y + u * sn + w * cs;
+        r.u = u;
+        r.v = w;
+        _verts.push_back(r);
+    };
+    v(-hx, -hy);
+    v(hx, -hy);
+    v(hx, hy);
+    v(-hx, -hy);
+    v(hx, hy);
+    v(-hx, hy);
 }
 
 void Canvas2D::RoundRect(Vector2 centre, Vector2 size, float radius, Color c) {
+    RoundRect(centre, size, radius, c, 0);
+}
+
+void Canvas2D::RoundRect(Vector2 centre, Vector2 size, float radius, Color c, float degrees) {
+    // A square-cornered, unturned one needs no shape at all.
+    if (radius < 0.5f && degrees == 0) {
+        Rect(centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y, c);
+        return;
+    }
     Vector2 half = size * 0.5f;
     radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
-    Shape(centre, half, 2, c, 2, half.x, half.y, radius);
+    Shape(centre, half, 2, c, 2, half.x, half.y, radius, degrees);
+}
+
+void Canvas2D::Triangle(Vector2 centre, Vector2 size, Color c, float degrees) {
+    const Vector2 half = size * 0.5f;
+    Shape(centre, half, 2, c, 4, half.x, half.y, 0, degrees);
 }
 
 void Canvas2D::Circle(Vector2 centre, float radius, Color c) { Ring(centre, radius, -1, c); }
@@ -172,7 +252,10 @@ float Canvas2D::MeasureText(std::string_view s, float size, FontStyle font) cons
 
 void Canvas2D::GlyphRun(std::string_view s, float x, float baseline, float size, FontStyle f, Color c,
                         float edge, float soft) {
-    const float p[4] = {1, edge, soft, 0};
+    // Distance-field units per canvas unit at this size, for the edge's smoothing.
+    const float p[4] = {1, edge, soft,
+                        static_cast<float>(TextRenderer::kOnEdge) / TextRenderer::kPadding / 255.0f *
+                            TextRenderer::kBakeSize / std::max(size, 1e-3f)};
     _text->Layout(s, x, baseline, size, f, [&](const GlyphQuad& q) {
         PushQuad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, c, p);
     });
@@ -201,11 +284,15 @@ void Canvas2D::End(int vx, int vy, int vw, int vh) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    _shader.Use();
-    glUniform2f(_uScale, 2.0f / _w, 2.0f / _h);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _atlasTex);
-    glUniform1i(_uAtlas, 0);
+    const float pixel = vw > 0 ? _w / static_cast<float>(vw) : 1.0f;
+    for (Program& p : _programs) {
+        p.shader.Use();
+        glUniform2f(p.uScale, 2.0f / _w, 2.0f / _h);
+        if (p.uAtlas >= 0) glUniform1i(p.uAtlas, 0);
+        if (p.uPixel >= 0) glUniform1f(p.uPixel, pixel);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     const size_t bytes = _verts.size() * sizeof(Vertex);
     if (bytes > _vboCapacity) {
@@ -214,9 +301,14 @@ void Canvas2D::End(int vx, int vy, int vw, int vh) {
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _verts.data());
     glBindVertexArray(_vao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_verts.size()));
+    for (size_t i = 0; i < _runs.size(); ++i) {
+        const size_t end = i + 1 < _runs.size() ? _runs[i + 1].first : _verts.size();
+        _programs[_runs[i].program].shader.Use();
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(_runs[i].first),
+                     static_cast<GLsizei>(end - _runs[i].first));
+        ++_drawCalls;
+    }
     glBindVertexArray(0);
-    ++_drawCalls;
 }
 
 }  // namespace platform

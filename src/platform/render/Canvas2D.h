@@ -1,7 +1,8 @@
 #pragma once
 // Immediate 2-D drawing on the screen canvas: rectangles with rounded corners, circles and
 // rings, and text with an outline or a soft shadow. Everything of a frame goes into one vertex
-// buffer and one draw call, in submission order (later on top). Coordinates are canvas units
+// buffer, drawn in submission order (later on top): one draw call per run of quads of the same
+// kind (flat, text, shapes). Coordinates are canvas units
 // (the canvas is 1080 wide), origin bottom-left, y up.
 #include <cstdint>
 #include <string_view>
@@ -54,28 +55,47 @@ class Canvas2D {
     void Rect(float x, float y, float w, float h, Color c);
     // A rectangle with corner radius r (clamped to half the shorter side), centred at c.
     void RoundRect(Vector2 centre, Vector2 size, float radius, Color c);
+    // The same turned by `degrees` (anticlockwise) about its centre.
+    void RoundRect(Vector2 centre, Vector2 size, float radius, Color c, float degrees);
+    // A triangle pointing up inside size (its base along the bottom), turned about its centre.
+    void Triangle(Vector2 centre, Vector2 size, Color c, float degrees = 0);
     void Circle(Vector2 centre, float radius, Color c);
     void Ring(Vector2 centre, float outerRadius, float innerRadius, Color c);
     // Text whose capital letters are centred on y; x is its left, centre or right end.
     void Text(std::string_view utf8, Vector2 at, const TextStyle& style);
     float MeasureText(std::string_view utf8, float size, FontStyle font) const;
 
-    // Draws what was added since Begin in one call (none when empty).
+    // Draws what was added since Begin, one call per run (none when empty).
     void End(int viewportX, int viewportY, int viewportW, int viewportH);
     int drawCalls() const { return _drawCalls; }
     size_t vertexCount() const { return _verts.size(); }
+    // What was added since Begin, six vertices a quad (tests read the layout from it).
+    const std::vector<Vertex>& vertices() const { return _verts; }
+    // Runs of one kind since Begin: the draw calls End will make.
+    size_t runCount() const { return _runs.size(); }
 
   private:
-    void Shape(Vector2 centre, Vector2 halfSize, float pad, Color c, float mode, float a, float b, float cc);
+    void Shape(Vector2 centre, Vector2 halfSize, float pad, Color c, float mode, float a, float b, float cc,
+               float degrees = 0);
     void GlyphRun(std::string_view s, float x, float baseline, float size, FontStyle f, Color c, float edge,
                   float soft);
     void PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c,
                   const float p[4]);
 
+    void NoteRun(float mode);
+
+    struct Program {
+        Shader shader;
+        GLint uScale = -1, uAtlas = -1, uPixel = -1;
+    };
+    struct Run {
+        int program = 0;
+        size_t first = 0;  // vertex
+    };
     const TextRenderer* _text = nullptr;
-    Shader _shader;
+    Program _programs[3];
+    std::vector<Run> _runs;
     GLuint _vao = 0, _vbo = 0, _atlasTex = 0;
-    GLint _uScale = -1, _uAtlas = -1;
     size_t _vboCapacity = 0;
     std::vector<Vertex> _verts;
     float _w = 1080, _h = 1920;

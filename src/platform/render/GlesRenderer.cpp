@@ -15,6 +15,9 @@
 namespace platform {
 namespace {
 
+// Sun and sky: a key light from the upper left front and a blue-to-warm ambient, with a little
+// wrap so shaded sides keep their colour. Lit per vertex: the shapes are low-poly with flat
+// faces, so the picture is the same, and the software rasterisers spend their time per pixel.
 const char* kVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -25,46 +28,47 @@ layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iParams;
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uLight;
 out vec4 vColor;
-out vec4 vParams;
-out vec3 vLocal;
+out vec2 vLocal;
+out float vSoft;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
     // The inverse transpose of a turned and scaled frame, without the general inverse.
     mat3 r = mat3(m);
-    vNormal = r[0] * (aNormal.x / dot(r[0], r[0])) + r[1] * (aNormal.y / dot(r[1], r[1])) +
-              r[2] * (aNormal.z / dot(r[2], r[2]));
-    vColor = iColor;
-    vParams = iParams;
-    vLocal = aPos;
+    vec3 n = normalize(r[0] * (aNormal.x / dot(r[0], r[0])) + r[1] * (aNormal.y / dot(r[1], r[1])) +
+                       r[2] * (aNormal.z / dot(r[2], r[2])));
+    float d = max((dot(n, uLightDir) + 0.15) / 1.15, 0.0);
+    vec3 amb = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vec3 lit = iColor.rgb * (amb + uLight * d);
+    vColor = vec4(mix(lit, iColor.rgb, iParams.x), iColor.a);
+    vSoft = iParams.y;
+    vLocal = aPos.xz;
     gl_Position = uViewProj * w;
 }
 )";
 
-// Sun and sky: a key light from the upper left front and a blue-to-warm ambient, with a little
-// wrap so shaded sides keep their colour.
-const char* kFragment = R"(#version 300 es
+const char* kSolidFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vNormal;
 in vec4 vColor;
-in vec4 vParams;
-in vec3 vLocal;
-uniform vec3 uLightDir;
-uniform vec3 uSky;
-uniform vec3 uGround;
-uniform vec3 uLight;
+out vec4 outColor;
+void main() { outColor = vColor; }
+)";
+
+const char* kSoftFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+in vec2 vLocal;
+in float vSoft;
 out vec4 outColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float d = max((dot(n, uLightDir) + 0.15) / 1.15, 0.0);
-    vec3 amb = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    vec3 lit = vColor.rgb * (amb + uLight * d);
-    vec3 c = mix(lit, vColor.rgb, vParams.x);
     float a = vColor.a;
-    if (vParams.y > 0.0) a *= 1.0 - smoothstep(1.0 - vParams.y, 1.0, length(vLocal.xz) * 2.0);
-    outColor = vec4(c, a);
+    if (vSoft > 0.0) a *= 1.0 - smoothstep(1.0 - vSoft, 1.0, length(vLocal) * 2.0);
+    outColor = vec4(vColor.rgb, a);
 }
 )";
 
@@ -76,13 +80,15 @@ GlesRenderer::~GlesRenderer() = default;
 bool GlesRenderer::Init(std::string& error) {
     if (!_text.Load(error)) return false;
     DriverAllocations driver;
-    if (!_shader.Build(kVertex, kFragment, error)) return false;
+    for (Program* p : {&_solid, &_soft}) {
+        if (!p->shader.Build(kVertex, p == &_solid ? kSolidFragment : kSoftFragment, error)) return false;
+        p->uViewProj = p->shader.Uniform("uViewProj");
+        p->uLightDir = p->shader.Uniform("uLightDir");
+        p->uSky = p->shader.Uniform("uSky");
+        p->uGround = p->shader.Uniform("uGround");
+        p->uLight = p->shader.Uniform("uLight");
+    }
     if (!_canvas.Init(&_text, error)) return false;
-    _uViewProj = _shader.Uniform("uViewProj");
-    _uLightDir = _shader.Uniform("uLightDir");
-    _uSky = _shader.Uniform("uSky");
-    _uGround = _shader.Uniform("uGround");
-    _uLight = _shader.Uniform("uLight");
     for (int i = 0; i < kShapeCount; ++i) _meshes[i].Upload(static_cast<Shape>(i));
     _labels.reserve(256);
     _ready = true;
@@ -137,16 +143,20 @@ void GlesRenderer::Collect() {
     });
 }
 
+void GlesRenderer::UseProgram(const Program& p, const Mat4& viewProj) const {
+    p.shader.Use();
+    glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, viewProj.m);
+    const Vector3 light = Vector3{-0.45f, 1.0f, -0.55f}.normalized();
+    glUniform3f(p.uLightDir, light.x, light.y, light.z);
+    glUniform3f(p.uSky, 0.62f, 0.66f, 0.74f);
+    glUniform3f(p.uGround, 0.42f, 0.38f, 0.36f);
+    glUniform3f(p.uLight, 0.52f, 0.5f, 0.46f);
+}
+
 void GlesRenderer::DrawShapes(const Mat4& viewProj) {
     // The driver compiles shader variants on first use and caches them for the process.
     DriverAllocations driver;
-    _shader.Use();
-    glUniformMatrix4fv(_uViewProj, 1, GL_FALSE, viewProj.m);
-    const Vector3 light = Vector3{-0.45f, 1.0f, -0.55f}.normalized();
-    glUniform3f(_uLightDir, light.x, light.y, light.z);
-    glUniform3f(_uSky, 0.62f, 0.66f, 0.74f);
-    glUniform3f(_uGround, 0.42f, 0.38f, 0.36f);
-    glUniform3f(_uLight, 0.52f, 0.5f, 0.46f);
+    UseProgram(_solid, viewProj);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -163,6 +173,7 @@ void GlesRenderer::DrawShapes(const Mat4& viewProj) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    UseProgram(_soft, viewProj);
     for (int i = 0; i < kShapeCount; ++i) {
         const auto& list = _frame.Transparent(static_cast<Shape>(i));
         if (list.empty()) continue;
@@ -206,9 +217,12 @@ void GlesRenderer::Render() {
 
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);  // the canvas leaves depth writes off, and a clear obeys the mask
-    glViewport(0, 0, _fbW, _fbH);
-    glClearColor(letterbox.r, letterbox.g, letterbox.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The bars, when the picture leaves any: every full-screen clear is a pass over the pixels.
+    if (_vx != 0 || _vy != 0 || _vw != _fbW || _vh != _fbH) {
+        glViewport(0, 0, _fbW, _fbH);
+        glClearColor(letterbox.r, letterbox.g, letterbox.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glEnable(GL_SCISSOR_TEST);
     glScissor(_vx, _vy, _vw, _vh);
     glViewport(_vx, _vy, _vw, _vh);

@@ -1,9 +1,10 @@
 #pragma once
 // The OpenGL ES 3 renderer. Each frame it looks through the camera rig, draws every active
 // MeshRenderer and whatever the scene painters add as instanced primitive shapes (one draw
-// call per shape), then the canvas: world text labels, then the painters' 2-D drawing, in one
-// more call. The game keeps the portrait aspect of the canvas: the picture is fitted into the
-// framebuffer with bars beside or above it. Needs a current GL context from Init on.
+// call per shape kind, solid then see-through), then the canvas: world text labels, then the
+// painters' 2-D drawing, one call per run of flat quads, text or shapes. The game keeps the portrait aspect
+// of the canvas: the picture is fitted into the framebuffer with bars beside or above it. Needs a current GL
+// context from Init on.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -73,8 +74,14 @@ class GlesRenderer final : public Renderer {
     Canvas2D _canvas;
     RenderFrame _frame;
     CameraRig _rig;
-    Shader _shader;
-    GLint _uViewProj = -1, _uLightDir = -1, _uSky = -1, _uGround = -1, _uLight = -1;
+    // Solid shapes, and see-through ones with soft-edged discs: a pixel of a solid shape never
+    // pays for the soft edge.
+    struct Program {
+        Shader shader;
+        GLint uViewProj = -1, uLightDir = -1, uSky = -1, uGround = -1, uLight = -1;
+    };
+    void UseProgram(const Program& p, const Mat4& viewProj) const;
+    Program _solid, _soft;
     Mesh _meshes[kShapeCount];
     std::vector<ScenePainter*> _painters;
     std::vector<TextLabel*> _labels;

@@ -43,7 +43,8 @@ void Canvas::OnDestroy() {
 
 void Canvas::Update() {
     // One canvas reads the input for all of them: the bottom one of this frame.
-    const std::vector<Canvas*> active = ActiveCanvases();
+    static std::vector<Canvas*> active;
+    ActiveCanvases(active);
     if (!active.empty() && active.front() == this) ProcessInput();
 }
 
@@ -67,11 +68,21 @@ Vector2 Canvas::CanvasToScreen(Vector2 canvasPos) {
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {
     std::vector<Canvas*> out;
+    ActiveCanvases(out);
+    return out;
+}
+
+void Canvas::ActiveCanvases(std::vector<Canvas*>& out) {
+    out.clear();
     for (const Ref<Canvas>& r : Registry())
         if (Canvas* c = r.get(); c && c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return out;
+    // A stable insertion sort: a handful of canvases, and std::stable_sort may take a buffer.
+    for (size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        size_t j = i;
+        for (; j > 0 && out[j - 1]->sortingOrder > c->sortingOrder; --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
 }
 
 void Canvas::CollectGraphics(std::vector<Graphic*>& out) const { Collect(transform(), true, out); }

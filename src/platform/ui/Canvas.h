@@ -38,6 +38,8 @@ class Canvas : public Component {
 
     // The active canvases, bottom layer first.
     static std::vector<Canvas*> ActiveCanvases();
+    // The same into a list the caller keeps, so a frame's drawing allocates nothing.
+    static void ActiveCanvases(std::vector<Canvas*>& out);
     // This canvas's visible graphics in drawing order (nested canvases excluded).
     void CollectGraphics(std::vector<Graphic*>& out) const;
 

@@ -1,0 +1,40 @@
+#include "content/SystemMessageLook.h"
+
+#include <algorithm>
+
+#include "framework/SystemMessage.h"
+#include "platform/render/Canvas2D.h"
+#include "platform/render/RenderFrame.h"
+
+namespace content {
+
+void SystemMessageLook::PaintOverlay(platform::RenderFrame& frame) {
+    SystemMessage* msg = SystemMessage::Inst();
+    if (!msg || !msg->IsShown() || msg->Label().text.empty()) return;
+    platform::Canvas2D& c = frame.canvas();
+    const platform::TextRenderer* tr = c.text();
+    if (!tr || !tr->IsLoaded()) return;
+    const float textAlpha = std::clamp(msg->Label().alpha, 0.0f, 1.0f);
+    const float bgAlpha = std::clamp(msg->Background().alpha, 0.0f, 1.0f);
+    if (textAlpha <= 0 && bgAlpha <= 0) return;
+
+    platform::TextStyle st;
+    st.font = platform::FontStyle::Bold;
+    const float size =
+        platform::UiCanvasPainter::FitText(*tr, msg->Label().text, 58, st.font, {880, 260}, _lines);
+    float widest = 0;
+    for (const auto& l : _lines) widest = std::max(widest, l.width);
+    const float lineH = size * platform::UiCanvasPainter::kLineHeight;
+    const platform::Vector2 at{c.width() / 2, c.height() * 0.34f};
+    const platform::Vector2 panel{widest + 120, static_cast<float>(_lines.size()) * lineH + 70};
+    if (bgAlpha > 0) c.RoundRect(at, panel, 44, platform::Color::Hex(0x111827, 0.88f * bgAlpha));
+    st.size = size;
+    st.color = platform::Color{1, 1, 1, textAlpha};
+    float y = at.y + (static_cast<float>(_lines.size()) - 1) * lineH * 0.5f;
+    for (const auto& l : _lines) {
+        c.Text(l.text, {at.x, y}, st);
+        y -= lineH;
+    }
+}
+
+}  // namespace content
