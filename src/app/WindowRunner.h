@@ -13,12 +13,13 @@
 namespace app {
 
 struct WindowOptions {
-    content::ShopSessionOptions Session;    // ScreenWidth/ScreenHeight are taken from Width/Height
-    int Width = 540, Height = 960;          // the window, and the game's screen in pixels
-    std::optional<double> Seconds;          // of game time; none: until the window is closed
-    std::optional<std::string> Screenshot;  // a PNG written when Seconds is reached (and the counter has landed)
-    std::optional<UIList> OpenScreen;       // opened once the title is up
-    std::optional<std::string> DumpState;   // "-" is standard output
+    content::ShopSessionOptions Session;  // ScreenWidth/ScreenHeight are taken from Width/Height
+    int Width = 540, Height = 960;        // the window, and the game's screen in pixels
+    std::optional<double> Seconds;        // of game time; none: until the window is closed
+    std::optional<std::string>
+        Screenshot;                    // a PNG written when Seconds is reached (and the counter has landed)
+    std::optional<UIList> OpenScreen;  // opened once the title is up
+    std::optional<std::string> DumpState;  // "-" is standard output
 };
 
 // The exit status: 0 on success, 1 when no window can be opened or a file cannot be written.

@@ -80,10 +80,11 @@ GameObject* Coin(Transform* parent) {
 GameObject* Title(Transform* parent) {
     GameObject* root = Root("UITitle", parent);
     Transform* t = root->transform();
-    Text* level = Label("TLevel", t, "LEVEL 1", 80, kTop, {0, -250}, {700, 110});
-    Button* retry = MakeButton("RetryButton", t, "RETRY", kTopLeft, {170, -110}, {280, 130}, kBlue);
-    Button* settings = MakeButton("SettingButton", t, "SETTINGS", kTopRight, {-190, -110}, {320, 130}, kBlue);
-    Button* skin = MakeButton("SkinButton", t, "SKINS", kTopRight, {-190, -270}, {320, 130}, kOrange);
+    // The coin counter holds the top centre (x 310 to 770): the buttons keep to the corners.
+    Text* level = Label("TLevel", t, "LEVEL 1", 80, kTop, {0, -260}, {480, 110});
+    Button* retry = MakeButton("RetryButton", t, "RETRY", kTopLeft, {160, -110}, {260, 130}, kBlue);
+    Button* settings = MakeButton("SettingButton", t, "SETTINGS", kTopRight, {-160, -110}, {260, 130}, kBlue);
+    Button* skin = MakeButton("SkinButton", t, "SKINS", kTopRight, {-160, -260}, {260, 130}, kOrange);
     Button* begin = MakeButton("GameBeginButton", t, "TAP TO START", kBottom, {0, 420}, {640, 170}, kGreen);
     Text* hint = Label("StartHint", t, "Touch and drag to move", 60, kBottom, {0, 300}, {900, 90});
     auto* ui = root->AddComponent<UITitle>();

@@ -87,8 +87,8 @@ void GameSession::FollowScene() {
     }
     if (_openScreen) {
         UIManager* ui = UIManager::Inst();
-        if (ui && ui->isInitialized() && GameController::Inst() &&
-            GameController::Inst()->Current() != GameState::Start) {
+        // Over the title, as the title's own buttons would open it.
+        if (ui && ui->isInitialized() && ui->CheckInstance(UIList::Title)) {
             ui->setUI(*_openScreen);
             _openScreen.reset();
         }

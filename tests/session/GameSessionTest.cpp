@@ -93,6 +93,14 @@ TEST_F(GameSessionTest, AnAutoplayLaunchGoesFromTheLoadingSceneToPlayAndLogsWhat
         int open = 0;
         for (const auto& o : d["objects"]) open += o["state"] == "open";
         EXPECT_GE(open, 5) << "the bot paid into release floors";
+        // The title's start-dependent parts followed the bot's first touch.
+        UIManager* ui = UIManager::Inst();
+        ASSERT_NE(ui, nullptr);
+        platform::GameObject* title = ui->GetInstance(UIList::Title);
+        platform::GameObject* gaming = ui->GetInstance(UIList::Gaming);
+        ASSERT_TRUE(title && gaming);
+        EXPECT_FALSE(title->transform()->Find("StartHint")->gameObject()->activeSelf());
+        EXPECT_TRUE(gaming->transform()->Find("Progress")->gameObject()->activeSelf());
         // The counter has settled on the balance.
         auto [value, unit] = Const::Coin.GetValueAndUnit();
         EXPECT_EQ(s.CoinCounterText(), Util::FloatInfinityNumber::ToCounterText(value, unit));
