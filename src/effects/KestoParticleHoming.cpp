@@ -4,6 +4,17 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/ui/RectTransform.h"
+
+platform::Vector3 KestoParticleHoming::PointOf(const platform::Transform* node) {
+    // Screen elements are placed by their rectangles, not their transforms: the particles fly
+    // on the canvas, so a screen node counts by its rectangle's centre.
+    if (auto* rect = node->gameObject()->GetComponent<platform::ui::RectTransform>()) {
+        const platform::ui::Rect r = rect->GetCanvasRect();
+        return {r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0};
+    }
+    return node->position();
+}
 
 void KestoParticleHoming::OnEnable() {
     if (!_system) _system = gameObject()->GetComponent<ParticleEmitter>();
@@ -18,7 +29,7 @@ void KestoParticleHoming::CreateParticle(platform::Transform* start, platform::T
                                          int particleCount, const std::string& sp) {
     if (!start) return;
     _start = start;
-    Emit(start->position(), target, particleCount, sp);
+    Emit(PointOf(start), target, particleCount, sp);
 }
 
 void KestoParticleHoming::CreateParticle(platform::Vector3 start, platform::Transform* target,
@@ -34,7 +45,7 @@ void KestoParticleHoming::Emit(platform::Vector3 start, platform::Transform* tar
     if (!system || count <= 0) return;
     _target = target;
     if (target) {
-        _targetPos = target->position();
+        _targetPos = PointOf(target);
         _homing = true;
     }
     system->SetFirstSprite(sp);
@@ -47,7 +58,7 @@ void KestoParticleHoming::LateUpdate() {
     ParticleEmitter* system = _system.get();
     if (!system) return;
     // A target that has gone (its screen reloaded) still gets the cash already on its way.
-    if (platform::Transform* target = _target.get()) _targetPos = target->position();
+    if (platform::Transform* target = _target.get()) _targetPos = PointOf(target);
     const int n = system->GetParticles(_particles, ParticleEmitter::kMaxParticles);
     if (n == 0) {
         if (!_target) _homing = false;

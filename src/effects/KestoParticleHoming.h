@@ -31,6 +31,9 @@ class KestoParticleHoming : public platform::Component {
     // Where the particles are pulled to: the target's world position, or its last one once it has gone.
     platform::Vector3 TargetPosition() const { return _targetPos; }
     bool IsHoming() const { return _homing; }
+    // Where a node stands for the particles: a screen element's rectangle centre on the
+    // canvas, any other node's world position.
+    static platform::Vector3 PointOf(const platform::Transform* node);
 
   private:
     void Emit(platform::Vector3 start, platform::Transform* target, int count, const std::string& sp);

@@ -4,6 +4,7 @@
 
 #include "../support/HeadlessWorld.h"
 #include "platform/Log.h"
+#include "platform/ui/RectTransform.h"
 
 using platform::GameObject;
 using platform::Ref;
@@ -167,3 +168,18 @@ TEST_F(KestoEffectManagerTest, ParticlesWaitOutAPausedClock) {
 }
 
 }  // namespace
+
+TEST_F(KestoEffectManagerTest, ScreenNodesCountByTheirRectanglesOtherNodesByTheirPositions) {
+    GameObject* canvas = Make("Canvas");
+    canvas->AddComponent<platform::ui::RectTransform>()->Stretch();
+    GameObject* icon = Make("CoinIcon", canvas->transform());
+    icon->AddComponent<platform::ui::RectTransform>()->Place({0.5f, 1}, {-150, -110}, {96, 96});
+    icon->transform()->SetPosition({7, 7, 7});  // a transform a screen element never uses
+    EXPECT_EQ(KestoParticleHoming::PointOf(icon->transform()), (Vector3{390, 1810, 0}));
+    EXPECT_EQ(KestoParticleHoming::PointOf(start), start->position());
+
+    // Cash from a shop point flies onto the icon's rectangle.
+    mgr->CreateHomingSprite(Vector3{540, 400, 0}, icon->transform(), 20, "cash");
+    FlyOut();
+    EXPECT_EQ(homing->TargetPosition(), (Vector3{390, 1810, 0}));
+}
