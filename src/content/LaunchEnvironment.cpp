@@ -42,7 +42,19 @@ void LaunchEnvironment::Begin(const LaunchOptions& o) {
         platform::Clock::Install(_clock.get());
     }
 
-    // Nothing loaded, nothing pending: what a new process has.
+    ForgetRecords();
+
+    if (o.DataDir.empty()) {
+        platform::Prefs::Install(nullptr);
+    } else {
+        platform::DataDir::SetOverride(o.DataDir);
+        platform::SqlitePrefsBackend::InstallInDataDir();
+        _dataDir = true;
+    }
+    _begun = true;
+}
+
+void LaunchEnvironment::ForgetRecords() {
     User::Data::Reset();
     User::ShopUnlockData::Reset();
     User::Mission::Reset();
@@ -54,15 +66,6 @@ void LaunchEnvironment::Begin(const LaunchOptions& o) {
     JsonSaveData::Data = JsonSaveData{};
     Game::Reset();
     Clerk::_clerkCount = 0;
-
-    if (o.DataDir.empty()) {
-        platform::Prefs::Install(nullptr);
-    } else {
-        platform::DataDir::SetOverride(o.DataDir);
-        platform::SqlitePrefsBackend::InstallInDataDir();
-        _dataDir = true;
-    }
-    _begun = true;
 }
 
 void LaunchEnvironment::FollowFrames() {

@@ -30,6 +30,8 @@ class LaunchEnvironment {
 
     // Installs everything; call once, before the game reads a record.
     void Begin(const LaunchOptions& options);
+    // Forgets every record in memory and everything pending, as a new process starts.
+    static void ForgetRecords();
     // Moves the fake device clock on with the game's unscaled time (a second at a time).
     void FollowFrames();
     // Flushes the records the game keeps in memory into the store: the facility document, the

@@ -23,8 +23,6 @@ using namespace platform::ui;
 using namespace UILayout;
 
 namespace {
-constexpr Vector2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f};
-constexpr Vector2 kTopLeft{0, 1}, kTopRight{1, 1};
 
 // An on/off switch: a button with an "On" and an "Off" look.
 BtnOnOff Switch(const char* name, Transform* parent, const char* caption, Vector2 pos) {
@@ -114,11 +112,9 @@ GameObject* Gaming(Transform* parent) {
 
 GameObject* Settings(Transform* parent) {
     GameObject* root = Root("UISettings", parent);
-    Image* guard = FullPanel("TapGuard", root->transform(), kDim);
-    Button* guardBtn = guard->gameObject()->AddComponent<Button>();
-    Image* panel = Panel("Panel", root->transform(), kCentre, {}, {900, 1300}, kPanel);
-    Transform* p = panel->transform();
-    Label("Title", p, "SETTINGS", 90, kTop, {0, -110}, {800, 120});
+    const DialogParts dialog = Dialog(root, {900, 1300}, "SETTINGS");
+    Button* guardBtn = dialog.guard;
+    Transform* p = dialog.panel->transform();
     auto* ui = root->AddComponent<UISettings>();
     ui->_btnSound = Switch("BtnSound", p, "Sound", {0, 300});
     ui->_btnVibration = Switch("BtnVibration", p, "Vibration", {0, 120});
@@ -196,10 +192,8 @@ GameObject* Offline(Transform* parent) {
 
 GameObject* IdleCash(Transform* parent) {
     GameObject* root = Root("UIIdleCash", parent);
-    FullPanel("TapGuard", root->transform(), kDim);
-    Image* panel = Panel("Panel", root->transform(), kCentre, {}, {900, 1000}, kPanel);
+    Image* panel = Dialog(root, {900, 1000}, "WELCOME BACK").panel;
     Transform* p = panel->transform();
-    Label("Title", p, "WELCOME BACK", 84, kTop, {0, -110}, {800, 120});
     auto* view = root->AddComponent<UITemplate::UIIdleCash>();
     view->_viewRoot = panel->gameObject();
     view->_idleTimeText = Label("IdleTime", p, "", 64, kCentre, {0, 230}, {800, 100});
@@ -218,9 +212,7 @@ GameObject* IdleCash(Transform* parent) {
 
 GameObject* WelcomeBonus(Transform* parent) {
     GameObject* root = Root("UIWelcomeBonus", parent);
-    FullPanel("TapGuard", root->transform(), kDim);
-    Image* panel = Panel("Panel", root->transform(), kCentre, {}, {900, 800}, kPanel);
-    Label("Title", panel->transform(), "WELCOME!", 90, kTop, {0, -120}, {800, 120});
+    Image* panel = Dialog(root, {900, 800}, "WELCOME!").panel;
     Label("Message", panel->transform(), "Thanks for playing.", 60, kCentre, {0, 40}, {800, 100});
     auto* ui = root->AddComponent<UIWelcomeBonus>();
     ui->_btnClaim =

@@ -20,8 +20,6 @@ using namespace platform::ui;
 using namespace UILayout;
 
 namespace {
-constexpr Vector2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f};
-constexpr Vector2 kLeftTop{0, 1}, kLeftBottom{0, 0}, kRightTop{1, 1}, kRightBottom{1, 0};
 constexpr platform::Color kTile = platform::Color::Hex(0x2e3350);
 constexpr platform::Color kRow = platform::Color::Hex(0x2c3150);
 constexpr platform::Color kGaugeBack = platform::Color::Hex(0x141726);
@@ -65,17 +63,17 @@ UIMissionInfo* MissionRow(Transform* parent, const MissionData& mission, size_t 
     Transform* r = row->transform();
     auto* info = row->gameObject()->AddComponent<UIMissionInfo>();
 
-    Text* description = Label("Description", r, mission.Description, 50, kLeftTop, {330, -55}, {620, 70});
+    Text* description = Label("Description", r, mission.Description, 50, kTopLeft, {330, -55}, {620, 70});
     description->alignment = TextAnchor::Left;
     info->_descriptionTxt = description;
-    Label("RefreshCaption", r, "Ends in", 38, kLeftTop, {95, -118}, {150, 50})->alignment = TextAnchor::Left;
-    Text* time = Label("RefreshTime", r, "", 38, kLeftTop, {235, -118}, {130, 50});
+    Label("RefreshCaption", r, "Ends in", 38, kTopLeft, {95, -118}, {150, 50})->alignment = TextAnchor::Left;
+    Text* time = Label("RefreshTime", r, "", 38, kTopLeft, {235, -118}, {130, 50});
     time->alignment = TextAnchor::Left;
     time->color = kOrange;
     info->_refreshTime = time;
 
     // The gauge; a multi-step mission shows a notch per step.
-    Image* back = Panel("Gauge", r, kLeftBottom, {310, 60}, {580, 50}, kGaugeBack);
+    Image* back = Panel("Gauge", r, kBottomLeft, {310, 60}, {580, 50}, kGaugeBack);
     back->raycastTarget = false;
     back->cornerRadius = 25;
     Image* fill = Look("Fill", back->transform(), kGreen, 25);
@@ -92,23 +90,23 @@ UIMissionInfo* MissionRow(Transform* parent, const MissionData& mission, size_t 
     }
     info->_gaugeTxt = Label("GaugeText", back->transform(), "0/0", 38, kCentre, {}, {580, 50});
 
-    CoinIcon(r, kRightTop, {-250, -60}, 64);
-    Text* reward = Label("Reward", r, "", 50, kRightTop, {-120, -60}, {200, 70});
+    CoinIcon(r, kTopRight, {-250, -60}, 64);
+    Text* reward = Label("Reward", r, "", 50, kTopRight, {-120, -60}, {200, 70});
     reward->alignment = TextAnchor::Left;
     info->_rewardAmountTxt = reward;
 
     // The state looks, one of which shows.
     constexpr Vector2 statePos{-150, 75}, stateSize{250, 100};
-    Image* ongoing = Panel("InProgress", r, kRightBottom, statePos, stateSize, kGrey);
+    Image* ongoing = Panel("InProgress", r, kBottomRight, statePos, stateSize, kGrey);
     ongoing->raycastTarget = false;
     ongoing->cornerRadius = 36;
     Label("Text", ongoing->transform(), "ONGOING", 40, kCentre, {}, stateSize);
     info->InProgressViewObjList = {ongoing->gameObject()};
-    Button* claim = MakeButton("ClaimBtn", r, "CLAIM", kRightBottom, statePos, stateSize, kGreen);
+    Button* claim = MakeButton("ClaimBtn", r, "CLAIM", kBottomRight, statePos, stateSize, kGreen);
     info->ClaimBtn = claim;
     info->ClearViewObjList = {claim->gameObject()};
     Image* shade = Look("ReceivedShade", r, platform::Color(0, 0, 0, 0.45f), row->cornerRadius);
-    Text* done = Label("Received", r, "DONE", 48, kRightBottom, statePos, stateSize);
+    Text* done = Label("Received", r, "DONE", 48, kBottomRight, statePos, stateSize);
     done->color = kGreen;
     info->ReceivedViewObjList = {shade->gameObject(), done->gameObject()};
     return info;
@@ -116,10 +114,7 @@ UIMissionInfo* MissionRow(Transform* parent, const MissionData& mission, size_t 
 
 GameObject* LoginBonusScreen(Transform* parent) {
     GameObject* root = Root("UILoginBonus", parent);
-    FullPanel("TapGuard", root->transform(), kDim);
-    Image* panel = Panel("Panel", root->transform(), kCentre, {}, {940, 1240}, kPanel);
-    Transform* p = panel->transform();
-    Label("Title", p, "LOGIN BONUS", 90, kTop, {0, -110}, {860, 120});
+    Transform* p = Dialog(root, {940, 1240}, "LOGIN BONUS").panel->transform();
     auto* ui = root->AddComponent<UILoginBonus>();
     ui->_statusTxt = Label("Status", p, "", 50, kTop, {0, -215}, {860, 70});
 
@@ -136,11 +131,9 @@ GameObject* LoginBonusScreen(Transform* parent) {
 
 GameObject* DailyMissionScreen(Transform* parent) {
     GameObject* root = Root("UIDailyMission", parent);
-    Image* guard = FullPanel("TapGuard", root->transform(), kDim);
-    Button* guardBtn = guard->gameObject()->AddComponent<Button>();
-    Image* panel = Panel("Panel", root->transform(), kCentre, {}, {980, 1500}, kPanel);
-    Transform* p = panel->transform();
-    Label("Title", p, "DAILY MISSIONS", 90, kTop, {0, -110}, {900, 120});
+    const DialogParts dialog = Dialog(root, {980, 1500}, "DAILY MISSIONS");
+    Button* guardBtn = dialog.guard;
+    Transform* p = dialog.panel->transform();
     auto* ui = root->AddComponent<UIDailyMission>();
     ui->_rowParent = p;
     ui->_makeRow = &MissionRow;

@@ -28,7 +28,6 @@ using namespace UILayout;
 
 namespace {
 
-constexpr Vector2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kTopRight{1, 1};
 constexpr platform::Color kBand2 = kBlue;
 constexpr platform::Color kBand3 = kOrange;
 constexpr platform::Color kBand5 = platform::Color::Hex(0xf5d142);
@@ -89,16 +88,6 @@ Transform* RouletteRow(Transform* parent, Vector2 pos) {
     return p;
 }
 
-// A dimmed screen with a centred panel and a title; returns the panel.
-Transform* Dialog(GameObject* root, Vector2 size, const char* title, Text** titleOut = nullptr) {
-    FullPanel("TapGuard", root->transform(), kDim);
-    Image* panel = Panel("Panel", root->transform(), kCentre, {}, size, kPanel);
-    panel->cornerRadius = 48;
-    Text* t = Label("Title", panel->transform(), title, 96, kTop, {0, -120}, {size.x - 80, 130});
-    if (titleOut) *titleOut = t;
-    return panel->transform();
-}
-
 // A wide button with a small caption above a big amount; returns the amount's label.
 Text* AmountButton(Button* b, const char* caption) {
     Label("Caption", b->transform(), caption, 48, kTop, {0, -40}, {600, 60});
@@ -132,8 +121,9 @@ Text* ValueLine(Transform* parent, const char* name, const char* caption, float 
 
 GameObject* Result(Transform* parent) {
     GameObject* root = Root("UIResult", parent);
-    Text* title = nullptr;
-    Transform* p = Dialog(root, {960, 1500}, "STAGE CLEAR", &title);
+    const DialogParts dialog = Dialog(root, {960, 1500}, "STAGE CLEAR");
+    Transform* p = dialog.panel->transform();
+    Text* title = dialog.title;
     title->color = kBand5;
 
     auto* view = root->AddComponent<UITemplate::UIReward>();
@@ -164,7 +154,7 @@ GameObject* Result(Transform* parent) {
 
 GameObject* Fail(Transform* parent) {
     GameObject* root = Root("UIFail", parent);
-    Transform* p = Dialog(root, {960, 1300}, "FAILED");
+    Transform* p = Dialog(root, {960, 1300}, "FAILED").panel->transform();
 
     auto* roulette = root->AddComponent<Roulette>();
     roulette->_baseCoinText = ValueLine(p, "BaseCoin", "BONUS", 360);
@@ -184,7 +174,7 @@ GameObject* Fail(Transform* parent) {
 
 GameObject* Revive(Transform* parent) {
     GameObject* root = Root("UIRevive", parent);
-    Transform* p = Dialog(root, {900, 1000}, "CONTINUE?");
+    Transform* p = Dialog(root, {900, 1000}, "CONTINUE?").panel->transform();
     Label("Message", p, "Watch a video to keep playing", 56, kCentre, {0, 160}, {820, 90});
     auto* ui = root->AddComponent<UIRevive>();
     ui->AdsBtn = MakeButton("AdsBtn", p, "REVIVE", kCentre, {0, -60}, {620, 180}, kGreen);
@@ -195,7 +185,7 @@ GameObject* Revive(Transform* parent) {
 
 GameObject* Reward(Transform* parent) {
     GameObject* root = Root("UIReward", parent);
-    Transform* p = Dialog(root, {900, 1040}, "REWARD!");
+    Transform* p = Dialog(root, {900, 1040}, "REWARD!").panel->transform();
     Label("Message", p, "You earned a reward", 60, kCentre, {0, 220}, {820, 90});
     auto* ui = root->AddComponent<UIReward>();
     ui->AdsBtn = MakeButton("AdsBtn", p, "WATCH AD", kCentre, {0, 30}, {620, 170}, kOrange);
@@ -206,7 +196,7 @@ GameObject* Reward(Transform* parent) {
 
 GameObject* NextReward(Transform* parent) {
     GameObject* root = Root("UINextReward", parent);
-    Transform* p = Dialog(root, {900, 800}, "NEXT REWARD");
+    Transform* p = Dialog(root, {900, 800}, "NEXT REWARD").panel->transform();
     Label("Message", p, "Keep playing to unlock it", 58, kCentre, {0, 60}, {820, 90});
     auto* ui = root->AddComponent<UINextReward>();
     ui->NextBtn = MakeButton("NextBtn", p, "NEXT", kCentre, {0, -220}, {500, 150}, kGreen);
@@ -215,7 +205,7 @@ GameObject* NextReward(Transform* parent) {
 
 GameObject* RewardPopup(Transform* parent) {
     GameObject* root = Root("UIRewardPopup", parent);
-    Transform* p = Dialog(root, {900, 900}, "BONUS REWARD");
+    Transform* p = Dialog(root, {900, 900}, "BONUS REWARD").panel->transform();
     Label("Message", p, "Watch a video for a bonus", 58, kCentre, {0, 150}, {820, 90});
     auto* ui = root->AddComponent<UIRewardPopup>();
     ui->AdsBtn = MakeButton("AdsBtn", p, "WATCH AD", kCentre, {0, -60}, {620, 170}, kOrange);

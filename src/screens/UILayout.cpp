@@ -70,4 +70,13 @@ Text* ButtonLabel(Button* button) {
     return label ? label->gameObject()->GetComponent<Text>() : nullptr;
 }
 
+DialogParts Dialog(GameObject* root, Vector2 size, const std::string& title) {
+    DialogParts d;
+    d.guard = FullPanel("TapGuard", root->transform(), kDim)->gameObject()->AddComponent<Button>();
+    d.panel = Panel("Panel", root->transform(), kCentre, {}, size, kPanel);
+    d.panel->cornerRadius = 48;
+    d.title = Label("Title", d.panel->transform(), title, 90, kTop, {0, -115}, {size.x - 80, 130});
+    return d;
+}
+
 }  // namespace UILayout

@@ -19,13 +19,6 @@ using testing_support::RunGame;
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
 // The state a data directory holds, as the game reads it back at start: the boot has loaded the
 // records and built the shop by the time the title shows (two seconds in).
 nlohmann::json StoredState(const std::string& dir) {
@@ -33,7 +26,7 @@ nlohmann::json StoredState(const std::string& dir) {
     auto r = RunGame("--headless --seconds 3 --data-dir '" + dir +
                      "' --clock 2026-12-23T09:00:00 --dump-state '" + dump + "'");
     EXPECT_EQ(r.status, 0);
-    return nlohmann::json::parse(ReadAll(dump), nullptr, false);
+    return nlohmann::json::parse(testing_support::ReadFile(dump), nullptr, false);
 }
 
 double PaidTotal(const nlohmann::json& d) {
@@ -53,8 +46,8 @@ TEST(EndToEndTest, SameSeedClockAndInputWriteTheSameDump) {
     auto r2 = RunGame("--data-dir '" + b.Path() + "' --dump-state '" + b.File("d.json") + "'" + common);
     ASSERT_EQ(r1.status, 0);
     ASSERT_EQ(r2.status, 0);
-    EXPECT_EQ(ReadAll(a.File("d.json")), ReadAll(b.File("d.json")));
-    EXPECT_FALSE(ReadAll(a.File("d.json")).empty());
+    EXPECT_EQ(testing_support::ReadFile(a.File("d.json")), testing_support::ReadFile(b.File("d.json")));
+    EXPECT_FALSE(testing_support::ReadFile(a.File("d.json")).empty());
     EXPECT_EQ(r1.out, r2.out);
 
     TempDir c, d;

@@ -20,13 +20,6 @@
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
 // The label in the program's last line: ... coin counter "12.3k"
 std::string CounterLabel(const std::string& out) {
     const std::string mark = "coin counter \"";
@@ -45,8 +38,9 @@ TEST(ScreenshotTest, AfterAnAutoplayRunThePictureShowsTheShopAndTheCounterReadsT
     ASSERT_TRUE(display.Start(why)) << why;
     TempDir dir;
     const std::string png = dir.File("shot.png"), dump = dir.File("dump.json");
-    auto r = testing_support::RunGame("--autoplay --seconds 45 --window-size 270x480 --data-dir '" + dir.Path() +
-                                      "' --screenshot '" + png + "' --dump-state '" + dump + "'");
+    auto r =
+        testing_support::RunGame("--autoplay --seconds 45 --window-size 270x480 --data-dir '" + dir.Path() +
+                                 "' --screenshot '" + png + "' --dump-state '" + dump + "'");
     ASSERT_EQ(r.status, 0) << r.out;
 
     int w = 0, h = 0, channels = 0;
@@ -60,7 +54,7 @@ TEST(ScreenshotTest, AfterAnAutoplayRunThePictureShowsTheShopAndTheCounterReadsT
     stbi_image_free(pixels);
     EXPECT_GT(colours.size(), 200u) << "a shop, not a blank or one-colour picture";
 
-    nlohmann::json d = nlohmann::json::parse(ReadAll(dump), nullptr, false);
+    nlohmann::json d = nlohmann::json::parse(testing_support::ReadFile(dump), nullptr, false);
     ASSERT_TRUE(d.is_object());
     EXPECT_EQ(d["state"], "Play");
     auto [value, unit] = Util::FloatInfinityNumber(d["coins"].get<float>()).GetValueAndUnit();

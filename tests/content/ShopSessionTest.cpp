@@ -84,8 +84,9 @@ TEST_F(ShopSessionTest, BotOpensTheStandAndCustomersComeUpToThreePerStand) {
         }
         if (openedAt > 0 && StageBase::Inst->DisplayStandCount() == 1) {
             double since = platform::Time::timeAsDouble() - openedAt;
-            if (since < 9.9 && customers > 0)
+            if (since < 9.9 && customers > 0) {
                 EXPECT_LE(customers, 1 + static_cast<int>(since / 5.0)) << since;
+            }
         }
     }
     EXPECT_GT(openedAt, 0) << "the bonus pile pays for the first stand";

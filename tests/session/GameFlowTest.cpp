@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/LaunchEnvironment.h"
 #include "framework/AppLaunchScenes.h"
 #include "framework/KestoCommon.h"
 #include "persistence/AssetContainer.h"
@@ -69,17 +70,7 @@ class GameFlowTest : public TelemetryWorld {
 
     // What a new process starts from (the store in `disk` survives).
     void FreshLaunch() {
-        User::Data::Reset();
-        User::ShopUnlockData::Reset();
-        User::Mission::Reset();
-        User::LoginBonus::Reset();
-        User::isDataLoaded = false;
-        Const::ResetReleaseData();
-        Const::UnloadCoin();
-        Const::Session::Reset();
-        JsonSaveData::Data = JsonSaveData{};
-        Game::Reset();
-        Clerk::_clerkCount = 0;
+        content::LaunchEnvironment::ForgetRecords();
         CoreController::ResetLaunch();
         GameController::IsOnline = false;
         GameController::_stageOrder.clear();
