@@ -148,6 +148,7 @@ void Canvas2D::Begin(float width, float height) {
     _verts.clear();
     _runs.clear();
     _drawCalls = 0;
+    _coverFrom = kNoCover;
 }
 
 void Canvas2D::NoteRun(float mode) {
@@ -183,6 +184,7 @@ void Canvas2D::PushQuad(float x0, float y0, float x1, float y1, float u0, float 
 
 void Canvas2D::Rect(float x, float y, float w, float h, Color c) {
     const float p[4] = {0, 0, 0, 0};
+    if (c.a >= 1.0f && x <= 0 && y <= 0 && x + w >= _w && y + h >= _h) _coverFrom = _verts.size();
     PushQuad(x, y, x + w, y + h, 0, 0, 0, 0, c, p);
 }
 
@@ -301,11 +303,13 @@ void Canvas2D::End(int vx, int vy, int vw, int vh) {
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _verts.data());
     glBindVertexArray(_vao);
+    const size_t from = covered() ? _coverFrom : 0;
     for (size_t i = 0; i < _runs.size(); ++i) {
         const size_t end = i + 1 < _runs.size() ? _runs[i + 1].first : _verts.size();
+        const size_t first = std::max(_runs[i].first, from);
+        if (end <= first) continue;  // all of it under the cover
         _programs[_runs[i].program].shader.Use();
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(_runs[i].first),
-                     static_cast<GLsizei>(end - _runs[i].first));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(end - first));
         ++_drawCalls;
     }
     glBindVertexArray(0);

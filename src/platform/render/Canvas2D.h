@@ -73,6 +73,10 @@ class Canvas2D {
     const std::vector<Vertex>& vertices() const { return _verts; }
     // Runs of one kind since Begin: the draw calls End will make.
     size_t runCount() const { return _runs.size(); }
+    // An opaque rectangle over the whole canvas was added (a full-screen cover): nothing drawn
+    // before it can show, so End starts from the last such one and the scene below need not be
+    // drawn at all.
+    bool covered() const { return _coverFrom != kNoCover; }
 
   private:
     void Shape(Vector2 centre, Vector2 halfSize, float pad, Color c, float mode, float a, float b, float cc,
@@ -97,6 +101,8 @@ class Canvas2D {
     std::vector<Run> _runs;
     GLuint _vao = 0, _vbo = 0, _atlasTex = 0;
     size_t _vboCapacity = 0;
+    static constexpr size_t kNoCover = ~size_t{0};
+    size_t _coverFrom = kNoCover;  // first vertex of the last opaque rectangle over the whole canvas
     std::vector<Vertex> _verts;
     float _w = 1080, _h = 1920;
     int _drawCalls = 0;

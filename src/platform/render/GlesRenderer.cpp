@@ -89,7 +89,9 @@ bool GlesRenderer::Init(std::string& error) {
         p->uLight = p->shader.Uniform("uLight");
     }
     if (!_canvas.Init(&_text, error)) return false;
-    for (int i = 0; i < kShapeCount; ++i) _meshes[i].Upload(static_cast<Shape>(i));
+    for (int i = 0; i < kShapeCount; ++i)
+        for (int d = 0; d < Mesh::DetailLevels(static_cast<Shape>(i)); ++d)
+            _meshes[i][d].Upload(static_cast<Shape>(i), d);
     _labels.reserve(256);
     _ready = true;
     return true;
@@ -160,15 +162,27 @@ void GlesRenderer::DrawShapes(const Mat4& viewProj) {
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    for (int i = 0; i < kShapeCount; ++i) {
-        const auto& list = _frame.Opaque(static_cast<Shape>(i));
-        if (list.empty()) continue;
-        _meshes[i].Draw(list.data(), static_cast<int>(list.size()));
+    // Back faces of the closed shapes are never seen: culled, the rasteriser sets up half the
+    // triangles. The engine's space is left-handed, so outward faces are clockwise on the screen.
+    glCullFace(GL_BACK);
+    auto draw = [&](int shape, int detail, const std::vector<MeshInstance>& list) {
+        if (list.empty()) return;
+        if (Mesh::Closed(static_cast<Shape>(shape)))
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+        _meshes[shape][detail].Draw(list.data(), static_cast<int>(list.size()));
         ++_stats.drawCalls;
-    }
+    };
+    glFrontFace(GL_CW);
+    for (int i = 0; i < kShapeCount; ++i)
+        for (int d = 0; d < Mesh::DetailLevels(static_cast<Shape>(i)); ++d)
+            draw(i, d, _frame.Opaque(static_cast<Shape>(i), d));
+    glFrontFace(GL_CCW);
+    for (int i = 0; i < kShapeCount; ++i) draw(i, 0, _frame.Mirrored(static_cast<Shape>(i)));
+    glDisable(GL_CULL_FACE);
     // See-through shapes (shadows, glows) over the solid scene, without hiding one another.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -177,7 +191,7 @@ void GlesRenderer::DrawShapes(const Mat4& viewProj) {
     for (int i = 0; i < kShapeCount; ++i) {
         const auto& list = _frame.Transparent(static_cast<Shape>(i));
         if (list.empty()) continue;
-        _meshes[i].Draw(list.data(), static_cast<int>(list.size()));
+        _meshes[i][0].Draw(list.data(), static_cast<int>(list.size()));
         ++_stats.drawCalls;
     }
     glDepthMask(GL_TRUE);
@@ -211,9 +225,17 @@ void GlesRenderer::Render() {
     const float vAspect = static_cast<float>(_vw) / static_cast<float>(_vh);
     const Mat4 viewProj = _rig.Projection(vAspect) * _rig.View();
     const float ch = canvasHeight();
-    _frame.Begin(viewProj, kCanvasWidth, ch);
+    _frame.Begin(viewProj, kCanvasWidth, ch, static_cast<float>(_vw) / kCanvasWidth);
     Collect();
     for (ScenePainter* p : _painters) p->PaintWorld(_frame);
+
+    // The canvas is laid out first: a full-screen cover on it hides the scene, which is then
+    // not drawn.
+    _canvas.Begin(kCanvasWidth, ch);
+    DrawLabels();
+    for (ScenePainter* p : _painters) p->PaintOverlay(_frame);
+    _stats.canvasVertices = static_cast<int>(_canvas.vertexCount());
+    const bool covered = _canvas.covered();
 
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);  // the canvas leaves depth writes off, and a clear obeys the mask
@@ -226,14 +248,11 @@ void GlesRenderer::Render() {
     glEnable(GL_SCISSOR_TEST);
     glScissor(_vx, _vy, _vw, _vh);
     glViewport(_vx, _vy, _vw, _vh);
-    glClearColor(background.r, background.g, background.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawShapes(viewProj);
-
-    _canvas.Begin(kCanvasWidth, ch);
-    DrawLabels();
-    for (ScenePainter* p : _painters) p->PaintOverlay(_frame);
-    _stats.canvasVertices = static_cast<int>(_canvas.vertexCount());
+    if (!covered) {
+        glClearColor(background.r, background.g, background.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawShapes(viewProj);
+    }
     _canvas.End(_vx, _vy, _vw, _vh);
     _stats.drawCalls += _canvas.drawCalls();
     _stats.instances = _frame.InstanceCount();

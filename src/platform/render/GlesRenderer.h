@@ -1,10 +1,11 @@
 #pragma once
 // The OpenGL ES 3 renderer. Each frame it looks through the camera rig, draws every active
 // MeshRenderer and whatever the scene painters add as instanced primitive shapes (one draw
-// call per shape kind, solid then see-through), then the canvas: world text labels, then the
-// painters' 2-D drawing, one call per run of flat quads, text or shapes. The game keeps the portrait aspect
-// of the canvas: the picture is fitted into the framebuffer with bars beside or above it. Needs a current GL
-// context from Init on.
+// call per shape kind and level of detail, solid then see-through), then the canvas: world text
+// labels, then the painters' 2-D drawing, one call per run of flat quads, text or shapes. An
+// opaque cover over the whole canvas hides the shapes, and they are not drawn. The game keeps the portrait
+// aspect of the canvas: the picture is fitted into the framebuffer with bars beside or above it. Needs a
+// current GL context from Init on.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -82,7 +83,7 @@ class GlesRenderer final : public Renderer {
     };
     void UseProgram(const Program& p, const Mat4& viewProj) const;
     Program _solid, _soft;
-    Mesh _meshes[kShapeCount];
+    Mesh _meshes[kShapeCount][Mesh::kDetailLevels];
     std::vector<ScenePainter*> _painters;
     std::vector<TextLabel*> _labels;
     RenderStats _stats;

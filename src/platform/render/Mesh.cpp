@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -24,7 +25,6 @@ void FlatTri(std::vector<MeshVertex>& out, Vector3 a, Vector3 b, Vector3 c) {
     Tri(out, a, b, c, n, n, n);
 }
 
-// The renderer draws both sides of every face, so the winding only has to be consistent.
 void Quad(std::vector<MeshVertex>& out, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
     FlatTri(out, a, b, c);
     FlatTri(out, a, c, d);
@@ -96,17 +96,41 @@ void SmoothSphere(std::vector<MeshVertex>& out, float yBottom, float yTop, float
     }
 }
 
+// Every triangle turned to face the way its corners' normals point, and the ones without area
+// (the poles' slivers, the cone's tip) dropped: the builders above need not mind their winding,
+// and back faces can be culled.
+void Orient(std::vector<MeshVertex>& tris) {
+    size_t kept = 0;
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+        MeshVertex a = tris[i], b = tris[i + 1], c = tris[i + 2];
+        const Vector3 pa{a.px, a.py, a.pz}, pb{b.px, b.py, b.pz}, pc{c.px, c.py, c.pz};
+        const Vector3 g = Vector3::Cross(pb - pa, pc - pa);
+        if (g.sqrMagnitude() < 1e-12f) continue;
+        const Vector3 n{a.nx + b.nx + c.nx, a.ny + b.ny + c.ny, a.nz + b.nz + c.nz};
+        if (Vector3::Dot(g, n) < 0) std::swap(b, c);
+        tris[kept++] = a;
+        tris[kept++] = b;
+        tris[kept++] = c;
+    }
+    tris.resize(kept);
+}
+
 }  // namespace
 
-void Mesh::Build(Shape shape, std::vector<MeshVertex>& out) {
+void Mesh::Build(Shape shape, std::vector<MeshVertex>& out, int detail) {
     out.clear();
+    detail = std::clamp(detail, 0, DetailLevels(shape) - 1);
+    // Segments around and rings from pole to pole, by level of detail.
+    static constexpr int kAround[kDetailLevels] = {16, 12, 8};
+    static constexpr int kRings[kDetailLevels] = {9, 6, 4};
+    static constexpr int kCapRings[kDetailLevels] = {4, 3, 2};
     constexpr int kSeg = 16;
     switch (shape) {
         case Shape::Box:
             BuildBox(out);
             break;
         case Shape::Sphere:
-            SmoothSphere(out, -0.5f, 0.5f, 0.5f, 9, kSeg, 0);
+            SmoothSphere(out, -0.5f, 0.5f, 0.5f, kRings[detail], kAround[detail], 0);
             break;
         case Shape::Cylinder: {
             Vector2 prof[2] = {{0.5f, -0.5f}, {0.5f, 0.5f}};
@@ -118,9 +142,10 @@ void Mesh::Build(Shape shape, std::vector<MeshVertex>& out) {
         case Shape::Capsule: {
             // Radius 0.25 caps on a straight middle, 1 high in all.
             Vector2 prof[2] = {{0.5f, -0.25f}, {0.5f, 0.25f}};
-            Lathe(out, prof, 2, kSeg);
-            SmoothSphere(out, 0.25f, 0.25f, 0.5f, 4, kSeg, 1);
-            SmoothSphere(out, -0.25f, -0.25f, 0.5f, 4, kSeg, -1);
+            const int around = kAround[detail], rings = kCapRings[detail];
+            Lathe(out, prof, 2, around);
+            SmoothSphere(out, 0.25f, 0.25f, 0.5f, rings, around, 1);
+            SmoothSphere(out, -0.25f, -0.25f, 0.5f, rings, around, -1);
             // The caps are spheres of radius 0.5 around ±0.25, squashed to reach ±0.5.
             for (MeshVertex& v : out) {
                 if (v.py > 0.25f) v.py = 0.25f + (v.py - 0.25f) * 0.5f;
@@ -145,6 +170,7 @@ void Mesh::Build(Shape shape, std::vector<MeshVertex>& out) {
             Cap(out, 0, 0.5f, true, 28);
             break;
     }
+    Orient(out);
 }
 
 Mesh::~Mesh() {
@@ -154,9 +180,9 @@ Mesh::~Mesh() {
     if (_vao) glDeleteVertexArrays(1, &_vao);
 }
 
-void Mesh::Upload(Shape shape) {
+void Mesh::Upload(Shape shape, int detail) {
     std::vector<MeshVertex> tris;
-    Build(shape, tris);
+    Build(shape, tris, detail);
     // Shared corners are shaded once: the software drivers have no vertex cache for plain arrays.
     std::vector<MeshVertex> verts;
     std::vector<uint16_t> indices;

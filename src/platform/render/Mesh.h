@@ -28,10 +28,19 @@ class Mesh {
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
 
-    // The shape's triangles (counter-clockwise seen from outside, in the engine's space).
-    static void Build(Shape shape, std::vector<MeshVertex>& out);
+    // Levels of detail: 0 is the finest. Only the round shapes have coarser ones; small shapes on
+    // the screen use them, since the software rasterisers pay for every triangle.
+    static constexpr int kDetailLevels = 3;
+    static int DetailLevels(Shape shape) { return shape == Shape::Sphere || shape == Shape::Capsule ? 3 : 1; }
+    // Shapes that enclose a volume: the renderer culls their back faces.
+    static bool Closed(Shape shape) { return shape != Shape::Quad && shape != Shape::Disc; }
 
-    void Upload(Shape shape);
+    // The shape's triangles, each wound counter-clockwise about its outward normal by the
+    // right-hand rule (the engine's space is left-handed, so on the screen they are clockwise);
+    // no degenerate ones.
+    static void Build(Shape shape, std::vector<MeshVertex>& out, int detail = 0);
+
+    void Upload(Shape shape, int detail = 0);
     // One draw call for all instances; nothing for none.
     void Draw(const MeshInstance* instances, int count);
     int IndexCount() const { return _vertexCount; }

@@ -1,15 +1,43 @@
 #include "platform/render/RenderFrame.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace platform {
 
-void RenderFrame::Begin(const Mat4& viewProj, float cw, float ch) {
+void RenderFrame::Begin(const Mat4& viewProj, float cw, float ch, float pixelsPerUnit) {
     _viewProj = viewProj;
     _cw = cw;
     _ch = ch;
-    for (auto& v : _opaque) v.clear();
+    _pixelsPerUnit = pixelsPerUnit;
+    for (auto& levels : _opaque)
+        for (auto& v : levels) v.clear();
+    for (auto& v : _mirrored) v.clear();
     for (auto& v : _transparent) v.clear();
+}
+
+float RenderFrame::ScreenSize(const Mat4& m) const {
+    const Mat4& vp = _viewProj;
+    const Vector3 c{m.m[12], m.m[13], m.m[14]};
+    const float w = vp.at(3, 0) * c.x + vp.at(3, 1) * c.y + vp.at(3, 2) * c.z + vp.at(3, 3);
+    if (w <= 1e-6f) return 0;
+    // Each axis of the frame through the view (the divide's own change across the shape is
+    // small beside its size), in canvas units, then in pixels.
+    float longest = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float* a = &m.m[axis * 4];
+        const float x = (vp.at(0, 0) * a[0] + vp.at(0, 1) * a[1] + vp.at(0, 2) * a[2]) * 0.5f * _cw;
+        const float y = (vp.at(1, 0) * a[0] + vp.at(1, 1) * a[1] + vp.at(1, 2) * a[2]) * 0.5f * _ch;
+        longest = std::max(longest, x * x + y * y);
+    }
+    return std::sqrt(longest) / w * _pixelsPerUnit;
+}
+
+int RenderFrame::DetailFor(Shape s, float pixels) {
+    if (Mesh::DetailLevels(s) < 3) return 0;
+    // Below these sizes the coarser facets cannot be told apart from the finer ones.
+    return pixels < 14 ? 2 : pixels < 40 ? 1 : 0;
 }
 
 void RenderFrame::Add(Shape shape, const Mat4& model, Color c, float unlit, float soft) {
@@ -23,8 +51,20 @@ void RenderFrame::Add(Shape shape, const Mat4& model, Color c, float unlit, floa
     inst.params[1] = soft;
     inst.params[2] = 0;
     inst.params[3] = 0;
-    auto& list = (c.a < 0.999f || soft > 0) ? _transparent : _opaque;
-    list[static_cast<int>(shape)].push_back(inst);
+    const int k = static_cast<int>(shape);
+    if (c.a < 0.999f || soft > 0) {
+        _transparent[k].push_back(inst);
+        return;
+    }
+    const float* m = model.m;
+    const float det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+                      m[8] * (m[1] * m[6] - m[5] * m[2]);
+    if (det < 0 && Mesh::Closed(shape)) {
+        _mirrored[k].push_back(inst);
+        return;
+    }
+    const int detail = Mesh::DetailLevels(shape) > 1 ? DetailFor(shape, ScreenSize(model)) : 0;
+    _opaque[k][detail].push_back(inst);
 }
 
 void RenderFrame::Add(Shape shape, Vector3 pos, Quaternion rot, Vector3 size, Color c) {
@@ -55,7 +95,9 @@ float RenderFrame::CanvasPerWorld(Vector3 world) const {
 
 int RenderFrame::InstanceCount() const {
     size_t n = 0;
-    for (const auto& v : _opaque) n += v.size();
+    for (const auto& levels : _opaque)
+        for (const auto& v : levels) n += v.size();
+    for (const auto& v : _mirrored) n += v.size();
     for (const auto& v : _transparent) n += v.size();
     return static_cast<int>(n);
 }

@@ -18,8 +18,9 @@ class RenderFrame {
   public:
     explicit RenderFrame(Canvas2D& canvas) : _canvas(canvas) {}
 
-    // Starts a frame seen through viewProj on a canvas of the given size.
-    void Begin(const Mat4& viewProj, float canvasWidth, float canvasHeight);
+    // Starts a frame seen through viewProj on a canvas of the given size, shown at this many
+    // pixels per canvas unit (it picks the shapes' levels of detail).
+    void Begin(const Mat4& viewProj, float canvasWidth, float canvasHeight, float pixelsPerUnit = 1);
 
     void Add(Shape shape, const Mat4& model, Color c, float unlit = 0, float soft = 0);
     // A shape of `size` centred at pos, turned by rot.
@@ -34,15 +35,27 @@ class RenderFrame {
     float CanvasPerWorld(Vector3 world) const;
     const Mat4& viewProj() const { return _viewProj; }
 
-    const std::vector<MeshInstance>& Opaque(Shape s) const { return _opaque[static_cast<int>(s)]; }
+    // Solid shapes by level of detail (Mesh::DetailLevels), chosen by their size on the screen.
+    const std::vector<MeshInstance>& Opaque(Shape s, int detail = 0) const {
+        return _opaque[static_cast<int>(s)][detail];
+    }
+    // Solid shapes in a mirrored frame: their faces wind the other way round.
+    const std::vector<MeshInstance>& Mirrored(Shape s) const { return _mirrored[static_cast<int>(s)]; }
     const std::vector<MeshInstance>& Transparent(Shape s) const { return _transparent[static_cast<int>(s)]; }
     int InstanceCount() const;
+
+    // Across the screen in pixels of a unit shape drawn with this model frame: the longest of
+    // its axes.
+    float ScreenSize(const Mat4& model) const;
+    // The level of detail a shape of this screen size is drawn with.
+    static int DetailFor(Shape s, float pixels);
 
   private:
     Canvas2D& _canvas;
     Mat4 _viewProj;
-    float _cw = 1080, _ch = 1920;
-    std::vector<MeshInstance> _opaque[kShapeCount];
+    float _cw = 1080, _ch = 1920, _pixelsPerUnit = 1;
+    std::vector<MeshInstance> _opaque[kShapeCount][Mesh::kDetailLevels];
+    std::vector<MeshInstance> _mirrored[kShapeCount];
     std::vector<MeshInstance> _transparent[kShapeCount];
 };
 

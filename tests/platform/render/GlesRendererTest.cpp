@@ -11,7 +11,9 @@
 #include "platform/TempDir.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PngWriter.h"
+#include "platform/render/RenderFrame.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/render/ScenePainter.h"
 #include "platform/render/TextLabel.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/render/Window.h"
@@ -145,6 +147,64 @@ TEST_F(GlesRendererTest, ManyShapesCostOneDrawCallPerShapeKind) {
     // Boxes, spheres, the see-through disc; no text, so no canvas call.
     EXPECT_EQ(renderer.stats().drawCalls, 3);
     EXPECT_EQ(renderer.stats().instances, 251);
+}
+
+TEST_F(GlesRendererTest, ClosedShapesShowTheirSunlitOutsidesWhetherMirroredOrSmall) {
+    // Seen from above and in front, a white shape's near side is lit bright by the sun; a wrong
+    // winding would cull it and show the far side's inside, in shadow. Small ones take the
+    // coarser meshes, mirrored ones wind the other way round.
+    const struct {
+        platform::Shape shape;
+        Vector3 size;
+    } cases[] = {{Shape::Box, {2, 2, 2}},         {Shape::Sphere, {3, 3, 3}},     {Shape::Sphere, {0.2f, 0.2f, 0.2f}},
+                 {Shape::Sphere, {-3, 3, 3}},     {Shape::Capsule, {2, 3, 2}},    {Shape::Capsule, {0.3f, 0.5f, 0.3f}},
+                 {Shape::Cylinder, {3, 2, 3}},    {Shape::Cone, {3, 3, 3}},       {Shape::Cylinder, {3, -2, 3}}};
+    LookFrom({0, 10, -10}, {0, 0, 0}, 4);
+    platform::MeshRenderer* m = Shape("shape", Shape::Box, {0, 0, 0}, {1, 1, 1}, Color::Hex(0xffffff));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(c.shape) << " size " << c.size.x);
+        m->Shape = c.shape;
+        m->Size = c.size;
+        StepFrames(1);
+        Read();
+        const uint8_t* mid = Pixel(kW / 2, kH / 2);
+        EXPECT_GT(mid[0], 200);
+        EXPECT_GT(mid[2], 200);
+    }
+}
+
+// A screen over the shop: a cover over the whole canvas (opaque or not) and a dot on it.
+struct Cover final : platform::ScenePainter {
+    float alpha = 1;
+    void PaintOverlay(platform::RenderFrame& f) override {
+        platform::Canvas2D& c = f.canvas();
+        c.Circle({100, 100}, 40, Color::Hex(0xff0000));  // under the cover
+        c.Rect(0, 0, c.width(), c.height(), Color::Hex(0x102030).WithAlpha(alpha));
+        c.Circle({c.width() / 2, c.height() / 2}, 80, Color::Hex(0xffffff));
+    }
+};
+
+TEST_F(GlesRendererTest, AnOpaqueFullScreenCoverHidesTheSceneWhichIsThenNotDrawn) {
+    Shape("ground", Shape::Quad, {0, 0, 0}, {30, 1, 30}, Color::Hex(0x808080));
+    Shape("box", Shape::Box, {0, 0.5f, 0}, {1.5f, 1, 1.5f}, Color::Hex(0xe03030));
+    LookFrom({0, 10, -10}, {0, 0.5f, 0}, 4);
+    Cover cover;
+    renderer.AddPainter(&cover);
+    StepFrames(1);
+    Read();
+    // The cover and the dot over it, two calls: no shapes, no dot under it.
+    EXPECT_EQ(renderer.stats().drawCalls, 2);
+    EXPECT_EQ(Pixel(5, 5)[2], 0x30);
+    EXPECT_EQ(Pixel(kW / 2, kH / 2)[0], 255);
+    EXPECT_EQ(Pixel(kW / 2, kH / 2)[1], 255);
+    // A see-through one lets the scene show: the shapes and what lies under it are drawn.
+    cover.alpha = 0.9f;
+    StepFrames(1);
+    Read();
+    EXPECT_EQ(renderer.stats().drawCalls, 2 + 3);  // ground and box; dot, cover, dot
+    const uint8_t* corner = Pixel(5, kH - 5);
+    EXPECT_GT(corner[0], 0x10 + 4);  // the grey ground through the cover
+    renderer.RemovePainter(&cover);
 }
 
 TEST_F(GlesRendererTest, InactiveObjectsAreNotDrawn) {
