@@ -17,7 +17,7 @@
 #include "session/GameSession.h"
 #include "shop/Human.h"
 #include "shop/StageBase.h"
-#include "support/Xvfb.h"
+#include "support/OffscreenGl.h"
 #include "telemetry/AdNetwork.h"
 #include "telemetry/SimulatedAdNetwork.h"
 #include "telemetry/SimulatedAdView.h"
@@ -36,43 +36,20 @@ content::ShopSessionOptions Options(int w, int h) {
 
 class ShopPicture : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        if (testing_support::Xvfb::Binary().empty()) return;
-        display = new testing_support::Xvfb;
-        if (!display->Start(startError)) {
-            delete display;
-            display = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete display;
-        display = nullptr;
-    }
+    static void SetUpTestSuite() { testing_support::OffscreenGl::StartDisplay(); }
+    static void TearDownTestSuite() { testing_support::OffscreenGl::StopDisplay(); }
     void SetUp() override {
-        if (testing_support::Xvfb::Binary().empty()) GTEST_SKIP() << "Xvfb is not installed";
-        ASSERT_NE(display, nullptr) << startError;
-        platform::Window::Options wo;
-        wo.width = kW;
-        wo.height = kH;
-        wo.visible = false;
-        wo.vsync = false;
+        if (!testing_support::OffscreenGl::HasXvfb()) GTEST_SKIP() << "Xvfb is not installed";
         std::string error;
-        ASSERT_TRUE(window.Open(wo, error)) << error;
-        ASSERT_TRUE(renderer.Init(error)) << error;
-        ASSERT_TRUE(target.Create(kW, kH));
-        target.Bind();
-        renderer.SetFramebufferSize(kW, kH);
-        renderer.aspect = static_cast<float>(kW) / kH;
+        ASSERT_TRUE(gl.Open(kW, kH, error)) << error;
         GameController::MainCameraRig = &renderer.camera();
     }
     void TearDown() override { GameController::MainCameraRig = nullptr; }
 
     static constexpr int kW = 270, kH = 480;
-    static inline testing_support::Xvfb* display = nullptr;
-    static inline std::string startError;
-    platform::Window window;
-    platform::GlesRenderer renderer;
-    platform::RenderTarget target;
+    testing_support::OffscreenGl gl;
+    platform::GlesRenderer& renderer = gl.renderer;
+    platform::RenderTarget& target = gl.target;
 };
 
 TEST_F(ShopPicture, AfterAutoplayTheShopAndItsScreensAreDrawnAndTheCounterReadsTheBalance) {

@@ -18,7 +18,7 @@
 #include "platform/render/VirtualCamera.h"
 #include "platform/render/Window.h"
 #include "support/HeadlessWorld.h"
-#include "support/Xvfb.h"
+#include "support/OffscreenGl.h"
 
 namespace {
 
@@ -28,33 +28,13 @@ using platform::Vector3;
 
 class GlesRendererTest : public testing_support::HeadlessWorld {
   protected:
-    static void SetUpTestSuite() {
-        if (testing_support::Xvfb::Binary().empty()) return;
-        display = new testing_support::Xvfb;
-        if (!display->Start(startError)) {
-            delete display;
-            display = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete display;
-        display = nullptr;
-    }
+    static void SetUpTestSuite() { testing_support::OffscreenGl::StartDisplay(); }
+    static void TearDownTestSuite() { testing_support::OffscreenGl::StopDisplay(); }
 
     void SetUp() override {
-        if (testing_support::Xvfb::Binary().empty()) GTEST_SKIP() << "Xvfb is not installed";
-        ASSERT_NE(display, nullptr) << startError;
-        platform::Window::Options o;
-        o.width = kW;
-        o.height = kH;
-        o.visible = false;
-        o.vsync = false;
+        if (!testing_support::OffscreenGl::HasXvfb()) GTEST_SKIP() << "Xvfb is not installed";
         std::string error;
-        ASSERT_TRUE(window.Open(o, error)) << error;
-        ASSERT_TRUE(renderer.Init(error)) << error;
-        ASSERT_TRUE(target.Create(kW, kH));
-        target.Bind();
-        renderer.SetFramebufferSize(kW, kH);
+        ASSERT_TRUE(gl.Open(kW, kH, error)) << error;
         engine.SetRenderer(&renderer);
     }
     void TearDown() override { engine.SetRenderer(nullptr); }
@@ -83,11 +63,9 @@ class GlesRendererTest : public testing_support::HeadlessWorld {
     void Read() { ASSERT_TRUE(renderer.ReadPixels(pixels, w, h)); }
 
     static constexpr int kW = 270, kH = 480;
-    static inline testing_support::Xvfb* display = nullptr;
-    static inline std::string startError;
-    platform::Window window;
-    platform::GlesRenderer renderer;
-    platform::RenderTarget target;
+    testing_support::OffscreenGl gl;
+    platform::GlesRenderer& renderer = gl.renderer;
+    platform::RenderTarget& target = gl.target;
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;
 };
@@ -156,9 +134,10 @@ TEST_F(GlesRendererTest, ClosedShapesShowTheirSunlitOutsidesWhetherMirroredOrSma
     const struct {
         platform::Shape shape;
         Vector3 size;
-    } cases[] = {{Shape::Box, {2, 2, 2}},         {Shape::Sphere, {3, 3, 3}},     {Shape::Sphere, {0.2f, 0.2f, 0.2f}},
-                 {Shape::Sphere, {-3, 3, 3}},     {Shape::Capsule, {2, 3, 2}},    {Shape::Capsule, {0.3f, 0.5f, 0.3f}},
-                 {Shape::Cylinder, {3, 2, 3}},    {Shape::Cone, {3, 3, 3}},       {Shape::Cylinder, {3, -2, 3}}};
+    } cases[] = {
+        {Shape::Box, {2, 2, 2}},      {Shape::Sphere, {3, 3, 3}},  {Shape::Sphere, {0.2f, 0.2f, 0.2f}},
+        {Shape::Sphere, {-3, 3, 3}},  {Shape::Capsule, {2, 3, 2}}, {Shape::Capsule, {0.3f, 0.5f, 0.3f}},
+        {Shape::Cylinder, {3, 2, 3}}, {Shape::Cone, {3, 3, 3}},    {Shape::Cylinder, {3, -2, 3}}};
     LookFrom({0, 10, -10}, {0, 0, 0}, 4);
     platform::MeshRenderer* m = Shape("shape", Shape::Box, {0, 0, 0}, {1, 1, 1}, Color::Hex(0xffffff));
     for (const auto& c : cases) {
