@@ -1,5 +1,6 @@
 #pragma once
-// The in-play overlay: a progress gauge and objects that follow the start of the play.
+// The in-play overlay: a progress gauge (how far the shop's unlock order has come) and objects that
+// follow the start of the play.
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/ui/Graphic.h"
@@ -14,4 +15,5 @@ class UIGaming : public platform::Component {
     View _view;
 
     void Start() override;
+    void Update() override;
 };

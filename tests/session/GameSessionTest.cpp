@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Ping.h"
 #include "platform/TempDir.h"
+#include "screens/UIGaming.h"
 #include "screens/UIManager.h"
 #include "session/Const.h"
 #include "session/GameController.h"
@@ -101,6 +102,10 @@ TEST_F(GameSessionTest, AnAutoplayLaunchGoesFromTheLoadingSceneToPlayAndLogsWhat
         ASSERT_TRUE(title && gaming);
         EXPECT_FALSE(title->transform()->Find("StartHint")->gameObject()->activeSelf());
         EXPECT_TRUE(gaming->transform()->Find("Progress")->gameObject()->activeSelf());
+        // Its gauge follows the unlocks: some done, not all.
+        const float fill = gaming->GetComponent<UIGaming>()->_view.ProgressGauge->fillAmount;
+        EXPECT_GT(fill, 0.0f);
+        EXPECT_LT(fill, 1.0f);
         // The counter has settled on the balance.
         auto [value, unit] = Const::Coin.GetValueAndUnit();
         EXPECT_EQ(s.CoinCounterText(), Util::FloatInfinityNumber::ToCounterText(value, unit));
