@@ -128,7 +128,8 @@ GameObject* Settings(Transform* parent) {
 
 GameObject* Skin(Transform* parent) {
     GameObject* root = Root("UISkin", parent);
-    Image* panel = Panel("Panel", root->transform(), kBottom, {0, 620}, {1000, 1160}, kPanel);
+    // Above the banner along the bottom of the screen.
+    Image* panel = Panel("Panel", root->transform(), kBottom, {0, 800}, {1000, 1160}, kPanel);
     Transform* p = panel->transform();
     Label("Title", p, "SKINS", 90, kTop, {0, -90}, {800, 120});
     auto* ui = root->AddComponent<UISkin>();
@@ -140,14 +141,18 @@ GameObject* Skin(Transform* parent) {
         BtnShop s;
         s.Btn = b;
         Image* on = FullPanel("Unlocked", b->transform(), kBlue);
+        on->cornerRadius = 36;  // the button's own
         on->raycastTarget = false;
         Image* sel = Panel("Selected", b->transform(), kBottom, {0, 20}, {200, 16}, kGreen);
         sel->raycastTarget = false;
         Text* ad = Label("Ad", b->transform(), "AD", 44, kTopRight, {-40, -30}, {80, 50});
         ad->color = kOrange;
         Text* lock = Label("Locked", b->transform(), "LOCKED", 36, kBottom, {0, 50}, {240, 50});
-        // The name label stays on top of the looks.
-        ButtonLabel(b)->transform()->SetAsLastSibling();
+        // The name label stays on top of the looks, above the lock line.
+        Text* name = ButtonLabel(b);
+        name->fontSize = 46;
+        name->gameObject()->GetComponent<RectTransform>()->Place(kCentre, {0, 30}, {240, 130});
+        name->transform()->SetAsLastSibling();
         s._onObjList = {on->gameObject()};
         s._offObjList = {lock->gameObject()};
         s._selectObList = {sel->gameObject()};
