@@ -78,6 +78,7 @@ const char* CommandLine::Usage() {
            "  --pause-at S   the app is sent to the background after S seconds of game time\n"
            "  --resume-at S  and brought back after S seconds\n"
            "  --offline      the device is never reachable (tries the offline gate)\n"
+           "  --online       the device is always reachable, whatever this machine's network\n"
            "  --notification-intent JSON  the app was opened from a local notification\n"
            "  --open-screen NAME  open a screen by its key once the title is up (LoginBonus,\n"
            "                 DailyMission, Result, Fail, Revive, Reward, Settings, ...)\n";
@@ -141,6 +142,8 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
             (a == "--pause-at" ? pauseAt : resumeAt) = s;
         } else if (a == "--offline") {
             offline = true;
+        } else if (a == "--online") {
+            online = true;
         } else if (a == "--notification-intent") {
             if (!value(v) || v.empty()) return "--notification-intent needs the intent as JSON";
             notificationIntent = v;
@@ -156,6 +159,7 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
             return "unknown option: " + a;
         }
     }
+    if (online && offline) return "--online and --offline exclude each other";
     return {};
 }
 

@@ -36,6 +36,7 @@ struct CommandLine {
     int windowHeight = 960;
     std::optional<double> pauseAt, resumeAt;  // game seconds
     bool offline = false;
+    bool online = false;  // the device is always reachable, whatever the host's network
     std::optional<std::string> notificationIntent;  // JSON
     std::optional<std::string> openScreen;          // a screen key's name, opened once the title is up
 

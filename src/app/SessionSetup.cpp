@@ -9,6 +9,17 @@
 #include "telemetry/NetworkCheck.h"
 
 namespace app {
+namespace {
+
+// Answers at once, as a device with a working connection does.
+class ReachablePing final : public platform::Ping {
+  public:
+    explicit ReachablePing(std::string address) : Ping(std::move(address)) {}
+    bool isDone() override { return true; }
+    int32_t time() const override { return 1; }
+};
+
+}  // namespace
 
 bool MakeSessionOptions(const CommandLine& cl, content::ShopSessionOptions& opt, std::string& error) {
     opt.Seed = cl.seed;
@@ -29,6 +40,11 @@ bool MakeSessionOptions(const CommandLine& cl, content::ShopSessionOptions& opt,
 }
 
 bool ApplyServiceSwitches(const CommandLine& cl, std::string& error) {
+    if (cl.online) {
+        NetworkCheck::MakePing = [](const std::string& address) {
+            return std::make_unique<ReachablePing>(address);
+        };
+    }
     if (cl.offline) {
         NetworkCheck::MakePing = [](const std::string& address) {
             return std::make_unique<platform::Ping>(address, platform::PingMode::Offline);

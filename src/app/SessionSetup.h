@@ -15,7 +15,7 @@ namespace app {
 // False with a message (exit status 2) when a file named on the command line cannot be used.
 bool MakeSessionOptions(const CommandLine& cl, content::ShopSessionOptions& out, std::string& error);
 
-// --offline and --notification-intent. False with a message (exit status 2) on a bad intent.
+// --online, --offline and --notification-intent. False with a message (exit status 2) on a bad intent.
 bool ApplyServiceSwitches(const CommandLine& cl, std::string& error);
 
 // Sends the application to the background at --pause-at and back at --resume-at, once each,

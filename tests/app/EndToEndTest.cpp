@@ -23,7 +23,7 @@ namespace {
 // records and built the shop by the time the title shows (two seconds in).
 nlohmann::json StoredState(const std::string& dir) {
     std::string dump = dir + "/state.json";
-    auto r = RunGame("--headless --seconds 3 --data-dir '" + dir +
+    auto r = RunGame("--headless --online --seconds 3 --data-dir '" + dir +
                      "' --clock 2026-12-23T09:00:00 --dump-state '" + dump + "'");
     EXPECT_EQ(r.status, 0);
     return nlohmann::json::parse(testing_support::ReadFile(dump), nullptr, false);
@@ -41,7 +41,8 @@ TEST(EndToEndTest, SameSeedClockAndInputWriteTheSameDump) {
     TempDir a, b;
     std::ofstream(a.File("touches.txt"))
         << "# drag up and right, then lift\n0.5 start 540 960\n0.6 move 580 920\n2.0 end 580 920\n";
-    const std::string common = " --headless --seconds 25 --autoplay --seed 9 --clock 2026-12-23T09:00:00";
+    const std::string common =
+        " --headless --online --seconds 25 --autoplay --seed 9 --clock 2026-12-23T09:00:00";
     auto r1 = RunGame("--data-dir '" + a.Path() + "' --dump-state '" + a.File("d.json") + "'" + common);
     auto r2 = RunGame("--data-dir '" + b.Path() + "' --dump-state '" + b.File("d.json") + "'" + common);
     ASSERT_EQ(r1.status, 0);
@@ -89,9 +90,9 @@ TEST(EndToEndTest, KilledRunsKeepCoinsAndPaymentsConsistent) {
             dup2(null, 1);
             dup2(null, 2);
             std::string dataDir = dir.Path();
-            execl(QUORVALE_BINARY, QUORVALE_BINARY, "--headless", "--seconds", "100000", "--autoplay", "--dt",
-                  "0.0166666667", "--data-dir", dataDir.c_str(), "--clock", "2026-12-23T09:00:00",
-                  static_cast<char*>(nullptr));
+            execl(QUORVALE_BINARY, QUORVALE_BINARY, "--headless", "--online", "--seconds", "100000",
+                  "--autoplay", "--dt", "0.0166666667", "--data-dir", dataDir.c_str(), "--clock",
+                  "2026-12-23T09:00:00", static_cast<char*>(nullptr));
             _exit(127);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));

@@ -16,7 +16,8 @@ TEST(HeadlessRunnerTest, RunsTheRequestedFramesOrSeconds) {
 }
 
 TEST(HeadlessRunnerTest, RejectsBadValuesWithStatusTwo) {
-    for (const char* bad : {"--frames -1", "--frames 1x", "--seconds nan", "--dt 0", "--seed", "--what"}) {
+    for (const char* bad : {"--frames -1", "--frames 1x", "--seconds nan", "--dt 0", "--seed", "--what",
+                            "--online --offline", "--open-screen Nowhere"}) {
         EXPECT_EQ(RunGame(std::string("--headless ") + bad).status, 2) << bad;
     }
 }

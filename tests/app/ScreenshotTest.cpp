@@ -39,8 +39,8 @@ TEST(ScreenshotTest, AfterAnAutoplayRunThePictureShowsTheShopAndTheCounterReadsT
     TempDir dir;
     const std::string png = dir.File("shot.png"), dump = dir.File("dump.json");
     auto r =
-        testing_support::RunGame("--autoplay --seconds 45 --window-size 270x480 --data-dir '" + dir.Path() +
-                                 "' --screenshot '" + png + "' --dump-state '" + dump + "'");
+        testing_support::RunGame("--autoplay --online --seconds 45 --window-size 270x480 --data-dir '" +
+                                 dir.Path() + "' --screenshot '" + png + "' --dump-state '" + dump + "'");
     ASSERT_EQ(r.status, 0) << r.out;
 
     int w = 0, h = 0, channels = 0;
