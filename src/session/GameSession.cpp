@@ -98,7 +98,8 @@ void GameSession::FollowScene() {
 void GameSession::Tick(float dt) {
     FollowScene();
     if (_opt.Script) _opt.Script->Feed(platform::Time::unscaledTimeAsDouble() + dt);
-    if (_bot) _bot->Step();
+    // The bot plays as a person does: from the moment the title shows, not through the cover.
+    if (_bot && GameController::Inst() && GameController::Inst()->Current() != GameState::Start) _bot->Step();
     _engine.Tick(dt);
     ++_frame;
     _env.FollowFrames();

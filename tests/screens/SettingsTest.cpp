@@ -123,4 +123,12 @@ TEST_F(TitleTest, StartDependentObjectsFollowThePlayEvenAfterAReopen) {
     EXPECT_FALSE(hint->activeSelf());
 }
 
+TEST_F(TitleTest, ATitleThatStartsAfterThePlayBeganTakesThePlaysLookAtOnce) {
+    Game::Inst()->OnStartGame.Add([] { Game::Inst()->IsGameStart = true; });
+    Game::Inst()->OnStartGame.Invoke();  // the first touch came before the title was built
+    auto* title = ui->setUI<UITitle>(UIList::Title);
+    StepFrames(1);
+    EXPECT_FALSE(title->_activeData.NonActiveOnStartGameObjs.at(0)->activeSelf());
+}
+
 }  // namespace
