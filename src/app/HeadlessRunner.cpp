@@ -1,10 +1,8 @@
 #include "app/HeadlessRunner.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "app/SessionSetup.h"
-#include "content/StateDump.h"
 #include "platform/Clock.h"
 #include "platform/Time.h"
 #include "screens/UIList.h"
@@ -53,19 +51,7 @@ int HeadlessRunner::Run() {
         if (o["state"] == "open") ++open;
     }
     int status = 0;
-    if (_cl.dumpState) {
-        std::string text = content::StateDump::ToText(dump) + "\n";
-        if (*_cl.dumpState == "-") {
-            std::fputs(text.c_str(), stdout);
-        } else {
-            std::ofstream f(*_cl.dumpState, std::ios::binary | std::ios::trunc);
-            f << text;
-            if (!f.good()) {
-                std::fprintf(stderr, "quorvale: cannot write the state dump to %s\n", _cl.dumpState->c_str());
-                status = 1;
-            }
-        }
-    }
+    if (_cl.dumpState && !WriteStateDump(dump, *_cl.dumpState)) status = 1;
     std::printf(
         "quorvale: headless run of %lld frames, %.3f s of game time, seed %llu; coins %.0f, "
         "served %lld, open %d/%d, state %s\n",

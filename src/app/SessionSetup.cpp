@@ -1,6 +1,10 @@
 #include "app/SessionSetup.h"
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
+
+#include "content/StateDump.h"
 
 #include "platform/Clock.h"
 #include "platform/Engine.h"
@@ -56,6 +60,19 @@ bool ApplyServiceSwitches(const CommandLine& cl, std::string& error) {
         return false;
     }
     return true;
+}
+
+bool WriteStateDump(const nlohmann::json& dump, const std::string& target) {
+    const std::string text = content::StateDump::ToText(dump) + "\n";
+    if (target == "-") {
+        std::fputs(text.c_str(), stdout);
+        return true;
+    }
+    std::ofstream f(target, std::ios::binary | std::ios::trunc);
+    f << text;
+    if (f.good()) return true;
+    std::fprintf(stderr, "quorvale: cannot write the state dump to %s\n", target.c_str());
+    return false;
 }
 
 void PauseScript::Step(platform::Engine& engine, double gameTime) {

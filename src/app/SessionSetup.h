@@ -3,6 +3,8 @@
 // command line, the switches that reach outside services, and the scripted pause and resume.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/CommandLine.h"
 #include "content/ShopSession.h"
 
@@ -17,6 +19,10 @@ bool MakeSessionOptions(const CommandLine& cl, content::ShopSessionOptions& out,
 
 // --online, --offline and --notification-intent. False with a message (exit status 2) on a bad intent.
 bool ApplyServiceSwitches(const CommandLine& cl, std::string& error);
+
+// Writes the state dump as one line to target ("-": standard output). False, with a message on
+// standard error, when the file cannot be written.
+bool WriteStateDump(const nlohmann::json& dump, const std::string& target);
 
 // Sends the application to the background at --pause-at and back at --resume-at, once each,
 // as losing and regaining focus does in the window.

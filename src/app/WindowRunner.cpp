@@ -4,12 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
+#include "app/SessionSetup.h"
 #include "content/ShopView.h"
-#include "content/StateDump.h"
-#include "numbers/FloatInfinityNumber.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "platform/render/GlesRenderer.h"
@@ -21,14 +19,6 @@
 #include "session/GameSession.h"
 
 namespace app {
-namespace {
-
-std::string SettledCounterText() {
-    auto [value, unit] = Const::Coin.GetValueAndUnit();
-    return Util::FloatInfinityNumber::ToCounterText(value, unit);
-}
-
-}  // namespace
 
 int RunWindow(WindowOptions o) {
     if (!platform::Window::DisplayAvailable()) {
@@ -94,7 +84,7 @@ int RunWindow(WindowOptions o) {
         // came in: let it land (two seconds of game time at most) so that the picture, its label
         // and the dump all tell the same balance.
         if (o.Seconds && platform::Time::timeAsDouble() + 1e-9 >= *o.Seconds &&
-            (session.CoinCounterText() == SettledCounterText() || ++settleFrames > 120))
+            (session.CoinCounterText() == Const::Coin.ToCounterText() || ++settleFrames > 120))
             break;
         int fw = 0, fh = 0;
         if (offscreen) {
@@ -133,19 +123,7 @@ int RunWindow(WindowOptions o) {
     }
     session.Quit();
     nlohmann::json dump = session.Dump();
-    if (o.DumpState) {
-        std::string text = content::StateDump::ToText(dump) + "\n";
-        if (*o.DumpState == "-") {
-            std::fputs(text.c_str(), stdout);
-        } else {
-            std::ofstream f(*o.DumpState, std::ios::binary | std::ios::trunc);
-            f << text;
-            if (!f.good()) {
-                std::fprintf(stderr, "quorvale: cannot write the state dump to %s\n", o.DumpState->c_str());
-                status = 1;
-            }
-        }
-    }
+    if (o.DumpState && !WriteStateDump(dump, *o.DumpState)) status = 1;
     session.Engine().SetRenderer(nullptr);
     const std::string counter = session.CoinCounterText();
     std::printf(

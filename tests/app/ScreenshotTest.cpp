@@ -57,6 +57,6 @@ TEST(ScreenshotTest, AfterAnAutoplayRunThePictureShowsTheShopAndTheCounterReadsT
     nlohmann::json d = nlohmann::json::parse(testing_support::ReadFile(dump), nullptr, false);
     ASSERT_TRUE(d.is_object());
     EXPECT_EQ(d["state"], "Play");
-    auto [value, unit] = Util::FloatInfinityNumber(d["coins"].get<float>()).GetValueAndUnit();
-    EXPECT_EQ(CounterLabel(r.out), Util::FloatInfinityNumber::ToCounterText(value, unit)) << r.out;
+    EXPECT_EQ(CounterLabel(r.out), Util::FloatInfinityNumber(d["coins"].get<float>()).ToCounterText())
+        << r.out;
 }

@@ -74,8 +74,8 @@ TEST_F(ShopPicture, AfterAutoplayTheShopAndItsScreensAreDrawnAndTheCounterReadsT
     EXPECT_GT(colours.size(), 200u);
 
     const double coins = session.Dump()["coins"].get<double>();
-    auto [value, unit] = Util::FloatInfinityNumber(static_cast<float>(coins)).GetValueAndUnit();
-    EXPECT_EQ(session.CoinCounterText(), Util::FloatInfinityNumber::ToCounterText(value, unit));
+    EXPECT_EQ(session.CoinCounterText(),
+              Util::FloatInfinityNumber(static_cast<float>(coins)).ToCounterText());
     EXPECT_EQ(session.CoinCounterText().back(), 'k');
     // The screens are drawn: at least the counter's bar, icon and label.
     EXPECT_GE(view.ui().graphicsDrawn(), 3);

@@ -107,8 +107,7 @@ TEST_F(GameSessionTest, AnAutoplayLaunchGoesFromTheLoadingSceneToPlayAndLogsWhat
         EXPECT_GT(fill, 0.0f);
         EXPECT_LT(fill, 1.0f);
         // The counter has settled on the balance.
-        auto [value, unit] = Const::Coin.GetValueAndUnit();
-        EXPECT_EQ(s.CoinCounterText(), Util::FloatInfinityNumber::ToCounterText(value, unit));
+        EXPECT_EQ(s.CoinCounterText(), Const::Coin.ToCounterText());
         s.Quit();
     }
 

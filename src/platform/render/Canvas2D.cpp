@@ -33,12 +33,7 @@ void main() {
 // rectangle (p.yz: half size, p.w: radius), 3 ring (p.y: outer radius, p.z: inner radius),
 // 4 triangle pointing up (p.yz: half size). uPixel is one pixel in canvas units, the width of
 // the smoothed edges.
-const char* kFlatFragment = R"(#version 300 es
-precision mediump float;
-in vec4 vColor;
-out vec4 outColor;
-void main() { outColor = vColor; }
-)";
+const char* const kFlatFragment = Shader::kVertexColourFragment;
 
 const char* kTextFragment = R"(#version 300 es
 precision mediump float;

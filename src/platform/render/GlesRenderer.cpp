@@ -52,12 +52,7 @@ void main() {
 }
 )";
 
-const char* kSolidFragment = R"(#version 300 es
-precision mediump float;
-in vec4 vColor;
-out vec4 outColor;
-void main() { outColor = vColor; }
-)";
+const char* const kSolidFragment = Shader::kVertexColourFragment;
 
 const char* kSoftFragment = R"(#version 300 es
 precision mediump float;

@@ -8,6 +8,14 @@ namespace platform {
 
 class Shader {
   public:
+    // A fragment program that paints the interpolated vertex colour (vColor).
+    static constexpr const char* kVertexColourFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; }
+)";
+
     Shader() = default;
     ~Shader();
     Shader(const Shader&) = delete;
