@@ -109,8 +109,10 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
             seconds = s;
         } else if (a == "--dt") {
             double d = 0;
-            if (!value(v) || !ParseDouble(v, d) || d <= 0 || d > 1)
-                return "--dt needs a frame time in seconds, above 0 and at most 1";
+            // Below a tenth of a millisecond a frame time rounds away in the game's single
+            // precision and the run would never end.
+            if (!value(v) || !ParseDouble(v, d) || d < 1e-4 || d > 1)
+                return "--dt needs a frame time in seconds, from 0.0001 to 1";
             dt = d;
         } else if (a == "--seed") {
             int64_t n = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/QuitSignals.h"
 #include "app/SessionSetup.h"
 #include "platform/Clock.h"
 #include "platform/Time.h"
@@ -16,6 +17,12 @@ int HeadlessRunner::Run() {
     if (!MakeSessionOptions(_cl, opt, setupError) || !ApplyServiceSwitches(_cl, setupError)) {
         std::fprintf(stderr, "quorvale: %s\n", setupError.c_str());
         return 2;
+    }
+
+    std::string lockMessage;
+    if (!LockDataDir(_cl, lockMessage)) {
+        std::fprintf(stderr, "quorvale: %s\n", lockMessage.c_str());
+        return kExitAlreadyRunning;
     }
 
     GameSession session(std::move(opt));
@@ -35,14 +42,18 @@ int HeadlessRunner::Run() {
     const float dt = static_cast<float>(_cl.dt);
     int64_t frame = 0;
     PauseScript pauses(_cl);
-    while (true) {
+    StoreNotice notice;
+    while (!QuitRequested()) {
         pauses.Step(session.Engine(), platform::Time::timeAsDouble());
         if (maxFrames >= 0 && frame >= maxFrames) break;
         if (maxSeconds >= 0 && platform::Time::timeAsDouble() + 1e-9 >= maxSeconds) break;
         session.Tick(dt);
+        notice.Step();
         ++frame;
     }
     session.Quit();
+    std::string notSaved;
+    const bool kept = ProgressKept(_cl, notSaved);
 
     nlohmann::json dump = session.Dump();
     int open = 0, total = 0;
@@ -58,6 +69,10 @@ int HeadlessRunner::Run() {
         static_cast<long long>(frame), platform::Time::timeAsDouble(),
         static_cast<unsigned long long>(_cl.seed), dump["coins"].get<double>(),
         static_cast<long long>(session.Served()), open, total, dump["state"].get<std::string>().c_str());
+    if (!kept) {
+        std::fprintf(stderr, "quorvale: progress was not saved: %s\n", notSaved.c_str());
+        if (status == 0) status = kExitNotSaved;
+    }
     return status;
 }
 

@@ -5,6 +5,11 @@
 #include <memory>
 
 #include "content/StateDump.h"
+#include "framework/SystemMessage.h"
+#include "platform/DataDir.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "session/GameController.h"
 
 #include "platform/Clock.h"
 #include "platform/Engine.h"
@@ -24,6 +29,46 @@ class ReachablePing final : public platform::Ping {
 };
 
 }  // namespace
+
+bool LockDataDir(const CommandLine& cl, std::string& message) {
+    if (!cl.dataDir) return true;  // the store lives in memory
+    std::string detail;
+    switch (platform::DataDir::Lock(*cl.dataDir, &detail)) {
+        case platform::DataDir::LockResult::Locked:
+            return true;
+        case platform::DataDir::LockResult::HeldElsewhere:
+            message = "The game is already running on this save (" + *cl.dataDir + ", " + detail +
+                      "). Close it first.";
+            return false;
+        case platform::DataDir::LockResult::Unavailable:
+            platform::Debug::LogWarning("The data directory cannot be locked: " + detail);
+            return true;
+    }
+    return true;
+}
+
+bool ProgressKept(const CommandLine& cl, std::string& why) {
+    if (!cl.dataDir || platform::Prefs::IsKeepingProgress()) return true;
+    why = platform::Prefs::LastProblem();
+    if (why.empty()) why = "the save data could not be written";
+    return false;
+}
+
+StoreNotice::StoreNotice() {
+    _pending = !platform::Prefs::LastProblem().empty();
+    _token = platform::Prefs::OnProblem.Add([this](std::string) { _pending = true; });
+}
+
+StoreNotice::~StoreNotice() { platform::Prefs::OnProblem.Remove(_token); }
+
+void StoreNotice::Step() {
+    if (!_pending) return;
+    GameController* gc = GameController::Inst();
+    if (!SystemMessage::Inst() || !gc || gc->Current() == GameState::Start) return;
+    const std::string& problem = platform::Prefs::LastProblem();
+    if (!problem.empty()) SystemMessage::Start(problem, 5.0f, 1.0f, 0.5f);
+    _pending = false;
+}
 
 bool MakeSessionOptions(const CommandLine& cl, content::ShopSessionOptions& opt, std::string& error) {
     opt.Seed = cl.seed;

@@ -14,6 +14,33 @@ class Engine;
 
 namespace app {
 
+// Exit statuses besides 0 (success), 1 (cannot run) and 2 (bad command line).
+constexpr int kExitNotSaved = 3;        // the run ended with progress that could not be saved
+constexpr int kExitAlreadyRunning = 4;  // another instance holds the data directory
+
+// Takes the data directory for this process (see DataDir::Lock). False, with the message to
+// show, when another instance is running on it; a directory that cannot be locked is logged and
+// the run goes on (its store reports for itself).
+bool LockDataDir(const CommandLine& cl, std::string& message);
+
+// After the quit save: false with the reason when the run's progress did not reach the disk.
+bool ProgressKept(const CommandLine& cl, std::string& why);
+
+// Tells the player of storage problems with the system message, once the title is up (the
+// loading cover would hide it before), and again whenever a new problem is reported.
+class StoreNotice {
+  public:
+    StoreNotice();
+    ~StoreNotice();
+    StoreNotice(const StoreNotice&) = delete;
+    StoreNotice& operator=(const StoreNotice&) = delete;
+    void Step();
+
+  private:
+    uint64_t _token = 0;
+    bool _pending = false;
+};
+
 // False with a message (exit status 2) when a file named on the command line cannot be used.
 bool MakeSessionOptions(const CommandLine& cl, content::ShopSessionOptions& out, std::string& error);
 

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/QuitSignals.h"
 #include "app/SessionSetup.h"
 #include "content/ShopView.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/PngWriter.h"
+#include "platform/render/RenderFrame.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Window.h"
 #include "session/Const.h"
@@ -19,6 +21,56 @@
 #include "session/GameSession.h"
 
 namespace app {
+namespace {
+
+// One message in the middle of an empty window, for when the game cannot start.
+class MessagePainter final : public platform::ScenePainter {
+  public:
+    explicit MessagePainter(std::string text) : _text(std::move(text)) {}
+    void PaintOverlay(platform::RenderFrame& frame) override {
+        platform::Canvas2D& c = frame.canvas();
+        const platform::TextRenderer* tr = c.text();
+        if (!tr || !tr->IsLoaded()) return;
+        platform::TextStyle st;
+        st.font = platform::FontStyle::Bold;
+        st.size = platform::UiCanvasPainter::FitText(*tr, _text, 58, st.font, {880, 700}, _lines);
+        st.color = platform::Color{1, 1, 1, 1};
+        const float lineH = st.size * platform::UiCanvasPainter::kLineHeight;
+        float widest = 0;
+        for (const auto& l : _lines) widest = std::max(widest, l.width);
+        const platform::Vector2 at{c.width() / 2, c.height() / 2};
+        c.RoundRect(at, {widest + 120, static_cast<float>(_lines.size()) * lineH + 70}, 44,
+                    platform::Color::Hex(0x111827, 0.88f));
+        float y = at.y + (static_cast<float>(_lines.size()) - 1) * lineH * 0.5f;
+        for (const auto& l : _lines) {
+            c.Text(l.text, {at.x, y}, st);
+            y -= lineH;
+        }
+    }
+
+  private:
+    std::string _text;
+    std::vector<platform::UiTextLine> _lines;
+};
+
+// Shows the message until the window is closed or a few seconds have passed.
+int ShowAndQuit(platform::Window& window, platform::GlesRenderer& renderer, const std::string& text) {
+    MessagePainter painter(text);
+    renderer.AddPainter(&painter);
+    const double until = glfwGetTime() + 6.0;
+    while (!window.ShouldClose() && !QuitRequested() && glfwGetTime() < until) {
+        int fw = 0, fh = 0;
+        window.FramebufferSize(fw, fh);
+        renderer.SetFramebufferSize(fw, fh);
+        window.PollEvents(0, 0, fw, fh, fw, fh);
+        renderer.Render();
+        window.SwapBuffers();
+    }
+    renderer.RemovePainter(&painter);
+    return kExitAlreadyRunning;
+}
+
+}  // namespace
 
 int RunWindow(WindowOptions o) {
     if (!platform::Window::DisplayAvailable()) {
@@ -49,6 +101,7 @@ int RunWindow(WindowOptions o) {
         std::fprintf(stderr, "quorvale: %s\n", error.c_str());
         return 1;
     }
+    if (!o.AlreadyRunning.empty()) return ShowAndQuit(window, renderer, o.AlreadyRunning);
     platform::RenderTarget target;
     if (offscreen && !target.Create(o.Width, o.Height)) {
         std::fprintf(stderr, "quorvale: cannot make an off-screen picture of %dx%d\n", o.Width, o.Height);
@@ -79,7 +132,8 @@ int RunWindow(WindowOptions o) {
     double last = glfwGetTime();
     int64_t frames = 0;
     int settleFrames = 0;
-    while (!window.ShouldClose()) {
+    StoreNotice notice;
+    while (!window.ShouldClose() && !QuitRequested()) {
         // At the time asked for, the coin counter may still be rolling towards coins that just
         // came in: let it land (two seconds of game time at most) so that the picture, its label
         // and the dump all tell the same balance.
@@ -106,6 +160,7 @@ int RunWindow(WindowOptions o) {
         const float dt = offscreen ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
         last = now;
         session.Tick(dt);
+        notice.Step();
         ++frames;
         if (!offscreen) window.SwapBuffers();
     }

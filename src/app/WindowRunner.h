@@ -20,9 +20,12 @@ struct WindowOptions {
         Screenshot;                    // a PNG written when Seconds is reached (and the counter has landed)
     std::optional<UIList> OpenScreen;  // opened once the title is up
     std::optional<std::string> DumpState;  // "-" is standard output
+    // Set when another instance holds the data directory: the window shows this and closes.
+    std::string AlreadyRunning;
 };
 
-// The exit status: 0 on success, 1 when no window can be opened or a file cannot be written.
+// The exit status: 0 on success, 1 when no window can be opened or a file cannot be written,
+// 4 when another instance is running on the save.
 int RunWindow(WindowOptions options);
 
 }  // namespace app

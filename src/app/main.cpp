@@ -4,10 +4,12 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/QuitSignals.h"
 #include "app/SessionSetup.h"
 #include "app/WindowRunner.h"
 
 int main(int argc, char** argv) {
+    app::InstallQuitSignals();
     app::CommandLine cl;
     std::string error = cl.Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!error.empty()) {
@@ -31,5 +33,6 @@ int main(int argc, char** argv) {
     o.Screenshot = cl.screenshot;
     o.DumpState = cl.dumpState;
     if (UIList key; cl.openScreen && ParseUIList(*cl.openScreen, key)) o.OpenScreen = key;
+    if (!app::LockDataDir(cl, o.AlreadyRunning)) std::fprintf(stderr, "quorvale: %s\n", o.AlreadyRunning.c_str());
     return app::RunWindow(std::move(o));
 }

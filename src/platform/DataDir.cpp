@@ -1,6 +1,8 @@
 #include "platform/DataDir.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,8 @@ namespace platform {
 namespace {
 
 std::string g_override;
+int g_lockFd = -1;
+std::string g_lockDir;
 
 std::string HomeDir() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -73,5 +77,66 @@ bool DataDir::MakeDirs(const std::string& path, std::string* error) {
 }
 
 bool DataDir::Ensure(std::string* error) { return MakeDirs(Path(), error); }
+
+DataDir::LockResult DataDir::Lock(const std::string& dir, std::string* detail) {
+    if (g_lockFd >= 0 && g_lockDir == dir) return LockResult::Locked;
+    Unlock();
+    std::string error;
+    if (!MakeDirs(dir, &error)) {
+        if (detail) *detail = error;
+        return LockResult::Unavailable;
+    }
+    std::string path = dir;
+    if (path.back() != '/') path += '/';
+    path += LockFileName;
+    bool canWrite = true;
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+        // A read-only directory still takes a lock on a lock file that is already there.
+        canWrite = false;
+        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    }
+    if (fd < 0) {
+        if (detail) *detail = path + ": " + std::strerror(errno);
+        return LockResult::Unavailable;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        if (detail) *detail = path + ": not a regular file";
+        return LockResult::Unavailable;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        char buf[32] = {};
+        const ssize_t n = pread(fd, buf, sizeof buf - 1, 0);
+        close(fd);
+        if (err != EWOULDBLOCK) {
+            if (detail) *detail = path + ": " + std::strerror(err);
+            return LockResult::Unavailable;
+        }
+        if (detail) {
+            const long pid = n > 0 ? std::strtol(buf, nullptr, 10) : 0;
+            *detail = pid > 0 ? "process " + std::to_string(pid) : "another process";
+        }
+        return LockResult::HeldElsewhere;
+    }
+    // The holder's number, for the message the next one shows.
+    if (canWrite) {
+        const std::string pid = std::to_string(static_cast<long>(getpid())) + "\n";
+        if (ftruncate(fd, 0) == 0 && pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+            // the lock holds without the number
+        }
+    }
+    g_lockFd = fd;
+    g_lockDir = dir;
+    return LockResult::Locked;
+}
+
+void DataDir::Unlock() {
+    if (g_lockFd >= 0) close(g_lockFd);
+    g_lockFd = -1;
+    g_lockDir.clear();
+}
 
 }  // namespace platform

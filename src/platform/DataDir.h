@@ -21,6 +21,15 @@ class DataDir {
 
     // Creates `path` and its missing parents.
     static bool MakeDirs(const std::string& path, std::string* error = nullptr);
+
+    // One process per data directory: an exclusive lock on the file "quorvale.lock" in `dir`,
+    // held until the process ends (or Unlock). A lock left by a process that has ended does not
+    // count. HeldElsewhere names the other process in `detail`; Unavailable (no directory, or
+    // one that cannot be written) gives the reason, and the caller goes on without the lock.
+    enum class LockResult { Locked, HeldElsewhere, Unavailable };
+    static constexpr const char* LockFileName = "quorvale.lock";
+    static LockResult Lock(const std::string& dir, std::string* detail = nullptr);
+    static void Unlock();
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@ class MemoryPrefsBackend final : public PrefsBackend {
   public:
     PrefsMap Load(std::string& problem) override;
     bool Commit(const PrefsChanges& changes, std::string& problem) override;
+    bool Writable() const override { return !_fail; }
 
     const PrefsMap& Committed() const { return _data; }
     int CommitCount() const { return _commits; }
@@ -29,6 +30,7 @@ class BorrowedPrefsBackend final : public PrefsBackend {
     bool Commit(const PrefsChanges& changes, std::string& problem) override {
         return _inner.Commit(changes, problem);
     }
+    bool Writable() const override { return _inner.Writable(); }
 
   private:
     PrefsBackend& _inner;

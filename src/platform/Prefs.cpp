@@ -142,6 +142,8 @@ bool Prefs::Save() {
 
 bool Prefs::HasPendingChanges() { return !S().pending.Empty(); }
 
+bool Prefs::IsKeepingProgress() { return S().backend->Writable() && S().pending.Empty(); }
+
 Prefs::SaveScope::SaveScope() { ++S().saveHolds; }
 
 Prefs::SaveScope::~SaveScope() {

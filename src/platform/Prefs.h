@@ -34,6 +34,8 @@ class PrefsBackend {
     virtual PrefsMap Load(std::string& problem) = 0;
     // Applies the changes all together or not at all; true once they are durable.
     virtual bool Commit(const PrefsChanges& changes, std::string& problem) = 0;
+    // False when commits cannot reach lasting storage (a read-only or missing store).
+    virtual bool Writable() const { return true; }
 };
 
 class Prefs {
@@ -59,6 +61,8 @@ class Prefs {
     // the changes stay pending and the next Save tries again.
     static bool Save();
     static bool HasPendingChanges();
+    // True while what the game holds is kept: the back end can write and nothing waits unsaved.
+    static bool IsKeepingProgress();
 
     // Saves made while one of these lives are held and written as one unit when the outermost
     // ends, so records that change together (coins and the claim that paid them) reach the disk

@@ -3,10 +3,13 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/DataDir.h"
@@ -17,6 +20,23 @@ namespace {
 
 constexpr int kSchemaVersion = 1;
 constexpr size_t kMaxBytes = 500u * 1000u * 1000u;  // below SQLite's own limit of 1e9
+// The log is folded into the file every this many pages (SQLite's default waits for ~4 MB), so
+// a nearly full disk is not eaten by it.
+constexpr int kCheckpointPages = 64;
+constexpr const char* kJournalLimit = "PRAGMA journal_size_limit=262144";
+
+// What the player is told; the details (paths, SQLite's words) go to the log.
+constexpr const char* kDamagedNotice =
+    "Your save could not be read. It was kept aside and a new save was started.";
+constexpr const char* kForeignNotice =
+    "The save file was not this game's. It was kept aside and a new save was started.";
+constexpr const char* kJournalNotice = "Part of your save could not be read and was kept aside.";
+constexpr const char* kStuckNotice = "Your save could not be read: it is left untouched and progress will not be kept.";
+constexpr const char* kReadOnlyNotice =
+    "The save folder is read-only: your progress is loaded, but new progress will not be kept.";
+constexpr const char* kNoSaveNotice = "The game cannot save in its data folder: progress will not be kept.";
+constexpr const char* kFullNotice = "The disk is full: the game cannot save now and will keep trying.";
+constexpr const char* kWriteNotice = "The game could not save. It will keep trying.";
 
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
@@ -33,10 +53,16 @@ std::string ErrText(sqlite3* db, int rc) {
     return msg ? msg : sqlite3_errstr(rc);
 }
 
+std::string Join(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return a + " " + b;
+}
+
 // Runs a statement without results; returns the SQLite code.
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
-// Runs a pragma that answers with one text row.
+// Runs a statement that answers with one text row.
 int QueryText(sqlite3* db, const char* sql, std::string& out) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
@@ -53,70 +79,64 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
     return rc;
 }
 
-}  // namespace
-
-SqlitePrefsBackend::SqlitePrefsBackend(std::string path) : _path(std::move(path)) {}
-
-SqlitePrefsBackend::~SqlitePrefsBackend() { Close(); }
-
-void SqlitePrefsBackend::Close() {
-    sqlite3_finalize(_upsert);
-    sqlite3_finalize(_delete);
-    _upsert = _delete = nullptr;
-    if (_db) sqlite3_close_v2(_db);
-    _db = nullptr;
-    _writable = false;
+// Every row of a one-column query; the SQLite code of the end.
+int QueryColumn(sqlite3* db, const char* sql, int column, std::vector<std::string>& out) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st, column);
+        out.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-SqlitePrefsBackend::OpenResult SqlitePrefsBackend::Open(PrefsMap& out, std::string& detail) {
-    Close();
-    out.clear();
-    int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        detail = ErrText(_db, rc);
-        Close();
-        return IsDamage(rc) ? OpenResult::NotADatabase : OpenResult::Unavailable;
-    }
-    sqlite3_extended_result_codes(_db, 1);
-    sqlite3_busy_timeout(_db, 2000);
-
-    // Reading the header first tells a foreign or truncated file from an unwritable one.
-    std::string mode;
-    rc = QueryText(_db, "PRAGMA journal_mode=WAL", mode);
-    if (IsDamage(rc)) {
-        detail = ErrText(_db, rc);
-        Close();
-        return OpenResult::NotADatabase;
-    }
-    std::string check;
-    rc = QueryText(_db, "PRAGMA quick_check", check);
-    if (rc != SQLITE_OK || check != "ok") {
-        detail = rc != SQLITE_OK ? ErrText(_db, rc) : check;
-        if (rc == SQLITE_OK || IsDamage(rc)) {
-            Close();
-            return OpenResult::NotADatabase;
+// A path inside a file: URI, with the characters URIs give a meaning escaped.
+std::string UriPath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
         }
     }
-    Exec(_db, "PRAGMA synchronous=FULL");
+    return out;
+}
 
-    rc = Exec(
-        _db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value NOT NULL)");
-    const bool canCreate = rc == SQLITE_OK;
-    if (IsDamage(rc)) {
-        detail = ErrText(_db, rc);
-        Close();
-        return OpenResult::NotADatabase;
-    }
+// A write-ahead log begins with its magic number and format version (big-endian).
+bool LooksLikeWal(const std::string& path) {
+    unsigned char h[8] = {};
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return true;  // cannot look: leave it to SQLite
+    const size_t n = std::fread(h, 1, sizeof h, f);
+    std::fclose(f);
+    if (n < sizeof h) return false;
+    const uint32_t magic = (uint32_t{h[0]} << 24) | (uint32_t{h[1]} << 16) | (uint32_t{h[2]} << 8) | h[3];
+    const uint32_t version = (uint32_t{h[4]} << 24) | (uint32_t{h[5]} << 16) | (uint32_t{h[6]} << 8) | h[7];
+    return (magic == 0x377f0682u || magic == 0x377f0683u) && version == 3007000u;
+}
 
+std::string AsideName(const std::string& path, const char* why) {
+    const DateTime now = Clock::Now();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.Year, now.Month, now.Day, now.Hour,
+                  now.Minute, now.Second);
+    const std::string base = path + "." + why + "-" + stamp;
+    std::string target = base;
+    for (int n = 1; Exists(target) || Exists(target + "-wal"); ++n) target = base + "-" + std::to_string(n);
+    return target;
+}
+
+// Reads every entry; SQLITE_DONE when all rows were read.
+int ReadRows(sqlite3* db, PrefsMap& out) {
     sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(_db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
-    if (rc != SQLITE_OK) {
-        detail = ErrText(_db, rc);
-        Close();
-        // A table of another shape is another program's database.
-        return (IsDamage(rc) || (canCreate && (rc & 0xff) == SQLITE_ERROR)) ? OpenResult::NotADatabase
-                                                                            : OpenResult::Unavailable;
-    }
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
     int skipped = 0;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const unsigned char* k = sqlite3_column_text(st, 0);
@@ -150,101 +170,242 @@ SqlitePrefsBackend::OpenResult SqlitePrefsBackend::Open(PrefsMap& out, std::stri
             const void* p = storage == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, 2))
                                                    : sqlite3_column_blob(st, 2);
             const int n = sqlite3_column_bytes(st, 2);
-            out.insert_or_assign(std::move(key),
-                                 std::string(p ? static_cast<const char*>(p) : "", p ? n : 0));
+            out.insert_or_assign(std::move(key), std::string(p ? static_cast<const char*>(p) : "", p ? n : 0));
         } else {
             ++skipped;  // an entry we cannot read counts as absent; it stays in the file
         }
     }
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) {
-        detail = ErrText(_db, rc);
-        Close();
-        return IsDamage(rc) ? OpenResult::NotADatabase : OpenResult::Unavailable;
-    }
     if (skipped > 0) {
         Debug::LogWarning("prefs: " + std::to_string(skipped) +
                           " stored entries could not be read and are ignored");
     }
-
-    // A write probe: a read-only file or directory shows itself now, not at the first save.
-    const std::string probe = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
-    rc = Exec(_db, probe.c_str());
-    _writable = canCreate && rc == SQLITE_OK && sqlite3_db_readonly(_db, "main") == 0;
-    if (_writable) {
-        rc = sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
-                                &_upsert, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr);
-        _writable = rc == SQLITE_OK;
-    }
-    if (!_writable) {
-        detail = ErrText(_db, rc);
-        return OpenResult::Unavailable;
-    }
-    return OpenResult::Ok;
+    return rc;
 }
 
-bool SqlitePrefsBackend::MoveAside(std::string& detail) {
-    const DateTime now = Clock::Now();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.Year, now.Month, now.Day, now.Hour,
-                  now.Minute, now.Second);
-    std::string target = _path + ".corrupt-" + stamp;
-    for (int n = 1; Exists(target) || Exists(target + "-wal"); ++n) {
-        target = _path + ".corrupt-" + stamp + "-" + std::to_string(n);
+}  // namespace
+
+SqlitePrefsBackend::SqlitePrefsBackend(std::string path) : _path(std::move(path)) {}
+
+SqlitePrefsBackend::~SqlitePrefsBackend() { Close(); }
+
+void SqlitePrefsBackend::Close() {
+    sqlite3_finalize(_upsert);
+    sqlite3_finalize(_delete);
+    _upsert = _delete = nullptr;
+    // The log goes back into the file at quit, so none is left behind.
+    if (_db && _writable) Exec(_db, "PRAGMA wal_checkpoint(TRUNCATE)");
+    if (_db) sqlite3_close_v2(_db);
+    _db = nullptr;
+    _writable = false;
+}
+
+SqlitePrefsBackend::Found SqlitePrefsBackend::Recognise(PrefsMap& out, std::string& detail) {
+    out.clear();
+    struct stat st {};
+    if (lstat(_path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return Found::Absent;  // nothing there to keep
+        detail = std::strerror(errno);
+        return Found::Unreadable;
     }
-    if (std::rename(_path.c_str(), target.c_str()) != 0) {
-        detail = "could not move " + _path + " aside";
+    if (S_ISLNK(st.st_mode)) {
+        detail = "a symbolic link, which the game does not follow";
+        return Found::Foreign;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        detail = S_ISDIR(st.st_mode) ? "a directory" : "not a regular file";
+        return Found::Foreign;
+    }
+    if (st.st_size == 0) {
+        // SQLite drops a log found beside an empty file: keep the two together instead.
+        struct stat wal {};
+        if (lstat((_path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) {
+            detail = "an empty file beside a write-ahead log";
+            return Found::Damaged;
+        }
+        return Found::Absent;
+    }
+    // Read-only, so nothing is changed before the file is known to be ours. Without a shared-
+    // memory file and a directory to make one in, only the immutable form can read it.
+    for (const char* form : {"?mode=ro", "?immutable=1"}) {
+        out.clear();
+        sqlite3* db = nullptr;
+        const std::string uri = "file:" + UriPath(_path) + form;
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
+                                 nullptr);
+        std::string check;
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, 2000);
+            rc = QueryText(db, "PRAGMA quick_check", check);
+        }
+        if (rc != SQLITE_OK) {
+            detail = ErrText(db, rc);
+            sqlite3_close_v2(db);
+            if (IsDamage(rc)) return Found::Damaged;
+            continue;
+        }
+        if (check != "ok") {
+            detail = check;
+            sqlite3_close_v2(db);
+            return Found::Damaged;
+        }
+        std::vector<std::string> tables, columns;
+        rc = QueryColumn(db, "SELECT name FROM sqlite_master WHERE type = 'table'", 0, tables);
+        if (rc == SQLITE_OK) rc = QueryColumn(db, "PRAGMA table_info(prefs)", 1, columns);
+        Found found = Found::Ours;
+        if (rc != SQLITE_OK) {
+            detail = ErrText(db, rc);
+            found = IsDamage(rc) ? Found::Damaged : Found::Unreadable;
+        } else if (!tables.empty() && columns != std::vector<std::string>{"key", "type", "value"}) {
+            detail = "a database without this game's table";
+            found = Found::Foreign;
+        } else if (!columns.empty()) {
+            rc = ReadRows(db, out);
+            if (rc != SQLITE_DONE) {
+                detail = ErrText(db, rc);
+                found = IsDamage(rc) ? Found::Damaged : Found::Unreadable;
+            }
+        }
+        if (std::string(form) == "?immutable=1" && found == Found::Ours && Exists(_path + "-wal")) {
+            Debug::LogWarning("prefs: the last saves in " + _path +
+                              "-wal cannot be read without writing next to it; the file is read as it was before them");
+        }
+        sqlite3_close_v2(db);
+        return found;
+    }
+    return Found::Unreadable;
+}
+
+bool SqlitePrefsBackend::OpenWritable(std::string& detail) {
+    Close();
+    int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
+    std::string mode;
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(_db, 1);
+        sqlite3_busy_timeout(_db, 2000);
+        rc = QueryText(_db, "PRAGMA journal_mode=WAL", mode);
+        if (rc == SQLITE_OK && mode != "wal") rc = SQLITE_READONLY;
+    }
+    if (rc == SQLITE_OK) {
+        Exec(_db, "PRAGMA synchronous=FULL");
+        Exec(_db, kJournalLimit);
+        sqlite3_wal_autocheckpoint(_db, kCheckpointPages);
+        rc = Exec(_db,
+                  "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value NOT NULL)");
+    }
+    // A write probe: a read-only file or directory shows itself now, not at the first save.
+    if (rc == SQLITE_OK) {
+        const std::string probe = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+        rc = Exec(_db, probe.c_str());
+        if (rc == SQLITE_OK && sqlite3_db_readonly(_db, "main") != 0) rc = SQLITE_READONLY;
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
+                                &_upsert, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr);
+    if (rc != SQLITE_OK) {
+        detail = ErrText(_db, rc);
+        Close();
         return false;
     }
-    // The journal of the old file belongs with it: replayed into a fresh file it would do harm.
+    _writable = true;
+    return true;
+}
+
+bool SqlitePrefsBackend::MoveAside(const char* why, std::string& detail) {
+    const std::string target = AsideName(_path, why);
+    if (std::rename(_path.c_str(), target.c_str()) != 0) {
+        detail = "could not be moved aside (" + std::string(std::strerror(errno)) + ")";
+        return false;
+    }
+    // The log of the old file belongs with it: replayed into a fresh file it would do harm.
+    // (An empty one may have been made by the read-only look; it holds nothing.)
     const std::string wal = _path + "-wal";
-    if (Exists(wal)) std::rename(wal.c_str(), (target + "-wal").c_str());
+    struct stat st {};
+    if (lstat(wal.c_str(), &st) == 0) {
+        if (S_ISREG(st.st_mode) && st.st_size == 0)
+            std::remove(wal.c_str());
+        else
+            std::rename(wal.c_str(), (target + "-wal").c_str());
+    }
     std::remove((_path + "-shm").c_str());
     _movedAside = target;
     return true;
 }
 
+void SqlitePrefsBackend::SetAsideStrayJournal(std::string& notice) {
+    const bool mainThere = Exists(_path);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string path = _path + suffix;
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0) continue;
+        const bool isWal = suffix[1] == 'w';
+        bool stray = !S_ISREG(st.st_mode);
+        // The shared-memory file is an index SQLite rebuilds; a log is saved data and is kept
+        // aside when SQLite would not read it, or when there is no file it belongs to.
+        if (!stray && isWal && st.st_size > 0) stray = !mainThere || !LooksLikeWal(path);
+        if (!stray) continue;
+        const std::string target = AsideName(path, "stray");
+        if (std::rename(path.c_str(), target.c_str()) != 0) {
+            Debug::LogError("prefs: " + path + " is not a journal SQLite can use and could not be moved aside (" +
+                            std::strerror(errno) + ")");
+            continue;
+        }
+        Debug::LogError("prefs: " + path + " is not a journal SQLite can use; it was moved to " + target);
+        if (isWal) notice = kJournalNotice;
+    }
+}
+
 PrefsMap SqlitePrefsBackend::Load(std::string& problem) {
+    Close();
+    _movedAside.clear();
+    _unavailable.clear();
+    _readOnly = false;
+    std::string notice;
+    SetAsideStrayJournal(notice);
+
     PrefsMap data;
     std::string detail;
-    OpenResult result = Open(data, detail);
-    if (result == OpenResult::NotADatabase) {
+    Found found = Recognise(data, detail);
+    if (found == Found::Damaged || found == Found::Foreign) {
+        const bool damaged = found == Found::Damaged;
         std::string moveDetail;
-        if (!MoveAside(moveDetail)) {
-            problem = "The save file " + _path + " is damaged (" + detail + ") and " + moveDetail +
-                      ". Progress is kept in memory only and will not be saved.";
+        if (!MoveAside(damaged ? "corrupt" : "foreign", moveDetail)) {
+            Debug::LogError("The save file " + _path + " cannot be read (" + detail + ") and " + moveDetail +
+                            "; it is left as it is and progress is kept in memory only.");
+            problem = Join(notice, kStuckNotice);
             _unavailable = problem;
-            Close();
             return {};
         }
-        problem = "The save file was damaged (" + detail + "). It was moved to " + _movedAside +
-                  " and a new save was started.";
-        std::string freshDetail;
-        result = Open(data, freshDetail);
-        if (result != OpenResult::Ok) {
-            problem += " The new save file could not be written either (" + freshDetail +
-                       "): progress is kept in memory only.";
-            _unavailable = problem;
-            Close();
-        }
+        Debug::LogError("The save file " + _path + (damaged ? " is damaged (" : " is not this game's (") + detail +
+                        "); it was moved to " + _movedAside + " and a new save was started.");
+        notice = damaged ? kDamagedNotice : kForeignNotice;
+        data.clear();
+        found = Found::Absent;
+    }
+    if (found == Found::Unreadable) {
+        Debug::LogError("The save file " + _path + " cannot be read (" + detail +
+                        "); it is left as it is and progress is kept in memory only.");
+        problem = Join(notice, kStuckNotice);
+        _unavailable = problem;
+        return {};
+    }
+    std::string openDetail;
+    if (!OpenWritable(openDetail)) {
+        _readOnly = found == Found::Ours;
+        Debug::LogError("The save file " + _path + (_readOnly ? " can be read but not written (" : " cannot be made (") +
+                        openDetail + "); progress is kept in memory only and will not be saved.");
+        problem = Join(notice, _readOnly ? kReadOnlyNotice : kNoSaveNotice);
+        _unavailable = problem;
         return data;
     }
-    if (result == OpenResult::Unavailable) {
-        problem = "The save file " + _path + " cannot be written (" + detail +
-                  "). Progress is kept in memory only and will not be saved.";
-        _unavailable = problem;
-        Close();
-    }
+    problem = notice;
     return data;
 }
 
-bool SqlitePrefsBackend::Commit(const PrefsChanges& changes, std::string& problem) {
-    if (!_db || !_writable) {
-        problem = _unavailable.empty() ? "The save file " + _path + " cannot be written." : _unavailable;
-        return false;
-    }
+int SqlitePrefsBackend::CommitOnce(const PrefsChanges& changes) {
     int rc = Exec(_db, "BEGIN IMMEDIATE");
     bool ok = rc == SQLITE_OK;
     if (ok && changes.DeleteAll) {
@@ -287,12 +448,29 @@ bool SqlitePrefsBackend::Commit(const PrefsChanges& changes, std::string& proble
         rc = Exec(_db, "COMMIT");
         ok = rc == SQLITE_OK;
     }
-    if (!ok) {
-        problem = "The save data could not be written to " + _path + " (" +
-                  (rc == SQLITE_TOOBIG ? std::string(sqlite3_errstr(rc)) : ErrText(_db, rc)) + ").";
-        if (!sqlite3_get_autocommit(_db)) Exec(_db, "ROLLBACK");
+    if (!ok && !sqlite3_get_autocommit(_db)) Exec(_db, "ROLLBACK");
+    return ok ? SQLITE_OK : rc;
+}
+
+bool SqlitePrefsBackend::Commit(const PrefsChanges& changes, std::string& problem) {
+    if (!_db || !_writable) {
+        problem = _unavailable.empty() ? std::string(kNoSaveNotice) : _unavailable;
         return false;
     }
+    int rc = CommitOnce(changes);
+    if ((rc & 0xff) == SQLITE_FULL) {
+        // Folding the log into the file and cutting it back gives its space to the disk.
+        Exec(_db, "PRAGMA wal_checkpoint(TRUNCATE)");
+        rc = CommitOnce(changes);
+    }
+    if (rc != SQLITE_OK) {
+        const std::string why = rc == SQLITE_TOOBIG ? std::string(sqlite3_errstr(rc)) : ErrText(_db, rc);
+        if (!_failing) Debug::LogError("The save data could not be written to " + _path + " (" + why + ").");
+        _failing = true;
+        problem = (rc & 0xff) == SQLITE_FULL ? kFullNotice : kWriteNotice;
+        return false;
+    }
+    _failing = false;
     return true;
 }
 

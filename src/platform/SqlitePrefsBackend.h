@@ -1,9 +1,12 @@
 #pragma once
 // The store on disk: one SQLite file, table prefs(key, type, value) with type 0 integer, 1 float,
 // 2 text. Every commit is one transaction in WAL mode with full sync, so a crash leaves each
-// flush either whole or absent. A file that is not a readable database is moved aside (never
-// overwritten) and a fresh one started; a file that cannot be written leaves the game running
-// on what it could read, in memory.
+// flush either whole or absent.
+//
+// What lies in the data directory is outside input. The file is recognised through a read-only
+// connection before anything writes to it: a file that is not a readable database, or is another
+// program's, is moved aside byte for byte (never overwritten) and a fresh one started; a file
+// that can be read but not written is read, and play goes on in memory.
 #include <string>
 
 #include "platform/Prefs.h"
@@ -24,20 +27,26 @@ class SqlitePrefsBackend final : public PrefsBackend {
 
     PrefsMap Load(std::string& problem) override;
     bool Commit(const PrefsChanges& changes, std::string& problem) override;
+    bool Writable() const override { return IsWritable(); }
 
     const std::string& FilePath() const { return _path; }
-    // Where a damaged file was moved to during Load ("" when none was).
+    // Where an unreadable file was moved to during Load ("" when none was).
     const std::string& MovedAsidePath() const { return _movedAside; }
     bool IsWritable() const { return _db != nullptr && _writable; }
+    // True when the store was found but can only be read (a read-only directory or file).
+    bool IsReadOnly() const { return _readOnly; }
 
     // Makes the data directory and installs the store found there into Prefs.
     static void InstallInDataDir();
 
   private:
-    enum class OpenResult { Ok, NotADatabase, Unavailable };
-    OpenResult Open(PrefsMap& out, std::string& detail);
+    enum class Found { Absent, Ours, Damaged, Foreign, Unreadable };
+    Found Recognise(PrefsMap& out, std::string& detail);
+    bool OpenWritable(std::string& detail);
     void Close();
-    bool MoveAside(std::string& detail);
+    bool MoveAside(const char* why, std::string& detail);
+    void SetAsideStrayJournal(std::string& problem);
+    int CommitOnce(const PrefsChanges& changes);
 
     std::string _path;
     std::string _movedAside;
@@ -46,6 +55,8 @@ class SqlitePrefsBackend final : public PrefsBackend {
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
     bool _writable = false;
+    bool _readOnly = false;
+    bool _failing = false;  // commits are failing; the details were logged once
 };
 
 }  // namespace platform

@@ -1,9 +1,13 @@
 #include "platform/TouchScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -43,6 +47,13 @@ bool ParsePhase(std::string_view word, TouchPhase& out) {
     return false;
 }
 
+// A piece of the file quoted in a message, cut so a huge line cannot flood the terminal.
+std::string Quote(std::string_view text) {
+    constexpr size_t kMax = 200;
+    if (text.size() <= kMax) return std::string(text);
+    return std::string(text.substr(0, kMax)) + "...";
+}
+
 std::string LineError(int line, const std::string& what) {
     return "line " + std::to_string(line) + ": " + what;
 }
@@ -67,34 +78,34 @@ bool TouchScript::Parse(std::string_view text, std::string& error, int screenWid
         std::vector<std::string_view> f = Fields(line);
         if (f.size() != 4)
             return error = LineError(
-                       lineNo, "expected 'seconds start|move|end x y', got '" + std::string(line) + "'"),
+                       lineNo, "expected 'seconds start|move|end x y', got '" + Quote(line) + "'"),
                    false;
         TouchScriptEvent ev;
         ev.line = lineNo;
         double x = 0, y = 0;
         if (!ParseNumber(f[0], ev.time) || ev.time < 0)
             return error =
-                       LineError(lineNo, "time '" + std::string(f[0]) + "' is not a number of seconds >= 0"),
+                       LineError(lineNo, "time '" + Quote(f[0]) + "' is not a number of seconds >= 0"),
                    false;
         if (!ParsePhase(f[1], ev.phase))
-            return error = LineError(lineNo, "phase '" + std::string(f[1]) + "' is not start, move or end"),
+            return error = LineError(lineNo, "phase '" + Quote(f[1]) + "' is not start, move or end"),
                    false;
         if (!ParseNumber(f[2], x) || !ParseNumber(f[3], y))
-            return error = LineError(lineNo, "position '" + std::string(f[2]) + " " + std::string(f[3]) +
+            return error = LineError(lineNo, "position '" + Quote(f[2]) + " " + Quote(f[3]) +
                                                  "' is not two numbers"),
                    false;
         if (x < 0 || x > screenWidth || y < 0 || y > screenHeight)
-            return error = LineError(lineNo, "position " + std::string(f[2]) + " " + std::string(f[3]) +
+            return error = LineError(lineNo, "position " + Quote(f[2]) + " " + Quote(f[3]) +
                                                  " lies outside the " + std::to_string(screenWidth) + " x " +
                                                  std::to_string(screenHeight) + " screen"),
                    false;
         if (!events.empty() && ev.time < events.back().time)
-            return error = LineError(lineNo, "time " + std::string(f[0]) + " is before the line above"),
+            return error = LineError(lineNo, "time " + Quote(f[0]) + " is before the line above"),
                    false;
         if (ev.phase == TouchPhase::Began && down)
             return error = LineError(lineNo, "start while the finger is already down"), false;
         if (ev.phase != TouchPhase::Began && !down)
-            return error = LineError(lineNo, std::string(f[1]) + " without a start"), false;
+            return error = LineError(lineNo, Quote(f[1]) + " without a start"), false;
         down = ev.phase != TouchPhase::Ended;
         ev.position = {static_cast<float>(x), static_cast<float>(screenHeight - y)};
         events.push_back(ev);
@@ -104,16 +115,40 @@ bool TouchScript::Parse(std::string_view text, std::string& error, int screenWid
 }
 
 bool TouchScript::Load(const std::string& path, std::string& error, int screenWidth, int screenHeight) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        _events.clear();
-        _next = 0;
-        error = path + ": cannot be read";
+    _events.clear();
+    _next = 0;
+    // Read through a size cap, so a pipe works and a huge file or a device cannot fill memory.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0) {
+        error = path + ": cannot be read (" + std::strerror(errno) + ")";
+        if (fd >= 0) close(fd);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!Parse(text.str(), error, screenWidth, screenHeight)) {
+    if (S_ISDIR(st.st_mode)) {
+        close(fd);
+        error = path + ": is a directory, not a file of touches";
+        return false;
+    }
+    std::string text;
+    char buf[65536];
+    ssize_t n = 0;
+    while ((n = read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR)) {
+        if (n < 0) continue;
+        text.append(buf, static_cast<size_t>(n));
+        if (text.size() > MaxFileBytes) break;
+    }
+    const int readError = n < 0 ? errno : 0;
+    close(fd);
+    if (readError != 0) {
+        error = path + ": cannot be read (" + std::strerror(readError) + ")";
+        return false;
+    }
+    if (text.size() > MaxFileBytes) {
+        error = path + ": is larger than " + std::to_string(MaxFileBytes >> 20) + " MB";
+        return false;
+    }
+    if (!Parse(text, error, screenWidth, screenHeight)) {
         error = path + ": " + error;
         return false;
     }

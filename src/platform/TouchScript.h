@@ -31,7 +31,9 @@ class TouchScript {
   public:
     // False with "line N: what is wrong" in error at the first bad line; the script is then empty.
     bool Parse(std::string_view text, std::string& error, int screenWidth = 1080, int screenHeight = 1920);
-    // Reads the file and parses it; the error names the file.
+    // Reads the file and parses it; the error names the file. Directories and files larger than
+    // MaxFileBytes are refused.
+    static constexpr size_t MaxFileBytes = size_t{64} << 20;
     bool Load(const std::string& path, std::string& error, int screenWidth = 1080, int screenHeight = 1920);
 
     // Queues into Input the events due by frameTime (the time the frame about to run will have).

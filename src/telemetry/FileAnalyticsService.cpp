@@ -1,5 +1,9 @@
 #include "telemetry/FileAnalyticsService.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -55,13 +59,29 @@ void FileAnalyticsService::CheckDependencies(std::function<void(DependencyStatus
         const std::filesystem::path parent = std::filesystem::path(_path).parent_path();
         std::error_code ec;
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-        _file = std::fopen(_path.c_str(), "ab");
-        if (!_file) {
+        // Opened without blocking and checked before use: a FIFO in its place would hold the
+        // start-up until something reads it, and a device is not a log.
+        const int fd = open(_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+        struct stat st {};
+        if (fd < 0) {
             const int error = errno;
-            status = StatusOf(error);
-            _problem = "cannot open " + _path + ": " + std::strerror(error);
+            status = error == ENXIO ? DependencyStatus::UnavailableOther : StatusOf(error);
+            _problem = "cannot open " + _path + ": " +
+                       (error == ENXIO ? std::string("not a regular file") : std::strerror(error));
+        } else if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            close(fd);
+            status = DependencyStatus::UnavailableOther;
+            _problem = "cannot open " + _path + ": not a regular file";
         } else {
-            _problem.clear();
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            _file = fdopen(fd, "ab");
+            if (!_file) {
+                close(fd);
+                status = DependencyStatus::UnavailableOther;
+                _problem = "cannot open " + _path + ": " + std::strerror(errno);
+            } else {
+                _problem.clear();
+            }
         }
     }
     if (done) done(status);

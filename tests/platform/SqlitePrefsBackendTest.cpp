@@ -149,7 +149,7 @@ TEST_F(SqlitePrefsTest, DamagedFilesAreMovedAsideAndANewStoreStarts) {
         EXPECT_EQ(backend->MovedAsidePath().rfind(path + ".corrupt-20231114-221320", 0), 0u);
         EXPECT_EQ(ReadAll(backend->MovedAsidePath()), before);
         EXPECT_EQ(ReadAll(earlier), "older");
-        EXPECT_NE(Prefs::LastProblem().find("moved"), std::string::npos) << Prefs::LastProblem();
+        EXPECT_NE(Prefs::LastProblem().find("kept aside"), std::string::npos) << Prefs::LastProblem();
         EXPECT_TRUE(platform::Debug::Contains("damaged", platform::LogLevel::Error));
 
         EXPECT_TRUE(backend->IsWritable());
@@ -157,7 +157,7 @@ TEST_F(SqlitePrefsTest, DamagedFilesAreMovedAsideAndANewStoreStarts) {
         ASSERT_TRUE(Prefs::Save());
         Open();
         EXPECT_EQ(Prefs::GetInt("fresh"), 1);
-        EXPECT_TRUE(Prefs::LastProblem().find("moved") !=
+        EXPECT_TRUE(Prefs::LastProblem().find("kept aside") !=
                     std::string::npos);  // still there for a later message
     }
 }
@@ -170,7 +170,7 @@ TEST_F(SqlitePrefsTest, AStoreThatCannotBeWrittenIsReportedAndPlayGoesOnInMemory
     SqlitePrefsBackend* backend = Open();
     EXPECT_FALSE(backend->IsWritable());
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_NE(told[0].find("cannot be written"), std::string::npos);
+    EXPECT_NE(told[0].find("will not be kept"), std::string::npos);
     EXPECT_TRUE(platform::Debug::Contains("memory", platform::LogLevel::Error));
 
     Prefs::SetInt("coins", 3);
