@@ -133,7 +133,7 @@ bool Prefs::Save() {
         s.saveFailing = true;
         return false;
     }
-    if (s.saveFailing) Debug::Log("Save data is being written again.");
+    if (s.saveFailing) Debug::LogWarning("Save data is being written again.");
     s.saveFailing = false;
     s.lastReported.clear();
     s.pending = PrefsChanges{};

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -32,6 +34,8 @@ constexpr const char* kForeignNotice =
     "The save file was not this game's. It was kept aside and a new save was started.";
 constexpr const char* kJournalNotice = "Part of your save could not be read and was kept aside.";
 constexpr const char* kStuckNotice = "Your save could not be read: it is left untouched and progress will not be kept.";
+constexpr const char* kStaleNotice =
+    "The newest part of your save cannot be read here: play goes on, but progress will not be kept.";
 constexpr const char* kReadOnlyNotice =
     "The save folder is read-only: your progress is loaded, but new progress will not be kept.";
 constexpr const char* kNoSaveNotice = "The game cannot save in its data folder: progress will not be kept.";
@@ -41,6 +45,12 @@ constexpr const char* kWriteNotice = "The game could not save. It will keep tryi
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+std::string DirOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool Exists(const std::string& path) {
@@ -227,17 +237,22 @@ SqlitePrefsBackend::Found SqlitePrefsBackend::Recognise(PrefsMap& out, std::stri
     }
     // Read-only, so nothing is changed before the file is known to be ours. Without a shared-
     // memory file and a directory to make one in, only the immutable form can read it.
-    for (const char* form : {"?mode=ro", "?immutable=1"}) {
+    for (const char* form : {"?mode=ro", "?mode=ro&exclusive", "?immutable=1"}) {
         out.clear();
         sqlite3* db = nullptr;
-        const std::string uri = "file:" + UriPath(_path) + form;
+        const std::string f = form;
+        const bool exclusive = f.find("&exclusive") != std::string::npos;
+        const std::string uri = "file:" + UriPath(_path) + (exclusive ? "?mode=ro" : f);
         int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
                                  nullptr);
         std::string check;
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db, 1);
             sqlite3_busy_timeout(db, 2000);
-            rc = QueryText(db, "PRAGMA quick_check", check);
+            // With the lock held alone SQLite keeps the log's index in its own memory, so a log
+            // is read even where no shared-memory file can be made.
+            if (exclusive) rc = Exec(db, "PRAGMA locking_mode=EXCLUSIVE");
+            if (rc == SQLITE_OK) rc = QueryText(db, "PRAGMA quick_check", check);
         }
         if (rc != SQLITE_OK) {
             detail = ErrText(db, rc);
@@ -267,9 +282,13 @@ SqlitePrefsBackend::Found SqlitePrefsBackend::Recognise(PrefsMap& out, std::stri
                 found = IsDamage(rc) ? Found::Damaged : Found::Unreadable;
             }
         }
-        if (std::string(form) == "?immutable=1" && found == Found::Ours && Exists(_path + "-wal")) {
-            Debug::LogWarning("prefs: the last saves in " + _path +
-                              "-wal cannot be read without writing next to it; the file is read as it was before them");
+        struct stat wal {};
+        if (f == "?immutable=1" && found == Found::Ours && lstat((_path + "-wal").c_str(), &wal) == 0 &&
+            wal.st_size > 0) {
+            // What was read misses the last saves: writing on top of it would mix old and new.
+            Debug::LogError("prefs: the last saves in " + _path +
+                            "-wal cannot be read here; the file is read as it was before them and is not written");
+            found = Found::Stale;
         }
         sqlite3_close_v2(db);
         return found;
@@ -363,6 +382,7 @@ PrefsMap SqlitePrefsBackend::Load(std::string& problem) {
     _movedAside.clear();
     _unavailable.clear();
     _readOnly = false;
+    _retryOpen = false;
     std::string notice;
     SetAsideStrayJournal(notice);
 
@@ -385,6 +405,12 @@ PrefsMap SqlitePrefsBackend::Load(std::string& problem) {
         data.clear();
         found = Found::Absent;
     }
+    if (found == Found::Stale) {
+        _readOnly = true;
+        problem = Join(notice, kStaleNotice);
+        _unavailable = problem;
+        return data;
+    }
     if (found == Found::Unreadable) {
         Debug::LogError("The save file " + _path + " cannot be read (" + detail +
                         "); it is left as it is and progress is kept in memory only.");
@@ -394,6 +420,14 @@ PrefsMap SqlitePrefsBackend::Load(std::string& problem) {
     }
     std::string openDetail;
     if (!OpenWritable(openDetail)) {
+        if (!CannotWriteHere()) {
+            // A full disk, not a locked door: every later save tries again.
+            _retryOpen = true;
+            Debug::LogError("The save file " + _path + " cannot be opened for writing now (" + openDetail +
+                            "); the game keeps trying.");
+            problem = Join(notice, DiskFull() ? kFullNotice : kWriteNotice);
+            return data;
+        }
         _readOnly = found == Found::Ours;
         Debug::LogError("The save file " + _path + (_readOnly ? " can be read but not written (" : " cannot be made (") +
                         openDetail + "); progress is kept in memory only and will not be saved.");
@@ -452,7 +486,29 @@ int SqlitePrefsBackend::CommitOnce(const PrefsChanges& changes) {
     return ok ? SQLITE_OK : rc;
 }
 
+bool SqlitePrefsBackend::CannotWriteHere() const {
+    const std::string dir = DirOf(_path);
+    struct statvfs fs {};
+    if (statvfs(dir.c_str(), &fs) != 0 || (fs.f_flag & ST_RDONLY) != 0) return true;
+    if (access(dir.c_str(), W_OK) != 0) return true;
+    return Exists(_path) && access(_path.c_str(), W_OK) != 0;
+}
+
+bool SqlitePrefsBackend::DiskFull() const {
+    struct statvfs fs {};
+    return statvfs(DirOf(_path).c_str(), &fs) == 0 && fs.f_bavail * fs.f_frsize < 64 * 1024;
+}
+
 bool SqlitePrefsBackend::Commit(const PrefsChanges& changes, std::string& problem) {
+    if (!_db && _retryOpen) {
+        std::string detail;
+        if (!OpenWritable(detail)) {
+            problem = DiskFull() ? kFullNotice : kWriteNotice;
+            return false;
+        }
+        _retryOpen = false;
+        Debug::LogWarning("The save file " + _path + " can be written again.");
+    }
     if (!_db || !_writable) {
         problem = _unavailable.empty() ? std::string(kNoSaveNotice) : _unavailable;
         return false;

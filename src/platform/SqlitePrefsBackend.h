@@ -40,13 +40,18 @@ class SqlitePrefsBackend final : public PrefsBackend {
     static void InstallInDataDir();
 
   private:
-    enum class Found { Absent, Ours, Damaged, Foreign, Unreadable };
+    // Stale: ours, but read without its log (which could not be read here).
+    enum class Found { Absent, Ours, Stale, Damaged, Foreign, Unreadable };
     Found Recognise(PrefsMap& out, std::string& detail);
     bool OpenWritable(std::string& detail);
     void Close();
     bool MoveAside(const char* why, std::string& detail);
     void SetAsideStrayJournal(std::string& problem);
     int CommitOnce(const PrefsChanges& changes);
+    // Whether the file's place refuses writes for good (a read-only mount, no permission, no
+    // directory), as against for now (a full disk).
+    bool CannotWriteHere() const;
+    bool DiskFull() const;
 
     std::string _path;
     std::string _movedAside;
@@ -56,7 +61,8 @@ class SqlitePrefsBackend final : public PrefsBackend {
     sqlite3_stmt* _delete = nullptr;
     bool _writable = false;
     bool _readOnly = false;
-    bool _failing = false;  // commits are failing; the details were logged once
+    bool _failing = false;
+    bool _retryOpen = false;  // opening for writing failed for want of space; saves try again  // commits are failing; the details were logged once
 };
 
 }  // namespace platform
