@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -193,6 +194,22 @@ int ReadRows(sqlite3* db, PrefsMap& out) {
     return rc;
 }
 
+// Copies the store and its log into a fresh scratch directory (the caller removes it).
+bool CopyToScratch(const std::string& path, std::string& scratch) {
+    std::error_code ec;
+    std::string templ = (std::filesystem::temp_directory_path(ec) / "quorvale-read-XXXXXX").string();
+    if (ec || !mkdtemp(templ.data())) return false;
+    scratch = templ;
+    const std::string target = scratch + "/" + SqlitePrefsBackend::FileName;
+    std::filesystem::copy_file(path, target, ec);
+    if (!ec && Exists(path + "-wal")) std::filesystem::copy_file(path + "-wal", target + "-wal", ec);
+    if (ec) {
+        std::filesystem::remove_all(scratch, ec);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 SqlitePrefsBackend::SqlitePrefsBackend(std::string path) : _path(std::move(path)) {}
@@ -235,65 +252,75 @@ SqlitePrefsBackend::Found SqlitePrefsBackend::Recognise(PrefsMap& out, std::stri
         }
         return Found::Absent;
     }
-    // Read-only, so nothing is changed before the file is known to be ours. Without a shared-
-    // memory file and a directory to make one in, only the immutable form can read it.
-    for (const char* form : {"?mode=ro", "?mode=ro&exclusive", "?immutable=1"}) {
-        out.clear();
-        sqlite3* db = nullptr;
-        const std::string f = form;
-        const bool exclusive = f.find("&exclusive") != std::string::npos;
-        const std::string uri = "file:" + UriPath(_path) + (exclusive ? "?mode=ro" : f);
-        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
-                                 nullptr);
-        std::string check;
-        if (rc == SQLITE_OK) {
-            sqlite3_extended_result_codes(db, 1);
-            sqlite3_busy_timeout(db, 2000);
-            // With the lock held alone SQLite keeps the log's index in its own memory, so a log
-            // is read even where no shared-memory file can be made.
-            if (exclusive) rc = Exec(db, "PRAGMA locking_mode=EXCLUSIVE");
-            if (rc == SQLITE_OK) rc = QueryText(db, "PRAGMA quick_check", check);
-        }
-        if (rc != SQLITE_OK) {
-            detail = ErrText(db, rc);
-            sqlite3_close_v2(db);
-            if (IsDamage(rc)) return Found::Damaged;
-            continue;
-        }
-        if (check != "ok") {
-            detail = check;
-            sqlite3_close_v2(db);
-            return Found::Damaged;
-        }
-        std::vector<std::string> tables, columns;
-        rc = QueryColumn(db, "SELECT name FROM sqlite_master WHERE type = 'table'", 0, tables);
-        if (rc == SQLITE_OK) rc = QueryColumn(db, "PRAGMA table_info(prefs)", 1, columns);
-        Found found = Found::Ours;
-        if (rc != SQLITE_OK) {
+    // Read-only, so nothing is changed before the file is known to be ours. Where SQLite cannot
+    // make the log's shared-memory file beside it (a read-only directory), a copy of the file and
+    // its log in a scratch directory is read instead; only when even that fails is the file read
+    // without its log.
+    bool retry = false;
+    Found found = Inspect("file:" + UriPath(_path) + "?mode=ro", out, detail, retry);
+    if (!retry) return found;
+    std::string scratch;
+    if (CopyToScratch(_path, scratch)) {
+        found = Inspect("file:" + UriPath(scratch + "/" + FileName) + "?mode=ro", out, detail, retry);
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
+        if (!retry) return found;
+    }
+    found = Inspect("file:" + UriPath(_path) + "?immutable=1", out, detail, retry);
+    if (retry) return Found::Unreadable;
+    struct stat wal {};
+    if (found == Found::Ours && lstat((_path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) {
+        // What was read misses the last saves: writing on top of it would mix old and new.
+        Debug::LogError("prefs: the last saves in " + _path +
+                        "-wal cannot be read here; the file is read as it was before them and is not written");
+        found = Found::Stale;
+    }
+    return found;
+}
+
+SqlitePrefsBackend::Found SqlitePrefsBackend::Inspect(const std::string& uri, PrefsMap& out, std::string& detail,
+                                                      bool& retry) {
+    out.clear();
+    retry = false;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+    std::string check;
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 2000);
+        rc = QueryText(db, "PRAGMA quick_check", check);
+    }
+    if (rc != SQLITE_OK) {
+        detail = ErrText(db, rc);
+        sqlite3_close_v2(db);
+        if (IsDamage(rc)) return Found::Damaged;
+        retry = true;
+        return Found::Unreadable;
+    }
+    if (check != "ok") {
+        detail = check;
+        sqlite3_close_v2(db);
+        return Found::Damaged;
+    }
+    std::vector<std::string> tables, columns;
+    rc = QueryColumn(db, "SELECT name FROM sqlite_master WHERE type = 'table'", 0, tables);
+    if (rc == SQLITE_OK) rc = QueryColumn(db, "PRAGMA table_info(prefs)", 1, columns);
+    Found found = Found::Ours;
+    if (rc != SQLITE_OK) {
+        detail = ErrText(db, rc);
+        found = IsDamage(rc) ? Found::Damaged : Found::Unreadable;
+    } else if (!tables.empty() && columns != std::vector<std::string>{"key", "type", "value"}) {
+        detail = "a database without this game's table";
+        found = Found::Foreign;
+    } else if (!columns.empty()) {
+        rc = ReadRows(db, out);
+        if (rc != SQLITE_DONE) {
             detail = ErrText(db, rc);
             found = IsDamage(rc) ? Found::Damaged : Found::Unreadable;
-        } else if (!tables.empty() && columns != std::vector<std::string>{"key", "type", "value"}) {
-            detail = "a database without this game's table";
-            found = Found::Foreign;
-        } else if (!columns.empty()) {
-            rc = ReadRows(db, out);
-            if (rc != SQLITE_DONE) {
-                detail = ErrText(db, rc);
-                found = IsDamage(rc) ? Found::Damaged : Found::Unreadable;
-            }
         }
-        struct stat wal {};
-        if (f == "?immutable=1" && found == Found::Ours && lstat((_path + "-wal").c_str(), &wal) == 0 &&
-            wal.st_size > 0) {
-            // What was read misses the last saves: writing on top of it would mix old and new.
-            Debug::LogError("prefs: the last saves in " + _path +
-                            "-wal cannot be read here; the file is read as it was before them and is not written");
-            found = Found::Stale;
-        }
-        sqlite3_close_v2(db);
-        return found;
     }
-    return Found::Unreadable;
+    sqlite3_close_v2(db);
+    return found;
 }
 
 bool SqlitePrefsBackend::OpenWritable(std::string& detail) {
@@ -488,6 +515,8 @@ int SqlitePrefsBackend::CommitOnce(const PrefsChanges& changes) {
 
 bool SqlitePrefsBackend::CannotWriteHere() const {
     const std::string dir = DirOf(_path);
+    struct stat st {};
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return true;
     struct statvfs fs {};
     if (statvfs(dir.c_str(), &fs) != 0 || (fs.f_flag & ST_RDONLY) != 0) return true;
     if (access(dir.c_str(), W_OK) != 0) return true;

@@ -43,6 +43,8 @@ class SqlitePrefsBackend final : public PrefsBackend {
     // Stale: ours, but read without its log (which could not be read here).
     enum class Found { Absent, Ours, Stale, Damaged, Foreign, Unreadable };
     Found Recognise(PrefsMap& out, std::string& detail);
+    // One read-only look through a file: URI; `retry` when it could not be read this way.
+    Found Inspect(const std::string& uri, PrefsMap& out, std::string& detail, bool& retry);
     bool OpenWritable(std::string& detail);
     void Close();
     bool MoveAside(const char* why, std::string& detail);
