@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     o.Screenshot = cl.screenshot;
     o.DumpState = cl.dumpState;
     if (UIList key; cl.openScreen && ParseUIList(*cl.openScreen, key)) o.OpenScreen = key;
-    if (!app::LockDataDir(cl, o.AlreadyRunning)) std::fprintf(stderr, "quorvale: %s\n", o.AlreadyRunning.c_str());
+    if (!app::LockDataDir(cl, o.AlreadyRunning))
+        std::fprintf(stderr, "quorvale: %s\n", o.AlreadyRunning.c_str());
     return app::RunWindow(std::move(o));
 }

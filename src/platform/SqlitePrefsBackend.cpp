@@ -34,7 +34,8 @@ constexpr const char* kDamagedNotice =
 constexpr const char* kForeignNotice =
     "The save file was not this game's. It was kept aside and a new save was started.";
 constexpr const char* kJournalNotice = "Part of your save could not be read and was kept aside.";
-constexpr const char* kStuckNotice = "Your save could not be read: it is left untouched and progress will not be kept.";
+constexpr const char* kStuckNotice =
+    "Your save could not be read: it is left untouched and progress will not be kept.";
 constexpr const char* kStaleNotice =
     "The newest part of your save cannot be read here: play goes on, but progress will not be kept.";
 constexpr const char* kReadOnlyNotice =
@@ -181,7 +182,8 @@ int ReadRows(sqlite3* db, PrefsMap& out) {
             const void* p = storage == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, 2))
                                                    : sqlite3_column_blob(st, 2);
             const int n = sqlite3_column_bytes(st, 2);
-            out.insert_or_assign(std::move(key), std::string(p ? static_cast<const char*>(p) : "", p ? n : 0));
+            out.insert_or_assign(std::move(key),
+                                 std::string(p ? static_cast<const char*>(p) : "", p ? n : 0));
         } else {
             ++skipped;  // an entry we cannot read counts as absent; it stays in the file
         }
@@ -271,19 +273,21 @@ SqlitePrefsBackend::Found SqlitePrefsBackend::Recognise(PrefsMap& out, std::stri
     struct stat wal {};
     if (found == Found::Ours && lstat((_path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) {
         // What was read misses the last saves: writing on top of it would mix old and new.
-        Debug::LogError("prefs: the last saves in " + _path +
-                        "-wal cannot be read here; the file is read as it was before them and is not written");
+        Debug::LogError(
+            "prefs: the last saves in " + _path +
+            "-wal cannot be read here; the file is read as it was before them and is not written");
         found = Found::Stale;
     }
     return found;
 }
 
-SqlitePrefsBackend::Found SqlitePrefsBackend::Inspect(const std::string& uri, PrefsMap& out, std::string& detail,
-                                                      bool& retry) {
+SqlitePrefsBackend::Found SqlitePrefsBackend::Inspect(const std::string& uri, PrefsMap& out,
+                                                      std::string& detail, bool& retry) {
     out.clear();
     retry = false;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
     std::string check;
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
@@ -325,8 +329,8 @@ SqlitePrefsBackend::Found SqlitePrefsBackend::Inspect(const std::string& uri, Pr
 
 bool SqlitePrefsBackend::OpenWritable(std::string& detail) {
     Close();
-    int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                             nullptr);
+    int rc = sqlite3_open_v2(_path.c_str(), &_db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     std::string mode;
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(_db, 1);
@@ -338,8 +342,9 @@ bool SqlitePrefsBackend::OpenWritable(std::string& detail) {
         Exec(_db, "PRAGMA synchronous=FULL");
         Exec(_db, kJournalLimit);
         sqlite3_wal_autocheckpoint(_db, kCheckpointPages);
-        rc = Exec(_db,
-                  "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value NOT NULL)");
+        rc = Exec(
+            _db,
+            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value NOT NULL)");
     }
     // A write probe: a read-only file or directory shows itself now, not at the first save.
     if (rc == SQLITE_OK) {
@@ -350,7 +355,8 @@ bool SqlitePrefsBackend::OpenWritable(std::string& detail) {
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
                                 &_upsert, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr);
     if (rc != SQLITE_OK) {
         detail = ErrText(_db, rc);
         Close();
@@ -395,7 +401,8 @@ void SqlitePrefsBackend::SetAsideStrayJournal(std::string& notice) {
         if (!stray) continue;
         const std::string target = AsideName(path, "stray");
         if (std::rename(path.c_str(), target.c_str()) != 0) {
-            Debug::LogError("prefs: " + path + " is not a journal SQLite can use and could not be moved aside (" +
+            Debug::LogError("prefs: " + path +
+                            " is not a journal SQLite can use and could not be moved aside (" +
                             std::strerror(errno) + ")");
             continue;
         }
@@ -426,8 +433,8 @@ PrefsMap SqlitePrefsBackend::Load(std::string& problem) {
             _unavailable = problem;
             return {};
         }
-        Debug::LogError("The save file " + _path + (damaged ? " is damaged (" : " is not this game's (") + detail +
-                        "); it was moved to " + _movedAside + " and a new save was started.");
+        Debug::LogError("The save file " + _path + (damaged ? " is damaged (" : " is not this game's (") +
+                        detail + "); it was moved to " + _movedAside + " and a new save was started.");
         notice = damaged ? kDamagedNotice : kForeignNotice;
         data.clear();
         found = Found::Absent;
@@ -456,8 +463,9 @@ PrefsMap SqlitePrefsBackend::Load(std::string& problem) {
             return data;
         }
         _readOnly = found == Found::Ours;
-        Debug::LogError("The save file " + _path + (_readOnly ? " can be read but not written (" : " cannot be made (") +
-                        openDetail + "); progress is kept in memory only and will not be saved.");
+        Debug::LogError("The save file " + _path +
+                        (_readOnly ? " can be read but not written (" : " cannot be made (") + openDetail +
+                        "); progress is kept in memory only and will not be saved.");
         problem = Join(notice, _readOnly ? kReadOnlyNotice : kNoSaveNotice);
         _unavailable = problem;
         return data;

@@ -64,7 +64,8 @@ class SqlitePrefsBackend final : public PrefsBackend {
     bool _writable = false;
     bool _readOnly = false;
     bool _failing = false;
-    bool _retryOpen = false;  // opening for writing failed for want of space; saves try again  // commits are failing; the details were logged once
+    bool _retryOpen = false;  // opening for writing failed for want of space; saves try again  // commits are
+                              // failing; the details were logged once
 };
 
 }  // namespace platform

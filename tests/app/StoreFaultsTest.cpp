@@ -38,7 +38,8 @@ void WriteAll(const std::string& path, const std::string& bytes) {
 }
 
 std::vector<std::string> Args(const std::string& dir, std::vector<std::string> more) {
-    std::vector<std::string> args = {"--headless", "--online", "--data-dir", dir, "--clock", "2026-12-23T09:00:00"};
+    std::vector<std::string> args = {"--headless", "--online", "--data-dir",
+                                     dir,          "--clock",  "2026-12-23T09:00:00"};
     args.insert(args.end(), more.begin(), more.end());
     return args;
 }
@@ -139,7 +140,8 @@ TEST(StoreFaultsTest, AReadOnlyDirectoryIsReadAndPlayGoesOnInMemory) {
 
     ASSERT_TRUE(disk.RemountReadOnly());
     TempDir out;
-    const GameResult r = RunGameArgs(Args(dir, {"--autoplay", "--seconds", "20", "--dump-state", out.File("d.json")}));
+    const GameResult r =
+        RunGameArgs(Args(dir, {"--autoplay", "--seconds", "20", "--dump-state", out.File("d.json")}));
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_NE(r.err.find("read-only"), std::string::npos) << r.err;
     const nlohmann::json d = nlohmann::json::parse(ReadAll(out.File("d.json")), nullptr, false);
@@ -188,7 +190,8 @@ TEST(StoreFaultsTest, AFullDiskStopsSavingOnlyUntilSpaceComesBack) {
         game.Signal(SIGTERM);
         ASSERT_TRUE(game.Wait(60));
         EXPECT_EQ(game.Status(), 0) << game.Err();
-        EXPECT_GT(StoredTotal(dir), before) << "what was earned on the full disk reached it once there was room";
+        EXPECT_GT(StoredTotal(dir), before)
+            << "what was earned on the full disk reached it once there was room";
     }
 
     // A run that ends while the disk is still full says so with status 3.
@@ -216,15 +219,18 @@ TEST(StoreFaultsTest, CommandLineAndInputBoundsAreRefused) {
         big << "0.1 start 10 10\n";
     }
     fs::resize_file(dir.File("big.txt"), (64u << 20) + 1);
-    const GameResult tooBig = RunGameArgs({"--headless", "--frames", "3", "--input", dir.File("big.txt")}, 30);
+    const GameResult tooBig =
+        RunGameArgs({"--headless", "--frames", "3", "--input", dir.File("big.txt")}, 30);
     EXPECT_EQ(tooBig.status, 2);
     EXPECT_NE(tooBig.err.find("larger than 64 MB"), std::string::npos) << tooBig.err.substr(0, 300);
 
     WriteAll(dir.File("long.txt"), "0.1 start 10 10 " + std::string(100000, 'z') + "\n");
-    const GameResult longLine = RunGameArgs({"--headless", "--frames", "3", "--input", dir.File("long.txt")}, 30);
+    const GameResult longLine =
+        RunGameArgs({"--headless", "--frames", "3", "--input", dir.File("long.txt")}, 30);
     EXPECT_EQ(longLine.status, 2);
     EXPECT_NE(longLine.err.find("line 1"), std::string::npos);
-    EXPECT_EQ(longLine.err.find(std::string(201, 'z')), std::string::npos) << "a bad line is quoted cut short";
+    EXPECT_EQ(longLine.err.find(std::string(201, 'z')), std::string::npos)
+        << "a bad line is quoted cut short";
     EXPECT_LT(longLine.err.size(), 2000u);
 }
 

@@ -36,8 +36,9 @@ void WriteAll(const std::string& path, const std::string& bytes) {
 }
 
 GameResult Play(const std::string& dir, const std::vector<std::string>& more = {}) {
-    std::vector<std::string> args = {"--headless", "--online", "--data-dir", dir, "--clock", "2026-12-23T09:00:00",
-                                     "--dump-state", dir + "/state.json"};
+    std::vector<std::string> args = {
+        "--headless",          "--online",     "--data-dir",       dir, "--clock",
+        "2026-12-23T09:00:00", "--dump-state", dir + "/state.json"};
     args.insert(args.end(), more.begin(), more.end());
     if (more.empty()) args.insert(args.end(), {"--seconds", "3"});
     return RunGameArgs(args, 60);
@@ -74,7 +75,8 @@ std::vector<std::string> SetAside(const std::string& dir, const std::string& par
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
-        if (name.rfind(kStore, 0) == 0 && name.find(part) != std::string::npos) out.push_back(e.path().string());
+        if (name.rfind(kStore, 0) == 0 && name.find(part) != std::string::npos)
+            out.push_back(e.path().string());
     }
     return out;
 }
@@ -145,33 +147,47 @@ TEST_F(DamagedStoreTest, EveryDamageIsSurvivedAndWhatCannotBeReadIsKeptAside) {
     WriteAll(outside, good);
     const std::vector<Case> cases = {
         {"empty file", [&](const std::string& d) { WriteAll(d + "/" + kStore, ""); }, Expect::Fresh, "", ""},
-        {"cut inside the header", [&](const std::string& d) { WriteAll(d + "/" + kStore, good.substr(0, 50)); },
-         Expect::Aside, ".corrupt-", ""},
-        {"cut inside the first page", [&](const std::string& d) { WriteAll(d + "/" + kStore, good.substr(0, 1000)); },
-         Expect::Aside, ".corrupt-", ""},
-        {"only the first page", [&](const std::string& d) { WriteAll(d + "/" + kStore, good.substr(0, 4096)); },
-         Expect::Aside, ".corrupt-", ""},
-        {"cut by half", [&](const std::string& d) { WriteAll(d + "/" + kStore, good.substr(0, good.size() / 2)); },
+        {"cut inside the header",
+         [&](const std::string& d) { WriteAll(d + "/" + kStore, good.substr(0, 50)); }, Expect::Aside,
+         ".corrupt-", ""},
+        {"cut inside the first page",
+         [&](const std::string& d) { WriteAll(d + "/" + kStore, good.substr(0, 1000)); }, Expect::Aside,
+         ".corrupt-", ""},
+        {"only the first page",
+         [&](const std::string& d) { WriteAll(d + "/" + kStore, good.substr(0, 4096)); }, Expect::Aside,
+         ".corrupt-", ""},
+        {"cut by half",
+         [&](const std::string& d) { WriteAll(d + "/" + kStore, good.substr(0, good.size() / 2)); },
          Expect::Aside, ".corrupt-", ""},
         {"random bytes", [&](const std::string& d) { WriteAll(d + "/" + kStore, randomBytes(good.size())); },
          Expect::Aside, ".corrupt-", ""},
         {"random bytes under a SQLite header",
-         [&](const std::string& d) { WriteAll(d + "/" + kStore, good.substr(0, 100) + randomBytes(good.size() - 100)); },
+         [&](const std::string& d) {
+             WriteAll(d + "/" + kStore, good.substr(0, 100) + randomBytes(good.size() - 100));
+         },
          Expect::Aside, ".corrupt-", ""},
-        {"flipped page size", [&](const std::string& d) { WriteAll(d + "/" + kStore, flipped({16, 17})); },
+        {"flipped page size",
+         [&](const std::string& d) {
+             WriteAll(d + "/" + kStore, flipped({16, 17}));
+         },
          Expect::Aside, ".corrupt-", ""},
-        {"flipped page headers", [&](const std::string& d) { WriteAll(d + "/" + kStore, flipped({4096, 8192})); },
+        {"flipped page headers",
+         [&](const std::string& d) {
+             WriteAll(d + "/" + kStore, flipped({4096, 8192}));
+         },
          Expect::Aside, ".corrupt-", ""},
         {"another program's database",
          [&](const std::string& d) {
-             Sql(d + "/" + kStore, "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT);"
-                                   "INSERT INTO notes(body) VALUES('keep me');");
+             Sql(d + "/" + kStore,
+                 "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT);"
+                 "INSERT INTO notes(body) VALUES('keep me');");
          },
          Expect::Aside, ".foreign-", ""},
         {"another program's database in WAL mode",
          [&](const std::string& d) {
-             Sql(d + "/" + kStore, "PRAGMA journal_mode=WAL; CREATE TABLE notes(body TEXT);"
-                                   "INSERT INTO notes VALUES('keep me');");
+             Sql(d + "/" + kStore,
+                 "PRAGMA journal_mode=WAL; CREATE TABLE notes(body TEXT);"
+                 "INSERT INTO notes VALUES('keep me');");
          },
          Expect::Aside, ".foreign-", ""},
         {"a prefs table of another shape",
@@ -184,8 +200,8 @@ TEST_F(DamagedStoreTest, EveryDamageIsSurvivedAndWhatCannotBeReadIsKeptAside) {
          },
          Expect::Aside, ".foreign-", ""},
         {"a symbolic link to a save elsewhere",
-         [&](const std::string& d) { fs::create_symlink(outside, d + "/" + kStore); }, Expect::Aside, ".foreign-",
-         ""},
+         [&](const std::string& d) { fs::create_symlink(outside, d + "/" + kStore); }, Expect::Aside,
+         ".foreign-", ""},
         {"a dangling symbolic link",
          [&](const std::string& d) { fs::create_symlink(d + "/nowhere", d + "/" + kStore); }, Expect::Aside,
          ".foreign-", ""},
@@ -203,8 +219,8 @@ TEST_F(DamagedStoreTest, EveryDamageIsSurvivedAndWhatCannotBeReadIsKeptAside) {
          },
          Expect::KeptProgress, ".stray-", "-wal"},
         {"a log with no store",
-         [&](const std::string& d) { WriteAll(d + "/" + kStore + "-wal", good.substr(0, 4000)); }, Expect::Fresh,
-         ".stray-", "-wal"},
+         [&](const std::string& d) { WriteAll(d + "/" + kStore + "-wal", good.substr(0, 4000)); },
+         Expect::Fresh, ".stray-", "-wal"},
         {"a stray shared-memory file",
          [&](const std::string& d) {
              WriteAll(d + "/" + kStore, good);
@@ -234,7 +250,8 @@ TEST_F(DamagedStoreTest, EveryDamageIsSurvivedAndWhatCannotBeReadIsKeptAside) {
         const Progress now = ProgressIn(dir.File("state.json"));
         EXPECT_GE(now.open, 3) << "the shop was built";
 
-        const std::vector<std::string> aside = *c.asideTag ? SetAside(dir.Path(), c.asideTag) : std::vector<std::string>{};
+        const std::vector<std::string> aside =
+            *c.asideTag ? SetAside(dir.Path(), c.asideTag) : std::vector<std::string>{};
         if (*c.asideTag) {
             ASSERT_EQ(aside.size(), 1u) << r.err << testing::PrintToString(aside);
             const std::string& kept = aside[0];
@@ -256,7 +273,8 @@ TEST_F(DamagedStoreTest, EveryDamageIsSurvivedAndWhatCannotBeReadIsKeptAside) {
                 EXPECT_EQ(now.total, 0) << DescribeProgress(now);
                 break;
             case Expect::KeptProgress:
-                EXPECT_EQ(now, _goodProgress) << DescribeProgress(now) << " vs " << DescribeProgress(_goodProgress);
+                EXPECT_EQ(now, _goodProgress)
+                    << DescribeProgress(now) << " vs " << DescribeProgress(_goodProgress);
                 break;
         }
         // The fresh store works: a second start reads back what the first one saved.

@@ -53,7 +53,9 @@ class TmpfsMount {
     bool RemountReadOnly() {
         return mount("tmpfs", _dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, _options.c_str()) == 0;
     }
-    bool RemountReadWrite() { return mount("tmpfs", _dir.c_str(), "tmpfs", MS_REMOUNT, _options.c_str()) == 0; }
+    bool RemountReadWrite() {
+        return mount("tmpfs", _dir.c_str(), "tmpfs", MS_REMOUNT, _options.c_str()) == 0;
+    }
 
   private:
     std::string _dir, _why, _options;

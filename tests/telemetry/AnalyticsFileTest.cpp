@@ -119,7 +119,8 @@ TEST(FileAnalyticsServiceTest, LinesThatCannotBeWrittenWaitAndGoOutInOrder) {
         service.LogEvent("b", {});
         EXPECT_EQ(service.PendingLines(), 2u);
         int errors = 0;
-        for (const auto& line : platform::Debug::Captured()) errors += line.level == platform::LogLevel::Error;
+        for (const auto& line : platform::Debug::Captured())
+            errors += line.level == platform::LogLevel::Error;
         EXPECT_EQ(errors, 1);
 
         std::filesystem::remove(mountPoint.File("filler"));
