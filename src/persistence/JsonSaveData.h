@@ -2,7 +2,8 @@
 // The one JSON document slot of the save: the shop's facility records, under "SaveDataJson".
 // The text is compact and keeps the members in declaration order, e.g.
 //   {"ObjRlsSaveData":[{"FacilityID":3000,"ID":0,"Paid":50,"ItemCount":3}]}
-// Reading ignores members it does not know and reads missing or non-integer ones as 0.
+// Reading ignores members it does not know and reads missing ones as 0. A record with a member
+// that is not a 32-bit integer is unreadable and left out; Paid and ItemCount below 0 read as 0.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,13 +20,21 @@ class JsonSaveData {
     // In the order the records were first created.
     std::vector<ReleaseSaveData> ObjRlsSaveData;
 
-    // A text that is absent, empty or not a JSON object leaves Data as it was.
+    // An absent entry (first run) leaves Data as it was. A damaged one is kept aside first (see
+    // DamagedRecord) and the player told: an entry that does not read as a document leaves Data
+    // as it was; one with unreadable records makes Data of the records that read.
     static void Load();
     // Writes Data under SaveKey and flushes the store.
     static void Save();
     // Writes Data under SaveKey without flushing, so a caller can put more into the same flush.
     static void SetData();
 
-    std::string ToText() const;
+    enum class ReadResult { Whole, Partial, Unreadable };
+    // Partial: some records could not be read and were left out; why says what was wrong (also
+    // for Unreadable, when out is left alone).
+    static ReadResult Read(std::string_view text, JsonSaveData& out, std::string& why);
+    // True unless Unreadable.
     static bool TryParse(std::string_view text, JsonSaveData& out);
+
+    std::string ToText() const;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "persistence/DamagedRecord.h"
 #include "persistence/User.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -111,6 +112,28 @@ bool RecordStore::TryParseInt64(std::string_view text, int64_t& out) {
     return ParseWhole(text, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), out);
 }
 
+namespace {
+
+// The stored value under key as text, whatever its kind.
+std::string StoredText(const std::string& key) {
+    switch (Prefs::KindOf(key).value_or(platform::PrefsKind::String)) {
+        case platform::PrefsKind::Int:
+            return std::to_string(Prefs::GetInt(key));
+        case platform::PrefsKind::Float:
+            return RecordStore::FloatText(Prefs::GetFloat(key));
+        case platform::PrefsKind::String:
+            break;
+    }
+    return Prefs::GetString(key);
+}
+
+// A field the store holds in a form it cannot read still reads as its kind's rule says (as absent,
+// or pieces as 0); what was stored is kept aside first, since the next save of the record
+// replaces it.
+void KeepAside(const std::string& key, const char* why) { DamagedRecord::KeepAside(key, StoredText(key), why); }
+
+}  // namespace
+
 void RecordStore::Load(std::string_view typeName, std::string_view suffix,
                        const std::vector<RecordField>& fields) {
     for (const RecordField& field : fields) {
@@ -118,32 +141,46 @@ void RecordStore::Load(std::string_view typeName, std::string_view suffix,
         const std::string listKey = base + User::ListKeySuffix;
         if (!Prefs::HasKey(base) && !Prefs::HasKey(listKey)) continue;
 
+        const auto readAs = [&](bool ok, const std::string& key) {
+            if (!ok && Prefs::HasKey(key)) KeepAside(key, "holds another kind of value; the field keeps its value");
+        };
         // A stored value of another kind than the field reads as absent: the field keeps its value.
         std::visit(
             [&](auto&& target) {
                 using T = std::decay_t<decltype(target)>;
                 if constexpr (std::is_same_v<T, float*>) {
-                    Prefs::TryGetFloat(base, *target);
+                    readAs(Prefs::TryGetFloat(base, *target), base);
                 } else if constexpr (std::is_same_v<T, bool*>) {
                     int32_t v = 0;
-                    if (Prefs::TryGetInt(base, v)) *target = v != 0;
+                    const bool ok = Prefs::TryGetInt(base, v);
+                    if (ok) *target = v != 0;
+                    readAs(ok, base);
                 } else if constexpr (std::is_same_v<T, int32_t*>) {
-                    Prefs::TryGetInt(base, *target);
+                    readAs(Prefs::TryGetInt(base, *target), base);
                 } else if constexpr (std::is_same_v<T, RecordField::EnumRef>) {
                     int32_t v = 0;
-                    if (Prefs::TryGetInt(base, v)) target.Set(v);
+                    const bool ok = Prefs::TryGetInt(base, v);
+                    if (ok) target.Set(v);
+                    readAs(ok, base);
                 } else if constexpr (std::is_same_v<T, std::string*>) {
-                    Prefs::TryGetString(base, *target);
+                    readAs(Prefs::TryGetString(base, *target), base);
                 } else if constexpr (std::is_same_v<T, int64_t*>) {
                     std::string text;
                     int64_t v = 0;
-                    if (Prefs::TryGetString(base, text) && TryParseInt64(text, v)) *target = v;
+                    if (!Prefs::TryGetString(base, text)) {
+                        readAs(false, base);
+                    } else if (TryParseInt64(text, v)) {
+                        *target = v;
+                    } else {
+                        KeepAside(base, "is not a whole number; the field keeps its value");
+                    }
                 } else if constexpr (std::is_same_v<T, std::vector<float>*> ||
                                      std::is_same_v<T, std::vector<int32_t>*>) {
                     std::string text;
-                    if (!Prefs::TryGetString(listKey, text)) return;
+                    if (!Prefs::TryGetString(listKey, text)) return readAs(false, listKey);
                     target->clear();
                     if (text.empty()) return;
+                    bool damaged = false;
                     for (std::string_view piece : Split(text, User::ListKeyseparator)) {
                         typename std::remove_pointer_t<T>::value_type v{};
                         bool parsed = false;
@@ -152,21 +189,26 @@ void RecordStore::Load(std::string_view typeName, std::string_view suffix,
                         } else {
                             parsed = TryParseInt32(piece, v);
                         }
+                        damaged |= !parsed;
                         target->push_back(parsed ? v : 0);  // a bad piece keeps its place as 0
                     }
+                    if (damaged) KeepAside(listKey, "has pieces that are not numbers; they read as 0");
                 } else if constexpr (std::is_same_v<T, std::map<float, bool>*>) {
                     std::string text;
-                    if (!Prefs::TryGetString(listKey, text)) return;
+                    if (!Prefs::TryGetString(listKey, text)) return readAs(false, listKey);
+                    bool damaged = false;
                     for (std::string_view piece : Split(text, User::ListKeyseparator)) {
                         const int32_t flag =
                             Prefs::GetInt(base + User::ListValueSuffixSeparator + std::string(piece));
                         float k = 0;
                         if (!TryParseFloat(piece, k) || std::isnan(k)) {
                             platform::Debug::Log("parse error @ load savedata : " + std::string(piece));
+                            damaged = true;
                             continue;
                         }
                         (*target)[k] = flag != 0;
                     }
+                    if (damaged) KeepAside(listKey, "has keys that are not numbers; they are left out");
                 }
             },
             field.Value);
@@ -215,4 +257,12 @@ void RecordStore::SetData(std::string_view typeName, std::string_view suffix,
             },
             field.Value);
     }
+}
+
+void RecordStore::Clamp(std::string_view typeName, const char* fieldName, int32_t& value, int32_t lo, int32_t hi) {
+    if (value >= lo && value <= hi) return;
+    const int32_t pinned = value < lo ? lo : hi;
+    platform::Debug::LogWarning(BaseKey(typeName, {}, fieldName) + " " + std::to_string(value) +
+                                " is out of range; read as " + std::to_string(pinned));
+    value = pinned;
 }

@@ -27,4 +27,8 @@ class RecordStore {
     static bool TryParseFloat(std::string_view text, float& out);
     static bool TryParseInt32(std::string_view text, int32_t& out);
     static bool TryParseInt64(std::string_view text, int64_t& out);
+
+    // Stored numbers are outside input: a value read outside [lo, hi] is pinned to the nearer
+    // end, with a warning naming the field's key.
+    static void Clamp(std::string_view typeName, const char* fieldName, int32_t& value, int32_t lo, int32_t hi);
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "persistence/SaveFixture.h"
 
 namespace {
@@ -27,38 +29,74 @@ TEST_F(JsonSaveDataTest, SavesTheExactCompactTextUnderItsKeyAndFlushes) {
     EXPECT_TRUE(Same(JsonSaveData::Data.ObjRlsSaveData[0], {3000, 0, 50, 3}));
 }
 
-TEST_F(JsonSaveDataTest, ReadingIgnoresUnknownMembersAndReadsMissingOrOddOnesAsZero) {
+TEST_F(JsonSaveDataTest, ReadingIgnoresUnknownMembersAndLeavesOutRecordsThatDoNotRead) {
     JsonSaveData parsed;
-    ASSERT_TRUE(JsonSaveData::TryParse(
-        R"({"Other":1,"ObjRlsSaveData":[{"Extra":"x","ItemCount":4,"ID":2,"FacilityID":2001},)"
-        R"({"FacilityID":100,"Paid":"12"},{"FacilityID":1000,"Paid":2.5,"ItemCount":9999999999},7,)"
-        R"({"FacilityID":-5,"ID":-1}]})",
-        parsed));
-    ASSERT_EQ(parsed.ObjRlsSaveData.size(), 4u);  // the bare 7 is no record
+    std::string why;
+    ASSERT_EQ(JsonSaveData::Read(
+                  R"({"Other":1,"ObjRlsSaveData":[{"Extra":"x","ItemCount":4,"ID":2,"FacilityID":2001},)"
+                  R"({"FacilityID":100,"Paid":"12"},{"FacilityID":1000,"Paid":2.5},7,)"
+                  R"({"FacilityID":1000,"ItemCount":9999999999},{"FacilityID":-5,"ID":-1},)"
+                  R"({"FacilityID":3000,"Paid":-2147483648,"ItemCount":-1}]})",
+                  parsed, why),
+              JsonSaveData::ReadResult::Partial);
+    EXPECT_EQ(why, "has 4 unreadable records");
+    ASSERT_EQ(parsed.ObjRlsSaveData.size(), 3u);
     EXPECT_TRUE(Same(parsed.ObjRlsSaveData[0], {2001, 2, 0, 4}));
-    EXPECT_TRUE(Same(parsed.ObjRlsSaveData[1], {100, 0, 0, 0}));
-    EXPECT_TRUE(Same(parsed.ObjRlsSaveData[2], {1000, 0, 0, 0}));
-    EXPECT_TRUE(Same(parsed.ObjRlsSaveData[3], {-5, -1, 0, 0}));
+    EXPECT_TRUE(Same(parsed.ObjRlsSaveData[1], {-5, -1, 0, 0}));
+    EXPECT_TRUE(Same(parsed.ObjRlsSaveData[2], {3000, 0, 0, 0}));  // below 0 reads as 0
+    EXPECT_TRUE(platform::Debug::Contains("(3000, 0) Paid -2147483648 is out of range", platform::LogLevel::Warning));
 
-    ASSERT_TRUE(JsonSaveData::TryParse("{}", parsed));
+    EXPECT_EQ(JsonSaveData::Read("{}", parsed, why), JsonSaveData::ReadResult::Whole);
     EXPECT_TRUE(parsed.ObjRlsSaveData.empty());
 }
 
-TEST_F(JsonSaveDataTest, AnUnreadableDocumentLeavesDataAsItWas) {
-    JsonSaveData::Load();  // first run: nothing stored
+// Whatever the entry holds, reading never loses it: what does not read is kept aside first, and
+// a second damage gets a copy of its own.
+TEST_F(JsonSaveDataTest, AnUnreadableDocumentLeavesDataAsItWasAndIsKeptAside) {
+    JsonSaveData::Load();  // first run: nothing stored, nothing kept aside
     EXPECT_TRUE(JsonSaveData::Data.ObjRlsSaveData.empty());
+    EXPECT_TRUE(Stored().empty());
 
     JsonSaveData::Data.ObjRlsSaveData = {{3000, 0, 50, 3}};
-    for (const char* text : {"", "{\"ObjRlsSaveData\":[", "not json", "[1,2]", "42", "\xff\xfe"}) {
+    const std::string texts[] = {"",   "{\"ObjRlsSaveData\":[", "not json", "[]", "null", "42", "[1,2]",
+                                 "\xff\xfe", R"({"ObjRlsSaveData":{}})", R"({"ObjRlsSaveData":null})"};
+    int n = 0;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
         platform::Prefs::SetString(JsonSaveData::SaveKey, text);
+        platform::Prefs::Save();
         JsonSaveData::Load();
-        ASSERT_EQ(JsonSaveData::Data.ObjRlsSaveData.size(), 1u) << text;
-        EXPECT_TRUE(Same(JsonSaveData::Data.ObjRlsSaveData[0], {3000, 0, 50, 3})) << text;
+        ASSERT_EQ(JsonSaveData::Data.ObjRlsSaveData.size(), 1u);
+        EXPECT_TRUE(Same(JsonSaveData::Data.ObjRlsSaveData[0], {3000, 0, 50, 3}));
+        const std::string aside = "SaveDataJson.damaged." + std::to_string(++n);
+        ASSERT_TRUE(Stored().count(aside));
+        EXPECT_EQ(std::get<std::string>(Stored().at(aside)), text);
+        EXPECT_EQ(std::get<std::string>(Stored().at("SaveDataJson")), text);  // reading never rewrites it
+        EXPECT_TRUE(platform::Debug::Contains("kept as " + aside, platform::LogLevel::Error));
     }
-    platform::Prefs::SetInt(JsonSaveData::SaveKey, 1);
+    EXPECT_EQ(std::get<std::string>(Stored().at("SaveDataJson.damaged.1")), "");
+
+    platform::Prefs::SetInt(JsonSaveData::SaveKey, 7);
+    platform::Prefs::Save();
     JsonSaveData::Load();
     EXPECT_EQ(JsonSaveData::Data.ObjRlsSaveData.size(), 1u);
-    EXPECT_EQ(Stored().count("SaveDataJson"), 0u);  // reading never rewrites the entry
+    EXPECT_EQ(std::get<std::string>(Stored().at("SaveDataJson.damaged." + std::to_string(++n))), "7");
+}
+
+// One bad record costs that record only; the rest of the shop comes back.
+TEST_F(JsonSaveDataTest, RecordsThatReadSurviveABadOne) {
+    const std::string text = R"({"ObjRlsSaveData":[{"FacilityID":1000,"ID":0,"Paid":0,"ItemCount":2},)"
+                             R"({"FacilityID":3000,"ID":0,"Paid":"fifty","ItemCount":3},)"
+                             R"({"FacilityID":2000,"ID":0,"Paid":20,"ItemCount":1}]})";
+    platform::Prefs::SetString(JsonSaveData::SaveKey, text);
+    platform::Prefs::Save();
+    JsonSaveData::Load();
+    ASSERT_EQ(JsonSaveData::Data.ObjRlsSaveData.size(), 2u);
+    EXPECT_TRUE(Same(JsonSaveData::Data.ObjRlsSaveData[0], {1000, 0, 0, 2}));
+    EXPECT_TRUE(Same(JsonSaveData::Data.ObjRlsSaveData[1], {2000, 0, 20, 1}));
+    EXPECT_EQ(std::get<std::string>(Stored().at("SaveDataJson.damaged.1")), text);
+    EXPECT_TRUE(platform::Debug::Contains("SaveDataJson has 1 unreadable record; kept as SaveDataJson.damaged.1",
+                                          platform::LogLevel::Error));
 }
 
 }  // namespace
