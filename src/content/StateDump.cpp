@@ -1,7 +1,10 @@
 #include "content/StateDump.h"
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
+#include "framework/SystemMessage.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "session/Const.h"
@@ -39,6 +42,22 @@ int StoredOf(ShopReleaseObject* o) {
     if (auto* r = dynamic_cast<CashRegister*>(o)) return r->Storage().Value;
     if (auto* k = dynamic_cast<Clerk*>(o)) return k->Storage() ? k->Storage()->Count() : 0;
     return 0;
+}
+
+// A JSON writer turns NaN and infinities into null; a reader expecting a number then fails. The
+// dump always holds numbers: NaN as 0, infinities as the largest float of their sign.
+void FiniteNumbers(nlohmann::json& j) {
+    if (j.is_number_float()) {
+        const double v = j.get<double>();
+        if (std::isnan(v)) {
+            j = 0.0;
+        } else if (std::isinf(v)) {
+            const double max = std::numeric_limits<float>::max();
+            j = v > 0 ? max : -max;
+        }
+    } else if (j.is_structured()) {
+        for (auto& e : j) FiniteNumbers(e);
+    }
 }
 
 }  // namespace
@@ -89,9 +108,16 @@ nlohmann::json StateDump::Build(StageBase* stage, Human* avatar, int64_t frame, 
     }
     out["objects"] = objects;
     out["clerks"] = clerks;
+    SystemMessage* msg = SystemMessage::Inst();
+    out["systemMessage"] = msg && msg->IsShown() ? msg->Label().text : std::string();
+    FiniteNumbers(out);
     return out;
 }
 
-std::string StateDump::ToText(const nlohmann::json& dump) { return dump.dump(); }
+std::string StateDump::ToText(const nlohmann::json& dump) {
+    nlohmann::json copy = dump;  // front ends add their own fields after Build
+    FiniteNumbers(copy);
+    return copy.dump();
+}
 
 }  // namespace content

@@ -1,7 +1,8 @@
 #pragma once
 // The state of a running shop as one JSON object, for tests and tools: time, frame, coins, sales,
 // customers, the avatar, every unlockable (state "hidden", "floor" or "open", paid, cost, saved
-// count and what its storage holds now) and the clerks.
+// count and what its storage holds now), the clerks and the system message on show ("" when
+// none). Every number is a number: NaN and infinities never reach the text as null.
 #include <cstdint>
 
 #include <nlohmann/json.hpp>

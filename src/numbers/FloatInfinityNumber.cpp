@@ -6,31 +6,56 @@
 
 #include "numbers/ListInfinityNumber.h"
 #include "numbers/NumberText.h"
+#include "platform/Log.h"
 
 namespace Util {
 
 namespace {
 
+// Infinity and NaN never enter a currency value: a non-finite operand is refused (the value
+// stays as it was), and a result past the float's range stops at the largest float. Worked in
+// double and rounded once, which gives the same float as float arithmetic would.
+bool Refused(float operand, const char* what) {
+    if (std::isfinite(operand)) return false;
+    platform::Debug::LogWarning(std::string("FloatInfinityNumber: ") + what + " of a non-finite amount refused");
+    return true;
+}
+
+float Saturate(double v) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (std::isnan(v)) return 0.0f;
+    if (v > kMax) return std::numeric_limits<float>::max();
+    if (v < -kMax) return -std::numeric_limits<float>::max();
+    return static_cast<float>(v);
+}
+
 float ScaleByDigits(float value, int32_t digits) {
-    // 0 times an overflowing power would be NaN; zero stays zero however far it is moved.
+    // Zero stays zero however far it is moved (0 times an overflowing power would be NaN).
     if (value == 0.0f || digits == 0) return value;
-    return static_cast<float>(static_cast<double>(value) * std::pow(10.0, digits));
+    return Saturate(static_cast<double>(value) * std::pow(10.0, digits));
 }
 
 }  // namespace
 
-FloatInfinityNumber::FloatInfinityNumber(float value, int32_t digits) : Value(ScaleByDigits(value, digits)) {}
+FloatInfinityNumber::FloatInfinityNumber(float value, int32_t digits)
+    : Value(Refused(value, "a number") ? 0.0f : ScaleByDigits(value, digits)) {}
 
 FloatInfinityNumber::FloatInfinityNumber(std::string_view value) {
     float parsed = 0.0f;
-    if (NumberText::TryParse(value, parsed)) Value = parsed;
+    if (NumberText::TryParse(value, parsed) && std::isfinite(parsed)) Value = parsed;
 }
 
-void FloatInfinityNumber::Add(float value) { Value += value; }
-void FloatInfinityNumber::Add(const FloatInfinityNumber& addValue) { Value += addValue.Value; }
-void FloatInfinityNumber::Use(float value) { Value -= value; }
-void FloatInfinityNumber::Use(const FloatInfinityNumber& useValue) { Value -= useValue.Value; }
-void FloatInfinityNumber::Mul(float mulValue) { Value *= mulValue; }
+void FloatInfinityNumber::Add(float value) {
+    if (!Refused(value, "Add")) Value = Saturate(static_cast<double>(Value) + value);
+}
+void FloatInfinityNumber::Add(const FloatInfinityNumber& addValue) { Add(addValue.Value); }
+void FloatInfinityNumber::Use(float value) {
+    if (!Refused(value, "Use")) Value = Saturate(static_cast<double>(Value) - value);
+}
+void FloatInfinityNumber::Use(const FloatInfinityNumber& useValue) { Use(useValue.Value); }
+void FloatInfinityNumber::Mul(float mulValue) {
+    if (!Refused(mulValue, "Mul")) Value = Saturate(static_cast<double>(Value) * mulValue);
+}
 void FloatInfinityNumber::AddDigits(int32_t digits) { Value = ScaleByDigits(Value, digits); }
 
 bool FloatInfinityNumber::CanPay(float value) const { return value <= Value; }
@@ -93,7 +118,7 @@ std::string FloatInfinityNumber::ToCounterText() const {
     return ToCounterText(value, unit);
 }
 
-FloatInfinityNumber FloatInfinityNumber::Exp(float power) { return FloatInfinityNumber(std::exp(power)); }
+FloatInfinityNumber FloatInfinityNumber::Exp(float power) { return FloatInfinityNumber(Saturate(std::exp(power))); }
 
 void FloatInfinityNumber::Test() { ListInfinityNumber::Test(); }
 

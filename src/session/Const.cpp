@@ -1,11 +1,17 @@
 #include "session/Const.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 
 #include "numbers/NumberText.h"
+#include "persistence/DamagedRecord.h"
+#include "persistence/JsonSaveData.h"
+#include "persistence/RecordStore.h"
 #include "persistence/UserData.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "session/Game.h"
 
 static_assert(User::Data::ParamCnt == 3, "Const::ParamCnt and the save record's level count must agree");
@@ -18,16 +24,43 @@ namespace {
 bool g_isCoinLoaded = false;
 bool g_isTotalCoinLoaded = false;
 
-// Stored text is outside input: anything that does not read as a number counts as 0.
-Util::FloatInfinityNumber ParseSaved(const std::string& text, std::string_view field) {
+// Stored text is outside input. A balance is a finite number not below 0 (spending is always
+// checked first, so the game never stores less); anything else is damaged: the text is kept
+// aside before it can be replaced, the player is told, and the value reads as 0.
+Util::FloatInfinityNumber ParseSaved(const std::string& text, const char* field) {
+    const std::string key = RecordStore::BaseKey(User::Data::TypeName, {}, field);
+    const char* why = nullptr;
     float value = 0;
+    // A number stored where the text belongs was kept aside by the record store already.
     if (!Util::NumberText::TryParse(text, value)) {
-        std::string line = "User+Data_";
-        line.append(field).append(" is not a number (\"").append(text.substr(0, 64)).append("\"); read as 0");
-        platform::Debug::LogError(line);
-        return Util::FloatInfinityNumber();
+        why = "is not a number";
+    } else if (!std::isfinite(value)) {
+        why = "is not a finite number";
+    } else if (value < 0) {
+        why = "is negative";
     }
-    return Util::FloatInfinityNumber(value);
+    if (!why) return Util::FloatInfinityNumber(value);
+    std::string line = "(\"";
+    line.append(text.substr(0, 64)).append("\") ").append(why).append(", read as 0");
+    DamagedRecord::KeepAside(key, text, line);
+    return Util::FloatInfinityNumber();
+}
+
+// Everything ever earned is at least what is held plus what was paid into floors; a total below
+// that (an old or damaged record) is raised to it.
+void RaiseTotalToHeldAndPaid() {
+    double paid = 0;
+    for (const ReleaseSaveData& r : JsonSaveData::Data.ObjRlsSaveData) paid += r.Paid;
+    const double need = static_cast<double>(Coin.Value) + paid;
+    if (static_cast<double>(TotalCoin.Value) >= need) return;
+    constexpr float kMax = std::numeric_limits<float>::max();
+    float raised = need >= static_cast<double>(kMax) ? kMax : static_cast<float>(need);
+    if (static_cast<double>(raised) < need) raised = std::nextafter(raised, kMax);
+    platform::Debug::LogWarning("User+Data_Score " + TotalCoin.ToStringRaw() + " is below coins " +
+                                Coin.ToStringRaw() + " + paid " + Util::NumberText::General(static_cast<float>(paid)) +
+                                "; raised to " + Util::NumberText::General(raised));
+    TotalCoin = Util::FloatInfinityNumber(raised);
+    SaveCoin();
 }
 
 }  // namespace
@@ -73,6 +106,7 @@ void SaveCoin() {
 }
 
 void LoadCoin() {
+    const bool first = !g_isCoinLoaded || !g_isTotalCoinLoaded;
     if (!g_isCoinLoaded) {
         Coin = ParseSaved(User::Data::CoinStr, "CoinStr");
         g_isCoinLoaded = true;
@@ -81,6 +115,7 @@ void LoadCoin() {
         TotalCoin = ParseSaved(User::Data::Score, "Score");
         g_isTotalCoinLoaded = true;
     }
+    if (first) RaiseTotalToHeldAndPaid();
 }
 
 bool IsCoinLoaded() { return g_isCoinLoaded && g_isTotalCoinLoaded; }

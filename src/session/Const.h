@@ -72,8 +72,10 @@ void UseCoin(const Util::FloatInfinityNumber& value);
 void SaveCoin();
 
 // Parses the balance from the loaded save record, each value only if not loaded yet in this
-// process (a scene reload keeps the balance in memory). A stored text that is not a number reads
-// as 0 and is logged as an error.
+// process (a scene reload keeps the balance in memory). A stored text that is not a finite number
+// of at least 0 is damaged: it is kept aside (DamagedRecord), the player is told, and it reads as
+// 0. Call it after the facility document is loaded: a total earned below the balance plus
+// everything paid into floors is raised to that sum, with a warning in the log.
 void LoadCoin();
 bool IsCoinLoaded();
 // Forgets the balance as a new process would (tests).

@@ -83,7 +83,7 @@ TEST(FloatInfinityNumber, Arithmetic) {
     EXPECT_EQ(n.Value, -3.0f);
 
     EXPECT_EQ(FloatInfinityNumber(0.0f, 400).Value, 0.0f);
-    EXPECT_EQ(FloatInfinityNumber(1.0f, 400).Value, kInf);
+    EXPECT_EQ(FloatInfinityNumber(1.0f, 400).Value, std::numeric_limits<float>::max());
     EXPECT_NEAR(FloatInfinityNumber::Exp(1.0f).Value, 2.7182817f, 1e-6f);
 }
 
@@ -97,12 +97,55 @@ TEST(FloatInfinityNumber, CanPay) {
         EXPECT_EQ(FloatInfinityNumber(balance).CanPay(FloatInfinityNumber(cost)), expected)
             << balance << " " << cost;
     }
-    EXPECT_FALSE(FloatInfinityNumber(std::nanf("")).CanPay(0.0f));
+}
+
+// Infinity and NaN never enter a currency value: a non-finite operand is refused and a result past
+// the float's range stops at the largest float, so the balance is always a number.
+TEST(FloatInfinityNumber, InfinityAndNaNNeverEnter) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    const float nan = std::nanf("");
+    const auto add = [](float start, float v) { FloatInfinityNumber n(start); n.Add(v); return n.Value; };
+    const auto addNumber = [](float start, float v) {
+        FloatInfinityNumber n(start);
+        FloatInfinityNumber by;
+        by.Value = v;  // a value that got in some other way
+        n.Add(by);
+        return n.Value;
+    };
+    const auto use = [](float start, float v) { FloatInfinityNumber n(start); n.Use(v); return n.Value; };
+    const auto mul = [](float start, float v) { FloatInfinityNumber n(start); n.Mul(v); return n.Value; };
+    const std::pair<float, float> cases[] = {
+        {FloatInfinityNumber(kInf).Value, 0},
+        {FloatInfinityNumber(-kInf, 2).Value, 0},
+        {FloatInfinityNumber(nan).Value, 0},
+        {FloatInfinityNumber(std::string_view("Infinity")).Value, 0},
+        {FloatInfinityNumber(std::string_view("-inf")).Value, 0},
+        {FloatInfinityNumber(std::string_view("1e39")).Value, 0},
+        {FloatInfinityNumber(std::string_view("NaN")).Value, 0},
+        {add(5, kInf), 5},
+        {add(5, nan), 5},
+        {addNumber(5, kInf), 5},
+        {addNumber(5, nan), 5},
+        {use(5, -kInf), 5},
+        {use(5, nan), 5},
+        {mul(5, kInf), 5},
+        {mul(5, nan), 5},
+        {add(kMax, kMax), kMax},
+        {use(-kMax, kMax), -kMax},
+        {mul(1e30f, -1e30f), -kMax},
+        {mul(0, 1e30f), 0},
+        {FloatInfinityNumber(3e38f, 1).Value, kMax},
+        {FloatInfinityNumber::Exp(100).Value, kMax},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].first, cases[i].second) << "case " << i;
+    FloatInfinityNumber big(1e38f);
+    big.AddDigits(5);
+    EXPECT_EQ(big.Value, kMax);
 }
 
 TEST(FloatInfinityNumber, RawTextReadsBackExactly) {
-    const float cases[] = {0.0f,          1.0f,   12.5f,  0.1f, 1234567.0f, 123456789.0f,   1e20f,
-                           3.4028235e38f, 1e-10f, -5.25f, kInf, -kInf,      1.17549435e-38f};
+    const float cases[] = {0.0f,          1.0f,   12.5f,  0.1f, 1234567.0f, 123456789.0f,
+                           1e20f,         1e-10f, -5.25f, 3.4028235e38f, 1.17549435e-38f};
     for (float value : cases) {
         const FloatInfinityNumber n(value);
         const std::string raw = n.ToStringRaw();
@@ -112,12 +155,14 @@ TEST(FloatInfinityNumber, RawTextReadsBackExactly) {
     EXPECT_EQ(FloatInfinityNumber(1000000.0f).ToStringRaw(), "1000000");
     EXPECT_EQ(FloatInfinityNumber(12.5f).ToStringRaw(), "12.5");
     EXPECT_EQ(FloatInfinityNumber(1e20f).ToStringRaw(), "1E+20");
-    EXPECT_EQ(FloatInfinityNumber(std::nanf("")).TryParse().first, false);
+    FloatInfinityNumber nan;
+    nan.Value = std::nanf("");  // only by assigning the field
+    EXPECT_EQ(nan.TryParse().first, false);
 }
 
 TEST(FloatInfinityNumber, SaveTextThatIsNotANumberGivesZero) {
     const std::pair<std::string, float> cases[] = {
-        {"123.5", 123.5f}, {" 42 ", 42.0f}, {"1E+20", 1e20f}, {"-7", -7.0f}, {"1e39", kInf},
+        {"123.5", 123.5f}, {" 42 ", 42.0f}, {"1E+20", 1e20f}, {"-7", -7.0f}, {"1e39", 0.0f},
         {"", 0.0f},        {"abc", 0.0f},   {"12abc", 0.0f},  {"NaN", 0.0f}, {"0x10", 0.0f},
         {"1,5", 0.0f},     {".", 0.0f},     {"1e", 0.0f},     {"--1", 0.0f}, {std::string("1\0", 2), 0.0f},
     };
@@ -126,12 +171,16 @@ TEST(FloatInfinityNumber, SaveTextThatIsNotANumberGivesZero) {
 }
 
 TEST(FloatInfinityNumber, NonFiniteValuesStillDisplay) {
-    EXPECT_EQ(FloatInfinityNumber(std::nanf("")).ToString(), "0");
-    EXPECT_EQ(FloatInfinityNumber(kInf).ToString(),
-              FloatInfinityNumber(std::numeric_limits<float>::max()).ToString());
-    EXPECT_EQ(FloatInfinityNumber(kInf).ToCounterText(), FloatInfinityNumber(3.4e38f).ToCounterText());
-    EXPECT_EQ(FloatInfinityNumber(-kInf).ToString(),
-              FloatInfinityNumber(-std::numeric_limits<float>::max()).ToString());
+    // The entry points refuse them; a value assigned straight to the field must still display.
+    const auto holding = [](float v) {
+        FloatInfinityNumber n;
+        n.Value = v;
+        return n;
+    };
+    EXPECT_EQ(holding(std::nanf("")).ToString(), "0");
+    EXPECT_EQ(holding(kInf).ToString(), FloatInfinityNumber(std::numeric_limits<float>::max()).ToString());
+    EXPECT_EQ(holding(kInf).ToCounterText(), FloatInfinityNumber(3.4e38f).ToCounterText());
+    EXPECT_EQ(holding(-kInf).ToString(), FloatInfinityNumber(-std::numeric_limits<float>::max()).ToString());
 }
 
 TEST(FloatInfinityNumber, TestLogsEveryUnitInMagenta) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "persistence/SaveFixture.h"
@@ -113,29 +114,87 @@ TEST_F(CoinTest, NumberFormSpendingSurvivesARestart) {
     EXPECT_EQ(Const::TotalCoin.Value, 250);
 }
 
-TEST_F(CoinTest, LoadingParsesTheSaveTextsAndReadsGarbageAsZero) {
+// A balance text that is not a finite amount of at least 0 is damaged: read as 0, but the stored
+// text survives under an aside key before the next write replaces it.
+TEST_F(CoinTest, ADamagedBalanceTextIsKeptAsideAndReadAsZero) {
     struct Case {
         const char* coinStr;
         float coin;
-        bool logsError;
+        bool damaged;
     };
     const Case cases[] = {
-        {"12.5", 12.5f, false}, {"0", 0, false},    {"1.5E+20", 1.5e20f, false},
-        {"abc", 0, true},       {"12abc", 0, true}, {"", 0, true},
-        {"NaN", 0, true},
+        {"12.5", 12.5f, false}, {"0", 0, false},         {"1.5E+20", 1.5e20f, false}, {"abc", 0, true},
+        {"12abc", 0, true},     {"", 0, true},           {"NaN", 0, true},            {"Infinity", 0, true},
+        {"1e39", 0, true},      {"-Infinity", 0, true},  {"-5", 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coinStr);
         platform::Debug::ClearCaptured();
+        Relaunch();
+        platform::Prefs::DeleteAll();
+        platform::Prefs::SetString("User+Data_CoinStr", c.coinStr);
+        platform::Prefs::SetString("User+Data_Score", "1E+21");
+        platform::Prefs::Save();
         Const::UnloadCoin();
-        User::Data::CoinStr = c.coinStr;
-        User::Data::Score = "300";
-        Const::LoadCoin();
+        Boot();
         EXPECT_TRUE(Const::IsCoinLoaded());
         EXPECT_EQ(Const::Coin.Value, c.coin);
-        EXPECT_EQ(Const::TotalCoin.Value, 300);
-        EXPECT_EQ(platform::Debug::Contains("CoinStr is not a number", platform::LogLevel::Error),
-                  c.logsError);
+        EXPECT_EQ(Const::TotalCoin.Value, 1e21f);
+        EXPECT_EQ(platform::Debug::Contains("User+Data_CoinStr (", platform::LogLevel::Error), c.damaged);
+        const auto aside = Stored().find("User+Data_CoinStr.damaged.1");
+        ASSERT_EQ(aside != Stored().end(), c.damaged);
+        if (c.damaged) EXPECT_EQ(std::get<std::string>(aside->second), c.coinStr);
+
+        // The next save writes the balance it has; the copy stays.
+        User::Data::StaticSave();
+        EXPECT_EQ(Stored().count("User+Data_CoinStr.damaged.1"), c.damaged ? 1u : 0u);
+    }
+}
+
+TEST_F(CoinTest, ASecondDamageIsKeptBesideTheFirstAndANumberKindIsDamageToo) {
+    platform::Prefs::SetString("User+Data_Score", "oops");
+    platform::Prefs::SetInt("User+Data_CoinStr", 250);  // a number where its text belongs
+    platform::Prefs::Save();
+    Boot();
+    EXPECT_EQ(Const::Coin.Value, 0);
+    EXPECT_EQ(std::get<std::string>(Stored().at("User+Data_CoinStr.damaged.1")), "250");
+    EXPECT_EQ(std::get<std::string>(Stored().at("User+Data_Score.damaged.1")), "oops");
+    User::Data::StaticSave();
+
+    Relaunch();
+    platform::Prefs::SetString("User+Data_Score", "again");
+    platform::Prefs::Save();
+    Const::UnloadCoin();
+    Boot();
+    EXPECT_EQ(std::get<std::string>(Stored().at("User+Data_Score.damaged.1")), "oops");
+    EXPECT_EQ(std::get<std::string>(Stored().at("User+Data_Score.damaged.2")), "again");
+}
+
+// Coins held plus everything paid into floors were all earned: a smaller total is raised to it.
+TEST_F(CoinTest, ATotalBelowCoinsAndPaidIsRaisedToTheirSum) {
+    const std::tuple<const char*, float, const char*> cases[] = {
+        {"150", 150, R"({"ObjRlsSaveData":[{"FacilityID":3000,"ID":0,"Paid":30,"ItemCount":0},)"
+                     R"({"FacilityID":2000,"ID":0,"Paid":20,"ItemCount":5}]})"},
+        {"40", 150, R"({"ObjRlsSaveData":[{"FacilityID":3000,"ID":0,"Paid":30,"ItemCount":0},)"
+                    R"({"FacilityID":2000,"ID":0,"Paid":20,"ItemCount":5}]})"},
+        {"500", 500, R"({"ObjRlsSaveData":[]})"},
+    };
+    for (const auto& [score, total, doc] : cases) {
+        SCOPED_TRACE(score);
+        platform::Debug::ClearCaptured();
+        Relaunch();
+        platform::Prefs::SetString("User+Data_CoinStr", "100");
+        platform::Prefs::SetString("User+Data_Score", score);
+        platform::Prefs::SetString("SaveDataJson", doc);
+        platform::Prefs::Save();
+        Const::UnloadCoin();
+        User::Data::StaticLoad();
+        JsonSaveData::Load();
+        Const::LoadCoin();
+        EXPECT_EQ(Const::TotalCoin.Value, total);
+        EXPECT_EQ(User::Data::Score, Const::TotalCoin.ToStringRaw());
+        EXPECT_EQ(platform::Debug::Contains("is below coins 100 + paid 50", platform::LogLevel::Warning),
+                  std::string(score) == "40");
     }
 }
 
