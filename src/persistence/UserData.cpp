@@ -45,6 +45,12 @@ const std::vector<RecordField>& User::Data::Fields() {
     return fields;
 }
 
+void User::Data::ClampLoaded() {
+    RecordStore::Clamp(TypeName, "StageID", StageID, 0, MaxStageID);
+    RecordStore::Clamp(TypeName, "StageDispOffset", StageDispOffset, 0, MaxStageDispOffset);
+    RecordStore::Clamp(TypeName, "SaveStageID", SaveStageID, -1, MaxStageID);
+}
+
 int32_t User::Data::GetLv(int32_t lvID) {
     if (!ValidLv(lvID)) return 0;
     const float v = Lv[static_cast<size_t>(lvID)];

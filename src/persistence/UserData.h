@@ -40,6 +40,12 @@ struct User::Data : User::DataUtil<User::Data> {
     static inline std::string SaveDataJson = "";
 
     static const std::vector<RecordField>& Fields();
+    // Stage numbers no play reaches, low enough that StageNo() and a stage won after it never
+    // overflow.
+    static constexpr int32_t MaxStageID = 1'000'000'000;
+    static constexpr int32_t MaxStageDispOffset = 1'000'000'000;
+    // Run by StaticLoad: the stage numbers into their ranges (the carried fields stay as stored).
+    static void ClampLoaded();
 
     static int32_t StageNo() { return StageID + StageDispOffset; }
 

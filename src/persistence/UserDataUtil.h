@@ -1,7 +1,8 @@
 #pragma once
 // The record store as a base of each record: `struct User::Data : User::DataUtil<User::Data>`.
 // The record supplies `TypeName` (its key prefix, e.g. "User+Data") and `Fields()`, its stored
-// fields in declaration order. Each record class has its own loaded flag.
+// fields in declaration order, and may supply `ClampLoaded()`, run after every read. Each record
+// class has its own loaded flag.
 #include <string_view>
 
 #include "persistence/RecordStore.h"
@@ -16,6 +17,8 @@ struct User::DataUtil {
     static void StaticLoad(std::string_view additionalSurfix = {}) {
         if (isDataLoaded) return;
         RecordStore::Load(T::TypeName, additionalSurfix, T::Fields());
+        // A record with numbers that have a meaningful range brings them into it here.
+        if constexpr (requires { T::ClampLoaded(); }) T::ClampLoaded();
         isDataLoaded = true;
     }
 

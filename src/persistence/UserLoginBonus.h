@@ -14,6 +14,11 @@ struct User::LoginBonus : User::DataUtil<User::LoginBonus> {
     static inline int32_t LoginCnt = 0;
 
     static const std::vector<RecordField>& Fields();
+    // A count of days no one reaches; the next receipt cannot overflow it, and the reward step
+    // taken from it is never negative.
+    static constexpr int32_t MaxLoginCnt = 1'000'000'000;
+    // Run by StaticLoad: LoginCnt into [0, MaxLoginCnt].
+    static void ClampLoaded() { RecordStore::Clamp(TypeName, "LoginCnt", LoginCnt, 0, MaxLoginCnt); }
 
     static bool CheckLoginBonus();
     static void SaveReceiveLoginBonus();

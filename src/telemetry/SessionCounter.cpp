@@ -1,5 +1,6 @@
 #include "telemetry/SessionCounter.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/Clock.h"
@@ -12,12 +13,14 @@ std::unique_ptr<SessionCounter> g_run;
 SessionCounter::SessionCounter() {
     using platform::Prefs;
     const platform::DateTime today = platform::Clock::Now();
-    _all = Prefs::GetInt(SessionKey, 0) + 1;
+    // Stored counts are outside input: one past the largest would overflow.
+    const auto next = [](int32_t stored) { return stored < 0 ? 1 : stored == INT32_MAX ? stored : stored + 1; };
+    _all = next(Prefs::GetInt(SessionKey, 0));
     int32_t year = 0, month = 0, day = 0;
     const bool sameDay = Prefs::TryGetInt(LastYearKey, year) && Prefs::TryGetInt(LastMonthKey, month) &&
                          Prefs::TryGetInt(LastDayKey, day) && year == today.Year && month == today.Month &&
                          day == today.Day;
-    _today = sameDay ? Prefs::GetInt(DaySessionKey, 0) + 1 : 1;
+    _today = sameDay ? next(Prefs::GetInt(DaySessionKey, 0)) : 1;
     Prefs::SetInt(SessionKey, _all);
     Prefs::SetInt(DaySessionKey, _today);
     Prefs::SetInt(LastYearKey, today.Year);
