@@ -32,13 +32,15 @@ std::optional<int32_t> ReadInt(const nlohmann::json& obj, const char* name) {
     return std::nullopt;
 }
 
-// Money paid and things held are never below 0; the arithmetic on them relies on it.
-int32_t NotNegative(int32_t v, const ReleaseSaveData& r, const char* name) {
-    if (v >= 0) return v;
+// Money paid and things held are never below 0, and far below where adding the takings of a
+// register or a payment could overflow; the arithmetic on them relies on both.
+int32_t InRange(int32_t v, const ReleaseSaveData& r, const char* name) {
+    if (v >= 0 && v <= JsonSaveData::MaxAmount) return v;
+    const int32_t pinned = v < 0 ? 0 : JsonSaveData::MaxAmount;
     platform::Debug::LogWarning(std::string(JsonSaveData::SaveKey) + ": record (" + std::to_string(r.FacilityID) +
                                 ", " + std::to_string(r.ID) + ") " + name + " " + std::to_string(v) +
-                                " is out of range; read as 0");
-    return 0;
+                                " is out of range; read as " + std::to_string(pinned));
+    return pinned;
 }
 
 }  // namespace
@@ -94,8 +96,8 @@ JsonSaveData::ReadResult JsonSaveData::Read(std::string_view text, JsonSaveData&
                 continue;
             }
             ReleaseSaveData r{*fac, *id, 0, 0};
-            r.Paid = NotNegative(*paid, r, "Paid");
-            r.ItemCount = NotNegative(*count, r, "ItemCount");
+            r.Paid = InRange(*paid, r, "Paid");
+            r.ItemCount = InRange(*count, r, "ItemCount");
             parsed.ObjRlsSaveData.push_back(r);
         }
     }

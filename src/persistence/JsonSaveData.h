@@ -3,7 +3,8 @@
 // The text is compact and keeps the members in declaration order, e.g.
 //   {"ObjRlsSaveData":[{"FacilityID":3000,"ID":0,"Paid":50,"ItemCount":3}]}
 // Reading ignores members it does not know and reads missing ones as 0. A record with a member
-// that is not a 32-bit integer is unreadable and left out; Paid and ItemCount below 0 read as 0.
+// that is not a 32-bit integer is unreadable and left out; Paid and ItemCount are pinned into
+// [0, MaxAmount].
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,9 @@
 class JsonSaveData {
   public:
     static constexpr const char* SaveKey = "SaveDataJson";
+    // More than any cost or cash stack reaches, with room below the 32-bit limit for what is
+    // added to it in play.
+    static constexpr int32_t MaxAmount = 1'000'000'000;
 
     // The shared document, empty until loaded or filled.
     static JsonSaveData Data;

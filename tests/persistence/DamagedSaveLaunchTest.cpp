@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
@@ -11,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "persistence/DamagedRecord.h"
+#include "persistence/JsonSaveData.h"
+#include "persistence/UserData.h"
 #include "platform/TempDir.h"
 #include "support/RunProgram.h"
 
@@ -30,6 +33,16 @@ class StoreFile {
 
     void SetText(const std::string& key, const std::string& text) { Set(key, 2, text); }
     void SetInt(const std::string& key, int v) { Set(key, 0, v); }
+
+    std::optional<int> Int(const std::string& key) {
+        sqlite3_stmt* st = nullptr;
+        std::optional<int> out;
+        sqlite3_prepare_v2(_db, "SELECT value FROM prefs WHERE key = ?1 AND type = 0", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return out;
+    }
 
     // The text under key; none when absent or of another kind.
     std::optional<std::string> Text(const std::string& key) {
@@ -79,9 +92,18 @@ nlohmann::json Launch(const TempDir& dir, const std::string& extra = " --seconds
     return nlohmann::json::parse(ReadFile(dump), nullptr, false);
 }
 
-// A data directory holding the save of a short first play.
+// A data directory holding the save of a short first play (played once per test process, then
+// copied).
 void FirstPlay(const TempDir& dir) {
-    ASSERT_TRUE(Launch(dir).is_object());
+    static TempDir seed;
+    static bool played = false;
+    if (!played) {
+        ASSERT_TRUE(Launch(seed).is_object());
+        played = true;
+    }
+    for (const auto& f : std::filesystem::directory_iterator(seed.Path()))
+        if (f.path().filename().string().rfind("prefs.sqlite3", 0) == 0)
+            std::filesystem::copy_file(f.path(), std::filesystem::path(dir.Path()) / f.path().filename());
     StoreFile store(dir.Path());
     ASSERT_TRUE(store.IsOpen());
     ASSERT_TRUE(store.Text("SaveDataJson").has_value());
@@ -181,7 +203,7 @@ TEST(DamagedSaveLaunchTest, ATotalBelowCoinsAndPaidIsRaisedToTheirSum) {
 
 // Every stored integer at the ends of its range, read by a sanitizer build of the game that
 // plays for a while on it and starts again on what it wrote: none may overflow or index out.
-TEST(DamagedSaveLaunchTest, ExtremeStoredIntegersNeitherAbortNorLeakIntoPlay) {
+TEST(DamagedSaveLaunchTest, ExtremeStoredIntegersNeitherAbortNorLeaveTheirRanges) {
     const char* intKeys[] = {
         "User+Data_StageID",         "User+Data_StageDispOffset",   "User+Data_BonusProgress",
         "User+Data_SaveStageID",     "User+Data_SkinID",            "User+Data_NextUnlockSkinID",
@@ -216,9 +238,16 @@ TEST(DamagedSaveLaunchTest, ExtremeStoredIntegersNeitherAbortNorLeakIntoPlay) {
             ASSERT_TRUE(dump.is_object());
             EXPECT_TRUE(dump["coins"].is_number());
             for (const auto& o : dump["objects"]) {
-                EXPECT_GE(o["paid"].get<int64_t>(), 0) << o.dump();
-                EXPECT_GE(o["itemCount"].get<int64_t>(), 0) << o.dump();
+                for (const char* field : {"paid", "itemCount"}) {
+                    EXPECT_GE(o[field].get<int64_t>(), 0) << o.dump();
+                    EXPECT_LE(o[field].get<int64_t>(), JsonSaveData::MaxAmount) << o.dump();
+                }
             }
+            StoreFile store(dir.Path());
+            const std::optional<int> stage = store.Int("User+Data_StageID");
+            ASSERT_TRUE(stage.has_value());
+            EXPECT_GE(*stage, 0);
+            EXPECT_LE(*stage, User::Data::MaxStageID);
         }
     }
 }

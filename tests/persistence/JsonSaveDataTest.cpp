@@ -36,14 +36,16 @@ TEST_F(JsonSaveDataTest, ReadingIgnoresUnknownMembersAndLeavesOutRecordsThatDoNo
                   R"({"Other":1,"ObjRlsSaveData":[{"Extra":"x","ItemCount":4,"ID":2,"FacilityID":2001},)"
                   R"({"FacilityID":100,"Paid":"12"},{"FacilityID":1000,"Paid":2.5},7,)"
                   R"({"FacilityID":1000,"ItemCount":9999999999},{"FacilityID":-5,"ID":-1},)"
-                  R"({"FacilityID":3000,"Paid":-2147483648,"ItemCount":-1}]})",
+                  R"({"FacilityID":3000,"Paid":-2147483648,"ItemCount":-1},)"
+                  R"({"FacilityID":4000,"Paid":2147483647,"ItemCount":1000000000}]})",
                   parsed, why),
               JsonSaveData::ReadResult::Partial);
     EXPECT_EQ(why, "has 4 unreadable records");
-    ASSERT_EQ(parsed.ObjRlsSaveData.size(), 3u);
+    ASSERT_EQ(parsed.ObjRlsSaveData.size(), 4u);
     EXPECT_TRUE(Same(parsed.ObjRlsSaveData[0], {2001, 2, 0, 4}));
     EXPECT_TRUE(Same(parsed.ObjRlsSaveData[1], {-5, -1, 0, 0}));
     EXPECT_TRUE(Same(parsed.ObjRlsSaveData[2], {3000, 0, 0, 0}));  // below 0 reads as 0
+    EXPECT_TRUE(Same(parsed.ObjRlsSaveData[3], {4000, 0, JsonSaveData::MaxAmount, JsonSaveData::MaxAmount}));
     EXPECT_TRUE(platform::Debug::Contains("(3000, 0) Paid -2147483648 is out of range", platform::LogLevel::Warning));
 
     EXPECT_EQ(JsonSaveData::Read("{}", parsed, why), JsonSaveData::ReadResult::Whole);
