@@ -83,6 +83,12 @@ TEST_F(JsonSaveDataTest, AnUnreadableDocumentLeavesDataAsItWasAndIsKeptAside) {
     JsonSaveData::Load();
     EXPECT_EQ(JsonSaveData::Data.ObjRlsSaveData.size(), 1u);
     EXPECT_EQ(std::get<std::string>(Stored().at("SaveDataJson.damaged." + std::to_string(++n))), "7");
+
+    // A launch that changed nothing finds the same damage again: it is told again, not copied again.
+    JsonSaveData::Load();
+    EXPECT_EQ(Stored().count("SaveDataJson.damaged." + std::to_string(n + 1)), 0u);
+    EXPECT_TRUE(platform::Debug::Contains("kept already as SaveDataJson.damaged." + std::to_string(n),
+                                          platform::LogLevel::Error));
 }
 
 // One bad record costs that record only; the rest of the shop comes back.
