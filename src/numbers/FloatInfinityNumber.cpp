@@ -17,7 +17,8 @@ namespace {
 // double and rounded once, which gives the same float as float arithmetic would.
 bool Refused(float operand, const char* what) {
     if (std::isfinite(operand)) return false;
-    platform::Debug::LogWarning(std::string("FloatInfinityNumber: ") + what + " of a non-finite amount refused");
+    platform::Debug::LogWarning(std::string("FloatInfinityNumber: ") + what +
+                                " of a non-finite amount refused");
     return true;
 }
 
@@ -118,7 +119,9 @@ std::string FloatInfinityNumber::ToCounterText() const {
     return ToCounterText(value, unit);
 }
 
-FloatInfinityNumber FloatInfinityNumber::Exp(float power) { return FloatInfinityNumber(Saturate(std::exp(power))); }
+FloatInfinityNumber FloatInfinityNumber::Exp(float power) {
+    return FloatInfinityNumber(Saturate(std::exp(power)));
+}
 
 void FloatInfinityNumber::Test() { ListInfinityNumber::Test(); }
 

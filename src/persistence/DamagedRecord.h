@@ -11,7 +11,8 @@
 struct DamagedRecord {
     static constexpr const char* AsideInfix = ".damaged.";
     // What the player reads; the details go to the log.
-    static constexpr const char* PlayerMessage = "Part of your save could not be read. A copy of it was kept.";
+    static constexpr const char* PlayerMessage =
+        "Part of your save could not be read. A copy of it was kept.";
     static constexpr float MessageSeconds = 6.0f;  // the loading cover hides the first seconds
 
     // "<key>.damaged.<n>".

@@ -26,7 +26,8 @@ std::optional<int32_t> ReadInt(const nlohmann::json& obj, const char* name) {
     }
     if (it->is_number_integer()) {
         const int64_t v = it->get<int64_t>();
-        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+            return std::nullopt;
         return static_cast<int32_t>(v);
     }
     return std::nullopt;
@@ -37,9 +38,10 @@ std::optional<int32_t> ReadInt(const nlohmann::json& obj, const char* name) {
 int32_t InRange(int32_t v, const ReleaseSaveData& r, const char* name) {
     if (v >= 0 && v <= JsonSaveData::MaxAmount) return v;
     const int32_t pinned = v < 0 ? 0 : JsonSaveData::MaxAmount;
-    platform::Debug::LogWarning(std::string(JsonSaveData::SaveKey) + ": record (" + std::to_string(r.FacilityID) +
-                                ", " + std::to_string(r.ID) + ") " + name + " " + std::to_string(v) +
-                                " is out of range; read as " + std::to_string(pinned));
+    platform::Debug::LogWarning(std::string(JsonSaveData::SaveKey) + ": record (" +
+                                std::to_string(r.FacilityID) + ", " + std::to_string(r.ID) + ") " + name +
+                                " " + std::to_string(v) + " is out of range; read as " +
+                                std::to_string(pinned));
     return pinned;
 }
 
@@ -117,8 +119,9 @@ void JsonSaveData::Load() {
     const std::optional<platform::PrefsKind> kind = Prefs::KindOf(SaveKey);
     if (!kind) return;  // first run
     if (*kind != platform::PrefsKind::String) {
-        const std::string number = *kind == platform::PrefsKind::Int ? std::to_string(Prefs::GetInt(SaveKey))
-                                                                     : RecordStore::FloatText(Prefs::GetFloat(SaveKey));
+        const std::string number = *kind == platform::PrefsKind::Int
+                                       ? std::to_string(Prefs::GetInt(SaveKey))
+                                       : RecordStore::FloatText(Prefs::GetFloat(SaveKey));
         DamagedRecord::KeepAside(SaveKey, number, "holds a number, not a document");
         return;
     }

@@ -130,7 +130,9 @@ std::string StoredText(const std::string& key) {
 // A field the store holds in a form it cannot read still reads as its kind's rule says (as absent,
 // or pieces as 0); what was stored is kept aside first, since the next save of the record
 // replaces it.
-void KeepAside(const std::string& key, const char* why) { DamagedRecord::KeepAside(key, StoredText(key), why); }
+void KeepAside(const std::string& key, const char* why) {
+    DamagedRecord::KeepAside(key, StoredText(key), why);
+}
 
 }  // namespace
 
@@ -142,7 +144,8 @@ void RecordStore::Load(std::string_view typeName, std::string_view suffix,
         if (!Prefs::HasKey(base) && !Prefs::HasKey(listKey)) continue;
 
         const auto readAs = [&](bool ok, const std::string& key) {
-            if (!ok && Prefs::HasKey(key)) KeepAside(key, "holds another kind of value; the field keeps its value");
+            if (!ok && Prefs::HasKey(key))
+                KeepAside(key, "holds another kind of value; the field keeps its value");
         };
         // A stored value of another kind than the field reads as absent: the field keeps its value.
         std::visit(
@@ -259,7 +262,8 @@ void RecordStore::SetData(std::string_view typeName, std::string_view suffix,
     }
 }
 
-void RecordStore::Clamp(std::string_view typeName, const char* fieldName, int32_t& value, int32_t lo, int32_t hi) {
+void RecordStore::Clamp(std::string_view typeName, const char* fieldName, int32_t& value, int32_t lo,
+                        int32_t hi) {
     if (value >= lo && value <= hi) return;
     const int32_t pinned = value < lo ? lo : hi;
     platform::Debug::LogWarning(BaseKey(typeName, {}, fieldName) + " " + std::to_string(value) +

@@ -30,5 +30,6 @@ class RecordStore {
 
     // Stored numbers are outside input: a value read outside [lo, hi] is pinned to the nearer
     // end, with a warning naming the field's key.
-    static void Clamp(std::string_view typeName, const char* fieldName, int32_t& value, int32_t lo, int32_t hi);
+    static void Clamp(std::string_view typeName, const char* fieldName, int32_t& value, int32_t lo,
+                      int32_t hi);
 };

@@ -57,8 +57,9 @@ void RaiseTotalToHeldAndPaid() {
     float raised = need >= static_cast<double>(kMax) ? kMax : static_cast<float>(need);
     if (static_cast<double>(raised) < need) raised = std::nextafter(raised, kMax);
     platform::Debug::LogWarning("User+Data_Score " + TotalCoin.ToStringRaw() + " is below coins " +
-                                Coin.ToStringRaw() + " + paid " + Util::NumberText::General(static_cast<float>(paid)) +
-                                "; raised to " + Util::NumberText::General(raised));
+                                Coin.ToStringRaw() + " + paid " +
+                                Util::NumberText::General(static_cast<float>(paid)) + "; raised to " +
+                                Util::NumberText::General(raised));
     TotalCoin = Util::FloatInfinityNumber(raised);
     SaveCoin();
 }

@@ -14,7 +14,9 @@ SessionCounter::SessionCounter() {
     using platform::Prefs;
     const platform::DateTime today = platform::Clock::Now();
     // Stored counts are outside input: one past the largest would overflow.
-    const auto next = [](int32_t stored) { return stored < 0 ? 1 : stored == INT32_MAX ? stored : stored + 1; };
+    const auto next = [](int32_t stored) {
+        return stored < 0 ? 1 : stored == INT32_MAX ? stored : stored + 1;
+    };
     _all = next(Prefs::GetInt(SessionKey, 0));
     int32_t year = 0, month = 0, day = 0;
     const bool sameDay = Prefs::TryGetInt(LastYearKey, year) && Prefs::TryGetInt(LastMonthKey, month) &&

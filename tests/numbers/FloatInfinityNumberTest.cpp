@@ -104,7 +104,11 @@ TEST(FloatInfinityNumber, CanPay) {
 TEST(FloatInfinityNumber, InfinityAndNaNNeverEnter) {
     constexpr float kMax = std::numeric_limits<float>::max();
     const float nan = std::nanf("");
-    const auto add = [](float start, float v) { FloatInfinityNumber n(start); n.Add(v); return n.Value; };
+    const auto add = [](float start, float v) {
+        FloatInfinityNumber n(start);
+        n.Add(v);
+        return n.Value;
+    };
     const auto addNumber = [](float start, float v) {
         FloatInfinityNumber n(start);
         FloatInfinityNumber by;
@@ -112,8 +116,16 @@ TEST(FloatInfinityNumber, InfinityAndNaNNeverEnter) {
         n.Add(by);
         return n.Value;
     };
-    const auto use = [](float start, float v) { FloatInfinityNumber n(start); n.Use(v); return n.Value; };
-    const auto mul = [](float start, float v) { FloatInfinityNumber n(start); n.Mul(v); return n.Value; };
+    const auto use = [](float start, float v) {
+        FloatInfinityNumber n(start);
+        n.Use(v);
+        return n.Value;
+    };
+    const auto mul = [](float start, float v) {
+        FloatInfinityNumber n(start);
+        n.Mul(v);
+        return n.Value;
+    };
     const std::pair<float, float> cases[] = {
         {FloatInfinityNumber(kInf).Value, 0},
         {FloatInfinityNumber(-kInf, 2).Value, 0},
@@ -144,8 +156,8 @@ TEST(FloatInfinityNumber, InfinityAndNaNNeverEnter) {
 }
 
 TEST(FloatInfinityNumber, RawTextReadsBackExactly) {
-    const float cases[] = {0.0f,          1.0f,   12.5f,  0.1f, 1234567.0f, 123456789.0f,
-                           1e20f,         1e-10f, -5.25f, 3.4028235e38f, 1.17549435e-38f};
+    const float cases[] = {0.0f,  1.0f,   12.5f,  0.1f,          1234567.0f,     123456789.0f,
+                           1e20f, 1e-10f, -5.25f, 3.4028235e38f, 1.17549435e-38f};
     for (float value : cases) {
         const FloatInfinityNumber n(value);
         const std::string raw = n.ToStringRaw();

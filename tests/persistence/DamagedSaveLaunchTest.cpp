@@ -61,8 +61,8 @@ class StoreFile {
   private:
     void Set(const std::string& key, int type, const std::variant<int, std::string>& v) {
         sqlite3_stmt* st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
-                                     &st, nullptr),
+        ASSERT_EQ(sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)",
+                                     -1, &st, nullptr),
                   SQLITE_OK);
         sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(st, 2, type);
@@ -85,8 +85,8 @@ const std::string kClock = " --clock 2026-12-23T09:00:00";
 // A launch of a few seconds; its state dump, or null when the run failed.
 nlohmann::json Launch(const TempDir& dir, const std::string& extra = " --seconds 3") {
     const std::string dump = dir.File("state.json");
-    auto r = RunGame("--headless --online --data-dir '" + dir.Path() + "' --dump-state '" + dump + "'" + kClock +
-                     extra);
+    auto r = RunGame("--headless --online --data-dir '" + dir.Path() + "' --dump-state '" + dump + "'" +
+                     kClock + extra);
     EXPECT_EQ(r.status, 0) << r.out;
     if (r.status != 0) return nullptr;
     return nlohmann::json::parse(ReadFile(dump), nullptr, false);
@@ -117,8 +117,8 @@ const nlohmann::json* Object(const nlohmann::json& dump, const std::string& faci
 
 TEST(DamagedSaveLaunchTest, ADamagedFacilityDocumentIsKeptAsideAndThePlayerTold) {
     const std::string doc = R"({"ObjRlsSaveData":[{"FacilityID":2000,"ID":0,"Paid":15,"ItemCount":0}]})";
-    const std::string damaged[] = {"",   "[]", "null", "42", R"({"ObjRlsSaveData":{}})", doc.substr(0, 40),
-                                   "\x01\x02garbage"};
+    const std::string damaged[] = {
+        "", "[]", "null", "42", R"({"ObjRlsSaveData":{}})", doc.substr(0, 40), "\x01\x02garbage"};
     for (const std::string& text : damaged) {
         SCOPED_TRACE(text);
         TempDir dir;
@@ -189,7 +189,8 @@ TEST(DamagedSaveLaunchTest, ATotalBelowCoinsAndPaidIsRaisedToTheirSum) {
     FirstPlay(dir);
     {
         StoreFile store(dir.Path());
-        store.SetText("SaveDataJson", R"({"ObjRlsSaveData":[{"FacilityID":2000,"ID":0,"Paid":15,"ItemCount":0}]})");
+        store.SetText("SaveDataJson",
+                      R"({"ObjRlsSaveData":[{"FacilityID":2000,"ID":0,"Paid":15,"ItemCount":0}]})");
         store.SetText("User+Data_CoinStr", "50");
         store.SetText("User+Data_Score", "10");
     }
@@ -205,12 +206,23 @@ TEST(DamagedSaveLaunchTest, ATotalBelowCoinsAndPaidIsRaisedToTheirSum) {
 // plays for a while on it and starts again on what it wrote: none may overflow or index out.
 TEST(DamagedSaveLaunchTest, ExtremeStoredIntegersNeitherAbortNorLeaveTheirRanges) {
     const char* intKeys[] = {
-        "User+Data_StageID",         "User+Data_StageDispOffset",   "User+Data_BonusProgress",
-        "User+Data_SaveStageID",     "User+Data_SkinID",            "User+Data_NextUnlockSkinID",
-        "User+Data_GamePlayMode",    "User+Data_IsSoundActive",     "User+Data_IsVibrationActive",
-        "User+Data_IsGetWelcomeBonus", "User+Data_EndTutorialIDList_1", "User+LoginBonus_LoginCnt",
-        "SC_Session",                "SC_DaySession",               "SC_lastYear",
-        "SC_lastMonth",              "SC_lastDay",
+        "User+Data_StageID",
+        "User+Data_StageDispOffset",
+        "User+Data_BonusProgress",
+        "User+Data_SaveStageID",
+        "User+Data_SkinID",
+        "User+Data_NextUnlockSkinID",
+        "User+Data_GamePlayMode",
+        "User+Data_IsSoundActive",
+        "User+Data_IsVibrationActive",
+        "User+Data_IsGetWelcomeBonus",
+        "User+Data_EndTutorialIDList_1",
+        "User+LoginBonus_LoginCnt",
+        "SC_Session",
+        "SC_DaySession",
+        "SC_lastYear",
+        "SC_lastMonth",
+        "SC_lastDay",
     };
     for (const int v : {INT_MIN, INT_MAX, -1, 0}) {
         SCOPED_TRACE(v);
@@ -225,12 +237,21 @@ TEST(DamagedSaveLaunchTest, ExtremeStoredIntegersNeitherAbortNorLeaveTheirRanges
             store.SetText("User+Data_EndTutorialIDList_key", "1");
             store.SetText("User+Mission_DailyMissionProgress_key", n + "," + n + "," + n + "," + n);
             store.SetText("SaveDataJson", R"({"ObjRlsSaveData":[)"
-                                          R"({"FacilityID":1000,"ID":0,"Paid":)" + n + R"(,"ItemCount":)" + n + "},"
-                                          R"({"FacilityID":2000,"ID":0,"Paid":)" + n + R"(,"ItemCount":)" + n + "},"
-                                          R"({"FacilityID":3000,"ID":0,"Paid":)" + n + R"(,"ItemCount":)" + n + "},"
-                                          R"({"FacilityID":4000,"ID":0,"Paid":)" + n + R"(,"ItemCount":)" + n + "},"
-                                          R"({"FacilityID":)" + n + R"(,"ID":)" + n + R"(,"Paid":)" + n +
-                                          R"(,"ItemCount":)" + n + "}]}");
+                                          R"({"FacilityID":1000,"ID":0,"Paid":)" +
+                                              n + R"(,"ItemCount":)" + n +
+                                              "},"
+                                              R"({"FacilityID":2000,"ID":0,"Paid":)" +
+                                              n + R"(,"ItemCount":)" + n +
+                                              "},"
+                                              R"({"FacilityID":3000,"ID":0,"Paid":)" +
+                                              n + R"(,"ItemCount":)" + n +
+                                              "},"
+                                              R"({"FacilityID":4000,"ID":0,"Paid":)" +
+                                              n + R"(,"ItemCount":)" + n +
+                                              "},"
+                                              R"({"FacilityID":)" +
+                                              n + R"(,"ID":)" + n + R"(,"Paid":)" + n + R"(,"ItemCount":)" +
+                                              n + "}]}");
         }
         for (int launch = 0; launch < 2; ++launch) {
             SCOPED_TRACE(launch);

@@ -46,7 +46,8 @@ TEST_F(JsonSaveDataTest, ReadingIgnoresUnknownMembersAndLeavesOutRecordsThatDoNo
     EXPECT_TRUE(Same(parsed.ObjRlsSaveData[1], {-5, -1, 0, 0}));
     EXPECT_TRUE(Same(parsed.ObjRlsSaveData[2], {3000, 0, 0, 0}));  // below 0 reads as 0
     EXPECT_TRUE(Same(parsed.ObjRlsSaveData[3], {4000, 0, JsonSaveData::MaxAmount, JsonSaveData::MaxAmount}));
-    EXPECT_TRUE(platform::Debug::Contains("(3000, 0) Paid -2147483648 is out of range", platform::LogLevel::Warning));
+    EXPECT_TRUE(
+        platform::Debug::Contains("(3000, 0) Paid -2147483648 is out of range", platform::LogLevel::Warning));
 
     EXPECT_EQ(JsonSaveData::Read("{}", parsed, why), JsonSaveData::ReadResult::Whole);
     EXPECT_TRUE(parsed.ObjRlsSaveData.empty());
@@ -60,8 +61,16 @@ TEST_F(JsonSaveDataTest, AnUnreadableDocumentLeavesDataAsItWasAndIsKeptAside) {
     EXPECT_TRUE(Stored().empty());
 
     JsonSaveData::Data.ObjRlsSaveData = {{3000, 0, 50, 3}};
-    const std::string texts[] = {"",   "{\"ObjRlsSaveData\":[", "not json", "[]", "null", "42", "[1,2]",
-                                 "\xff\xfe", R"({"ObjRlsSaveData":{}})", R"({"ObjRlsSaveData":null})"};
+    const std::string texts[] = {"",
+                                 "{\"ObjRlsSaveData\":[",
+                                 "not json",
+                                 "[]",
+                                 "null",
+                                 "42",
+                                 "[1,2]",
+                                 "\xff\xfe",
+                                 R"({"ObjRlsSaveData":{}})",
+                                 R"({"ObjRlsSaveData":null})"};
     int n = 0;
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
@@ -103,8 +112,8 @@ TEST_F(JsonSaveDataTest, RecordsThatReadSurviveABadOne) {
     EXPECT_TRUE(Same(JsonSaveData::Data.ObjRlsSaveData[0], {1000, 0, 0, 2}));
     EXPECT_TRUE(Same(JsonSaveData::Data.ObjRlsSaveData[1], {2000, 0, 20, 1}));
     EXPECT_EQ(std::get<std::string>(Stored().at("SaveDataJson.damaged.1")), text);
-    EXPECT_TRUE(platform::Debug::Contains("SaveDataJson has 1 unreadable record; kept as SaveDataJson.damaged.1",
-                                          platform::LogLevel::Error));
+    EXPECT_TRUE(platform::Debug::Contains(
+        "SaveDataJson has 1 unreadable record; kept as SaveDataJson.damaged.1", platform::LogLevel::Error));
 }
 
 }  // namespace

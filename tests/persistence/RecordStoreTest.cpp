@@ -152,9 +152,12 @@ TEST_F(RecordStoreTest, BadStoredValuesAreHandledFieldByField) {
 
     // The next save replaces what could not be read: each stored form is kept aside first.
     const std::pair<const char*, const char*> aside[] = {
-        {"Sample_F.damaged.1", "not a float"}, {"Sample_I.damaged.1", "3"},
-        {"Sample_L.damaged.1", "12abc"},       {"Sample_FL_key.damaged.1", "1,x,,2.5"},
-        {"Sample_IL_key.damaged.1", "7,99999999999"}, {"Sample_D_key.damaged.1", "1,oops,2"},
+        {"Sample_F.damaged.1", "not a float"},
+        {"Sample_I.damaged.1", "3"},
+        {"Sample_L.damaged.1", "12abc"},
+        {"Sample_FL_key.damaged.1", "1,x,,2.5"},
+        {"Sample_IL_key.damaged.1", "7,99999999999"},
+        {"Sample_D_key.damaged.1", "1,oops,2"},
     };
     for (const auto& [key, text] : aside) {
         ASSERT_TRUE(Stored().count(key)) << key;

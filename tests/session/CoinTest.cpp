@@ -123,9 +123,10 @@ TEST_F(CoinTest, ADamagedBalanceTextIsKeptAsideAndReadAsZero) {
         bool damaged;
     };
     const Case cases[] = {
-        {"12.5", 12.5f, false}, {"0", 0, false},         {"1.5E+20", 1.5e20f, false}, {"abc", 0, true},
-        {"12abc", 0, true},     {"", 0, true},           {"NaN", 0, true},            {"Infinity", 0, true},
-        {"1e39", 0, true},      {"-Infinity", 0, true},  {"-5", 0, true},
+        {"12.5", 12.5f, false}, {"0", 0, false},       {"1.5E+20", 1.5e20f, false},
+        {"abc", 0, true},       {"12abc", 0, true},    {"", 0, true},
+        {"NaN", 0, true},       {"Infinity", 0, true}, {"1e39", 0, true},
+        {"-Infinity", 0, true}, {"-5", 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coinStr);
@@ -173,10 +174,12 @@ TEST_F(CoinTest, ASecondDamageIsKeptBesideTheFirstAndANumberKindIsDamageToo) {
 // Coins held plus everything paid into floors were all earned: a smaller total is raised to it.
 TEST_F(CoinTest, ATotalBelowCoinsAndPaidIsRaisedToTheirSum) {
     const std::tuple<const char*, float, const char*> cases[] = {
-        {"150", 150, R"({"ObjRlsSaveData":[{"FacilityID":3000,"ID":0,"Paid":30,"ItemCount":0},)"
-                     R"({"FacilityID":2000,"ID":0,"Paid":20,"ItemCount":5}]})"},
-        {"40", 150, R"({"ObjRlsSaveData":[{"FacilityID":3000,"ID":0,"Paid":30,"ItemCount":0},)"
-                    R"({"FacilityID":2000,"ID":0,"Paid":20,"ItemCount":5}]})"},
+        {"150", 150,
+         R"({"ObjRlsSaveData":[{"FacilityID":3000,"ID":0,"Paid":30,"ItemCount":0},)"
+         R"({"FacilityID":2000,"ID":0,"Paid":20,"ItemCount":5}]})"},
+        {"40", 150,
+         R"({"ObjRlsSaveData":[{"FacilityID":3000,"ID":0,"Paid":30,"ItemCount":0},)"
+         R"({"FacilityID":2000,"ID":0,"Paid":20,"ItemCount":5}]})"},
         {"500", 500, R"({"ObjRlsSaveData":[]})"},
     };
     for (const auto& [score, total, doc] : cases) {
