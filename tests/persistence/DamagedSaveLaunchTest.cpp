@@ -236,22 +236,15 @@ TEST(DamagedSaveLaunchTest, ExtremeStoredIntegersNeitherAbortNorLeaveTheirRanges
             store.SetText("User+Data_ReleaseIDList_key", n + "," + n);
             store.SetText("User+Data_EndTutorialIDList_key", "1");
             store.SetText("User+Mission_DailyMissionProgress_key", n + "," + n + "," + n + "," + n);
-            store.SetText("SaveDataJson", R"({"ObjRlsSaveData":[)"
-                                          R"({"FacilityID":1000,"ID":0,"Paid":)" +
-                                              n + R"(,"ItemCount":)" + n +
-                                              "},"
-                                              R"({"FacilityID":2000,"ID":0,"Paid":)" +
-                                              n + R"(,"ItemCount":)" + n +
-                                              "},"
-                                              R"({"FacilityID":3000,"ID":0,"Paid":)" +
-                                              n + R"(,"ItemCount":)" + n +
-                                              "},"
-                                              R"({"FacilityID":4000,"ID":0,"Paid":)" +
-                                              n + R"(,"ItemCount":)" + n +
-                                              "},"
-                                              R"({"FacilityID":)" +
-                                              n + R"(,"ID":)" + n + R"(,"Paid":)" + n + R"(,"ItemCount":)" +
-                                              n + "}]}");
+            // The shop's own records and one of a kind no shop has, every member at v.
+            std::string doc = R"({"ObjRlsSaveData":[)";
+            for (const std::string& fac :
+                 {std::string("1000"), std::string("2000"), std::string("3000"), std::string("4000"), n}) {
+                if (doc.back() == '}') doc += ',';
+                doc += R"({"FacilityID":)" + fac + R"(,"ID":)" + (fac == n ? n : "0") + R"(,"Paid":)" + n +
+                       R"(,"ItemCount":)" + n + "}";
+            }
+            store.SetText("SaveDataJson", doc + "]}");
         }
         for (int launch = 0; launch < 2; ++launch) {
             SCOPED_TRACE(launch);
