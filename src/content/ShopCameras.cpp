@@ -21,8 +21,10 @@ ShopCameras SetUpShopCameras(const ShopScene& scene, float aspect, float playWid
     out.Play = play->AddComponent<platform::VirtualCamera>();
     out.Play->Follow = avatar;
     out.Play->LookAt = avatar;
-    out.Play->FollowOffset = offset;
-    out.Play->LookAtOffset = {0, 0.5f, 0};
+    // It looks at a point ahead of the avatar (up the screen), so the avatar stands below the
+    // picture's centre and the player sees what lies ahead, clear of the heads-up rows.
+    out.Play->FollowOffset = offset + platform::Vector3{0, 0, kPlayLead};
+    out.Play->LookAtOffset = {0, 0.5f, kPlayLead};
     out.Play->Damping = 0.3f;
     out.Play->Lens.Orthographic = true;
     out.Play->Lens.OrthographicSize = playWidth / 2 / aspect;

@@ -8,6 +8,9 @@ namespace content {
 
 struct ShopScene;
 
+// How far ahead of the avatar (world units up the screen) the play camera looks.
+inline constexpr float kPlayLead = 3.0f;
+
 struct ShopCameras {
     platform::VirtualCamera* Play = nullptr;
     platform::VirtualCamera* Skin = nullptr;

@@ -83,6 +83,8 @@ GameObject* Title(Transform* parent) {
     Button* retry = MakeButton("RetryButton", t, "RETRY", kTopLeft, {160, -110}, {260, 130}, kBlue);
     Button* settings = MakeButton("SettingButton", t, "SETTINGS", kTopRight, {-160, -110}, {260, 130}, kBlue);
     Button* skin = MakeButton("SkinButton", t, "SKINS", kTopRight, {-160, -260}, {260, 130}, kOrange);
+    // One letter size for the corner buttons, small enough for the longest of them.
+    for (Button* b : {retry, settings, skin}) ButtonLabel(b)->fontSize = 44;
     Button* begin = MakeButton("GameBeginButton", t, "TAP TO START", kBottom, {0, 420}, {640, 170}, kGreen);
     Text* hint = Label("StartHint", t, "Touch and drag to move", 60, kBottom, {0, 300}, {900, 90});
     auto* ui = root->AddComponent<UITitle>();
@@ -165,9 +167,10 @@ GameObject* Skin(Transform* parent) {
     Image* dotTemplate = Panel("Dot", dots->transform(), {0, 0.5f}, {30, 0}, {36, 36}, kGrey);
     dotTemplate->cornerRadius = 18;
     ui->_pageingDot = dotTemplate->gameObject();
-    ui->_makePageingDot = [](Transform* parent) {
-        const float x = 30.0f + 50.0f * static_cast<float>(parent->childCount() - 1);
-        Image* off = Panel("Dot", parent, {0, 0.5f}, {x, 0}, {36, 36}, kGrey);
+    ui->_makePageingDot = [](Transform* parent, int index, int count) {
+        // The row of dots is centred under the skins.
+        const float x = 50.0f * (static_cast<float>(index) - static_cast<float>(count - 1) / 2);
+        Image* off = Panel("Dot", parent, kCentre, {x, 0}, {36, 36}, kGrey);
         off->cornerRadius = 18;
         off->raycastTarget = false;
         Image* on = FullPanel("On", off->transform(), kWhite);

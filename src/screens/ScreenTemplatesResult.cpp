@@ -175,7 +175,7 @@ GameObject* Fail(Transform* parent) {
 GameObject* Revive(Transform* parent) {
     GameObject* root = Root("UIRevive", parent);
     Transform* p = Dialog(root, {900, 1000}, "CONTINUE?").panel->transform();
-    Label("Message", p, "Watch a video to keep playing", 56, kCentre, {0, 160}, {820, 90});
+    Label("Message", p, "Watch a video to keep playing", 56, kCentre, {0, 170}, {820, 150});
     auto* ui = root->AddComponent<UIRevive>();
     ui->AdsBtn = MakeButton("AdsBtn", p, "REVIVE", kCentre, {0, -60}, {620, 180}, kGreen);
     Label("AdMark", ui->AdsBtn->transform(), "AD", 44, kTopRight, {-60, -36}, {90, 50})->color = kOrange;
@@ -205,8 +205,10 @@ GameObject* NextReward(Transform* parent) {
 
 GameObject* RewardPopup(Transform* parent) {
     GameObject* root = Root("UIRewardPopup", parent);
-    Transform* p = Dialog(root, {900, 900}, "BONUS REWARD").panel->transform();
-    Label("Message", p, "Watch a video for a bonus", 58, kCentre, {0, 150}, {820, 90});
+    const DialogParts dialog = Dialog(root, {900, 900}, "BONUS REWARD");
+    dialog.title->fontSize = 76;
+    Transform* p = dialog.panel->transform();
+    Label("Message", p, "Watch a video for a bonus", 58, kCentre, {0, 150}, {820, 150});
     auto* ui = root->AddComponent<UIRewardPopup>();
     ui->AdsBtn = MakeButton("AdsBtn", p, "WATCH AD", kCentre, {0, -60}, {620, 170}, kOrange);
     ui->NoThanksBtn = MakeButton("NoThanksBtn", p, "NO THANKS", kCentre, {0, -270}, {460, 120}, kGrey);
@@ -218,7 +220,7 @@ GameObject* SuggestReward(Transform* parent) {
     GameObject* root = Root("UISuggestReward", parent);
     Image* panel = Panel("Panel", root->transform(), kTop, {0, -330}, {860, 200}, kPanel);
     panel->cornerRadius = 40;
-    Label("Message", panel->transform(), "A free reward is waiting!", 56, kCentre, {-40, 0}, {700, 90});
+    Label("Message", panel->transform(), "A free reward is waiting!", 48, kCentre, {-40, 0}, {700, 90});
     auto* ui = root->AddComponent<UISuggestReward>();
     ui->CloseBtn = MakeButton("CloseBtn", panel->transform(), "X", kTopRight, {-60, -60}, {90, 90}, kGrey);
     return root;

@@ -24,7 +24,7 @@ namespace UILayout {
 inline constexpr platform::Vector2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f};
 inline constexpr platform::Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0};
 
-inline constexpr platform::Color kPanel = platform::Color::Hex(0x20243a, 0.94f);
+inline constexpr platform::Color kPanel = platform::Color::Hex(0x20243a);
 inline constexpr platform::Color kDim = platform::Color(0, 0, 0, 0.6f);
 inline constexpr platform::Color kGreen = platform::Color::Hex(0x3cb371);
 inline constexpr platform::Color kBlue = platform::Color::Hex(0x3c7dd9);
