@@ -114,22 +114,24 @@ GameObject* Gaming(Transform* parent) {
 
 GameObject* Settings(Transform* parent) {
     GameObject* root = Root("UISettings", parent);
-    const DialogParts dialog = Dialog(root, {900, 1300}, "SETTINGS");
+    const DialogParts dialog = Dialog(root, {900, 1400}, "SETTINGS");
     Button* guardBtn = dialog.guard;
     Transform* p = dialog.panel->transform();
     auto* ui = root->AddComponent<UISettings>();
-    ui->_btnSound = Switch("BtnSound", p, "Sound", {0, 300});
-    ui->_btnVibration = Switch("BtnVibration", p, "Vibration", {0, 120});
-    ui->_btnPP = MakeButton("BtnPP", p, "Privacy Policy", kCentre, {0, -80}, {700, 130}, kBlue);
-    ui->_btnToU = MakeButton("BtnToU", p, "Terms of Use", kCentre, {0, -240}, {700, 130}, kBlue);
-    ui->_btnLisence = MakeButton("BtnLisence", p, "Licenses", kCentre, {0, -400}, {700, 130}, kBlue);
-    ui->_btnClose = MakeButton("BtnClose", p, "CLOSE", kBottom, {0, 110}, {500, 140}, kGrey);
+    ui->_btnSound = Switch("BtnSound", p, "Sound", {0, 380});
+    ui->_btnVibration = Switch("BtnVibration", p, "Vibration", {0, 210});
+    ui->_btnPP = MakeButton("BtnPP", p, "Privacy Policy", kCentre, {0, 20}, {700, 130}, kBlue);
+    ui->_btnToU = MakeButton("BtnToU", p, "Terms of Use", kCentre, {0, -140}, {700, 130}, kBlue);
+    ui->_btnLisence = MakeButton("BtnLisence", p, "Licenses", kCentre, {0, -300}, {700, 130}, kBlue);
+    // Set apart from the links: closing is not one of them.
+    ui->_btnClose = MakeButton("BtnClose", p, "CLOSE", kBottom, {0, 120}, {500, 140}, kGrey);
     ui->_tapGuard = guardBtn;
     return root;
 }
 
 GameObject* Skin(Transform* parent) {
     GameObject* root = Root("UISkin", parent);
+    MakeModal(root);
     // Above the banner along the bottom of the screen.
     Image* panel = Panel("Panel", root->transform(), kBottom, {0, 800}, {1000, 1160}, kPanel);
     Transform* p = panel->transform();

@@ -74,16 +74,14 @@ Transform* RouletteRow(Transform* parent, Vector2 pos) {
         img->cornerRadius = 8;
         Label("Label", img->transform(), b.label, 50, kCentre, {}, {width, kRowHeight});
     }
-    // The pivot is an empty point; only the needle's tip end is drawn, over the row.
+    // The pivot is an empty point. The needle is two pointers on its line, one above the row and
+    // one below, aimed at the band it stands on: neither covers a band's label.
     GameObject* pivot = Node("ArrowRotateCenter", r, kCentre, {0, -kNeedleRadius}, {20, 20});
     Transform* p = pivot->transform();
-    Raw(Panel("NeedleOutline", p, kCentre, {0, kNeedleRadius + 20}, {30, kRowHeight + 80},
-              platform::Color(0, 0, 0, 0.85f)))
-        ->cornerRadius = 10;
-    Raw(Panel("Needle", p, kCentre, {0, kNeedleRadius + 20}, {16, kRowHeight + 66}, kWhite))->cornerRadius =
-        6;
-    // A pointer under the row, aimed at the band the needle stands on.
-    Raw(Panel("Pointer", p, kCentre, {0, kNeedleRadius - kRowHeight / 2 - 50}, {64, 56}, kWhite))->sprite =
+    Image* above = Raw(Panel("Needle", p, kCentre, {0, kNeedleRadius + kRowHeight / 2 + 44}, {64, 56}, kWhite));
+    above->sprite = "needle";
+    above->transform()->SetLocalRotation(platform::Quaternion::Euler(0, 0, 180));
+    Raw(Panel("Pointer", p, kCentre, {0, kNeedleRadius - kRowHeight / 2 - 44}, {64, 56}, kWhite))->sprite =
         "needle";
     return p;
 }
@@ -216,9 +214,9 @@ GameObject* RewardPopup(Transform* parent) {
 }
 
 GameObject* SuggestReward(Transform* parent) {
-    // A banner under the coin counter; it leaves the rest of the shop touchable.
+    // A banner below the heads-up rows; it leaves the rest of the shop touchable.
     GameObject* root = Root("UISuggestReward", parent);
-    Image* panel = Panel("Panel", root->transform(), kTop, {0, -330}, {860, 200}, kPanel);
+    Image* panel = Panel("Panel", root->transform(), kTop, {0, -560}, {860, 200}, kPanel);
     panel->cornerRadius = 40;
     Label("Message", panel->transform(), "A free reward is waiting!", 48, kCentre, {-40, 0}, {700, 90});
     auto* ui = root->AddComponent<UISuggestReward>();

@@ -4,6 +4,7 @@
 // content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,11 +23,13 @@ namespace {
 using platform::GameObject;
 using platform::ui::Rect;
 
-bool Overlap(const Rect& a, const Rect& b) {
-    // Touching edges do not count: buttons may sit side by side.
-    return a.x < b.x + b.width - 0.5f && b.x < a.x + a.width - 0.5f && a.y < b.y + b.height - 0.5f &&
-           b.y < a.y + a.height - 0.5f;
+// gap: how far apart they must at least be to count as apart.
+bool Overlap(const Rect& a, const Rect& b, float gap = -0.5f) {
+    return a.x < b.x + b.width + gap && b.x < a.x + a.width + gap && a.y < b.y + b.height + gap &&
+           b.y < a.y + a.height + gap;
 }
+// Buttons closer than this are one target under a finger.
+constexpr float kButtonGap = 12;
 bool Inside(const Rect& in, const Rect& out) {
     return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f && in.x + in.width <= out.x + out.width + 0.5f &&
            in.y + in.height <= out.y + out.height + 0.5f;
@@ -76,8 +79,8 @@ class ScreenLayoutTest : public ScreenWorld {
             for (size_t k = i + 1; k < buttons.size(); ++k) {
                 const Rect a = RectOf(buttons[i]), b = RectOf(buttons[k]);
                 // A cover that closes on a tap beside the panel holds the panel's buttons.
-                if (!Overlap(a, b) || Inside(a, b) || Inside(b, a)) continue;
-                faults << ToString(key) << ": buttons overlap: " << Path(buttons[i]->gameObject()) << " and "
+                if (!Overlap(a, b, kButtonGap) || Inside(a, b) || Inside(b, a)) continue;
+                faults << ToString(key) << ": buttons overlap or touch: " << Path(buttons[i]->gameObject()) << " and "
                        << Path(buttons[k]->gameObject()) << "\n";
             }
     }
@@ -99,6 +102,31 @@ class ScreenLayoutTest : public ScreenWorld {
             if (fitted < size - 0.01f || height > r.height + 0.5f)
                 faults << ToString(key) << ": \"" << t->text << "\" does not fit " << Path(t->gameObject()) << " ("
                        << r.width << " x " << r.height << " at letter size " << size << ")\n";
+        }
+    }
+
+    // No picture of the screen is drawn over one of its labels (a needle over a band's name).
+    void CheckCoveredTexts(UIList key, GameObject* root, std::ostream& faults) {
+        std::vector<platform::ui::Graphic*> drawn;
+        for (platform::ui::Canvas* c : platform::ui::Canvas::ActiveCanvases()) c->CollectGraphics(drawn);
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            auto* t = dynamic_cast<platform::ui::Text*>(drawn[i]);
+            if (!t || t->text.empty() || t->color.a <= 0.002f || !Under(t->gameObject(), root)) continue;
+            // The letters' own box: the measured width at the letter size, centred as drawn.
+            const Rect r = RectOf(t);
+            const float size = t->fontSize * t->rectTransform()->CanvasScale().y;
+            const float w = std::min(r.width, fonts.Measure(t->text, size, platform::FontStyle::Bold));
+            const float x = t->alignment == platform::ui::TextAnchor::Left    ? r.x
+                            : t->alignment == platform::ui::TextAnchor::Right ? r.x + r.width - w
+                                                                               : r.center().x - w / 2;
+            const Rect letters{x, r.center().y - size * 0.4f, w, size * 0.8f};
+            for (size_t k = i + 1; k < drawn.size(); ++k) {
+                auto* img = dynamic_cast<platform::ui::Image*>(drawn[k]);
+                if (!img || img->color.a <= 0.002f || !Under(img->gameObject(), root)) continue;
+                if (Overlap(letters, RectOf(img)))
+                    faults << ToString(key) << ": " << Path(img->gameObject()) << " covers \"" << t->text
+                           << "\"\n";
+            }
         }
     }
 
@@ -139,20 +167,30 @@ TEST_F(ScreenLayoutTest, EveryScreenKeyLaysOutWithoutOverlapsAndWithFittingTexts
         SCOPED_TRACE(ToString(key));
         // The play's heads-up screens are up, as when a screen opens from the title; the skin
         // view replaces the title.
-        ui->setUI(UIList::Coin);
-        if (key != UIList::Shop) ui->setUI(UIList::Title);
-        ui->setUI(UIList::Gaming);
-        GameObject* root = ui->setUI(key);
-        ASSERT_NE(root, nullptr);
-        ++opened;
-        StepFrames(2);
-        CheckButtons(key, root, faults);
-        CheckTexts(key, root, faults);
-        if (!IsHud(key)) CheckLayer(key, root, faults);
-        ui->RemoveAllwindow();
-        StepFrames(1);
+        // Opened before or after them, a screen is drawn in its own layer.
+        for (const bool hudFirst : {true, false}) {
+            auto hud = [&] {
+                ui->setUI(UIList::Coin);
+                if (key != UIList::Shop) ui->setUI(UIList::Title);
+                ui->setUI(UIList::Gaming);
+            };
+            if (hudFirst) hud();
+            GameObject* root = ui->setUI(key);
+            ASSERT_NE(root, nullptr);
+            if (!hudFirst) hud();
+            ++opened;
+            StepFrames(2);
+            if (hudFirst) {
+                CheckButtons(key, root, faults);
+                CheckTexts(key, root, faults);
+                CheckCoveredTexts(key, root, faults);
+            }
+            if (!IsHud(key)) CheckLayer(key, root, faults);
+            ui->RemoveAllwindow();
+            StepFrames(1);
+        }
     }
-    EXPECT_GE(opened, 15);
+    EXPECT_GE(opened, 2 * 15);
     EXPECT_EQ(faults.str(), "");
 }
 
