@@ -20,6 +20,7 @@
 #include "numbers/FloatInfinityNumber.h"
 #include "persistence/ParameterContainer.h"
 #include "persistence/UserData.h"
+#include "screens/UIManager.h"
 #include "shop/ActivationFloor.h"
 #include "shop/BonusObj.h"
 #include "shop/CarryItem.h"
@@ -198,13 +199,17 @@ void PaintHat(RenderFrame& f, const Mat4& m, const Outfit& o) {
 }
 
 // A walking figure: legs, body, arms held out when carrying, head. Colours by role.
-void PaintHuman(RenderFrame& f, const Human& h, const Outfit& o, bool carrying, bool moving) {
+// facing: turned to face the viewer (down the picture), as the skin view shows the avatar.
+void PaintHuman(RenderFrame& f, const Human& h, const Outfit& o, bool carrying, bool moving,
+                bool facing = false) {
     const Transform* model = h.rf.ModelRoot ? h.rf.ModelRoot.get() : h.transform();
     const float t = platform::Time::time();
     const float phase = t * 11.0f + static_cast<float>(h.gameObject()->HandleIndex());
     const float swing = moving ? std::sin(phase) * 28.0f : 0.0f;
     const float bob = moving ? std::fabs(std::sin(phase)) * 0.05f : std::sin(t * 2.0f) * 0.01f;
-    Mat4 m = World(model) * Mat4::Translation({0, bob, 0});
+    const Mat4 base = facing ? Mat4::TRS(model->position(), Quaternion::Euler(0, 180, 0), model->lossyScale())
+                             : World(model);
+    Mat4 m = base * Mat4::Translation({0, bob, 0});
     Vector3 p = h.transform()->position();
     f.Shadow({p.x, 0, p.z}, 0.38f);
     for (int side = -1; side <= 1; side += 2) {
@@ -305,7 +310,8 @@ void ShopLook::PaintObject(RenderFrame& f, platform::GameObject* o) {
             if (const Player* p = o->GetComponent<Player>())
                 moving = h->IsManipulateMove && p->MoveVec().sqrMagnitude() > 1e-8f;
             if (o->GetComponent<Player>()) {
-                PaintHuman(f, *h, AvatarOutfit(), carrying, moving);
+                UIManager* ui = UIManager::Inst();
+                PaintHuman(f, *h, AvatarOutfit(), carrying, moving, ui && ui->CheckInstance(UIList::Shop));
             } else if (o->GetComponent<Clerk>()) {
                 PaintHuman(f, *h, {Color::Hex(0xf59e0b), Color::Hex(0x374151), Color::Hex(0x10b981)}, carrying,
                            moving);

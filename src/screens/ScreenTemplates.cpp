@@ -132,14 +132,15 @@ GameObject* Settings(Transform* parent) {
 GameObject* Skin(Transform* parent) {
     GameObject* root = Root("UISkin", parent);
     MakeModal(root);
-    // Above the banner along the bottom of the screen.
-    Image* panel = Panel("Panel", root->transform(), kBottom, {0, 800}, {1000, 1160}, kPanel);
+    // Above the banner along the bottom of the screen; the avatar shows in the band above it.
+    const float height = kSkinPanelTop - kSkinPanelBottom;
+    Image* panel = Panel("Panel", root->transform(), kBottom, {0, kSkinPanelBottom + height / 2}, {1000, height},
+                         kPanel);
     Transform* p = panel->transform();
-    Label("Title", p, "SKINS", 90, kTop, {0, -90}, {800, 120});
     auto* ui = root->AddComponent<UISkin>();
     for (int i = 0; i < kSkinButtonsPerPage; ++i) {
         const float x = -300.0f + 300.0f * static_cast<float>(i % 3);
-        const float y = 300.0f - 280.0f * static_cast<float>(i / 3);
+        const float y = 330.0f - 280.0f * static_cast<float>(i / 3);
         Button* b =
             MakeButton(("Skin" + std::to_string(i)).c_str(), p, "", kCentre, {x, y}, {260, 260}, kGrey);
         BtnShop s;
@@ -163,9 +164,9 @@ GameObject* Skin(Transform* parent) {
         s._adObjList = {ad->gameObject()};
         ui->_btnSkinList.push_back(s);
     }
-    ui->_btnPageing = {MakeButton("PagePrev", p, "<", kCentre, {-390, -250}, {150, 150}, kBlue),
-                       MakeButton("PageNext", p, ">", kCentre, {390, -250}, {150, 150}, kBlue)};
-    GameObject* dots = Node("Dots", p, kCentre, {0, -250}, {560, 60});
+    ui->_btnPageing = {MakeButton("PagePrev", p, "<", kCentre, {-390, -170}, {150, 150}, kBlue),
+                       MakeButton("PageNext", p, ">", kCentre, {390, -170}, {150, 150}, kBlue)};
+    GameObject* dots = Node("Dots", p, kCentre, {0, -170}, {560, 60});
     Image* dotTemplate = Panel("Dot", dots->transform(), {0, 0.5f}, {30, 0}, {36, 36}, kGrey);
     dotTemplate->cornerRadius = 18;
     ui->_pageingDot = dotTemplate->gameObject();
@@ -182,8 +183,8 @@ GameObject* Skin(Transform* parent) {
         d._onImgObj = on->gameObject();
         return d;
     };
-    ui->_skinDiscription = Label("Discription", p, "", 54, kCentre, {0, -380}, {900, 90});
-    ui->_btnClose = MakeButton("BtnClose", p, "CLOSE", kBottom, {0, 90}, {500, 120}, kGrey);
+    ui->_skinDiscription = Label("Discription", p, "", 46, kCentre, {0, -320}, {920, 100});
+    ui->_btnClose = MakeButton("BtnClose", p, "CLOSE", kBottom, {0, 80}, {500, 120}, kGrey);
     return root;
 }
 
