@@ -31,8 +31,9 @@ void SystemMessageLook::PaintOverlay(platform::RenderFrame& frame) {
     const platform::Vector2 ui = platform::ui::Canvas::CanvasSize();
     const platform::UiFit fit = platform::UiFit::Current(c.width(), c.height());
     const platform::Vector2 panel{widest + 120, static_cast<float>(_lines.size()) * lineH + 70};
-    _panel = {ui.x / 2 - panel.x / 2, ui.y * kHeight - panel.y / 2, panel.x, panel.y};
     const platform::Vector2 at = fit.Map({ui.x / 2, ui.y * kHeight});
+    _panel = {at.x - panel.x * fit.scale / 2, at.y - panel.y * fit.scale / 2, panel.x * fit.scale,
+              panel.y * fit.scale};
     if (bgAlpha > 0)
         c.RoundRect(at, panel * fit.scale, 44 * fit.scale, platform::Color::Hex(0x111827, 0.88f * bgAlpha));
     const float k = fit.scale;

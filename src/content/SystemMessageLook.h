@@ -14,7 +14,7 @@ class SystemMessageLook final : public platform::ScenePainter {
   public:
     void PaintOverlay(platform::RenderFrame& frame) override;
 
-    // Where the toast's panel was last drawn, in screen-canvas units (empty when not drawn).
+    // Where the toast's panel was last drawn on the picture's canvas (empty when not drawn).
     const platform::ui::Rect& LastPanel() const { return _panel; }
     // The panel's centre as a fraction of the screen canvas's height, from the bottom.
     static constexpr float kHeight = 0.6f;
