@@ -91,6 +91,8 @@ float ItemPitch(ItemID id) {
 // Within this distance (across the floor) of a character's pile point a flying item is drawn
 // ever closer to the tower's spacing, so that it lands on the drawn tower without a jump.
 constexpr float kTowerReach = 1.2f;
+// The top of a character's head (and cap) above its feet.
+constexpr float kHeadTop = 1.75f;
 
 float Hash01(uint32_t v) {
     v ^= v >> 16;
@@ -555,7 +557,7 @@ void ShopLook::PaintOverlay(RenderFrame& f) {
         Vector3 at = o->transform()->position();
         // A character's balloon stands above its head and above the top of what it carries.
         const Human* human = owner ? owner->GetComponent<Human>() : nullptr;
-        if (human) at.y = std::max(at.y, TowerTop(*human) + 0.3f);
+        if (human) at.y = std::max(human->transform()->position().y + kHeadTop, TowerTop(*human)) + 0.2f;
         // A release floor's price: a coin and what is still to pay, not a count.
         const ReleaseFloor* release = owner ? owner->GetComponent<ReleaseFloor>() : nullptr;
         std::string_view text = b->Text();
