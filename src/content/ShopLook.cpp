@@ -569,7 +569,8 @@ void ShopLook::PaintOverlay(RenderFrame& f) {
             coin = true;
         }
         Vector2 p;
-        if (!f.WorldToCanvas(at, p)) return;
+        // What it points at must be in the picture; only its bubble is moved in from an edge.
+        if (!f.WorldToCanvas(at, p) || p.x < 0 || p.x > c.width()) return;
         const float unit = f.CanvasPerWorld(at);
         const float size = std::clamp(unit * 0.42f, 30.0f, 72.0f);
         const bool max = text == "MAX";
