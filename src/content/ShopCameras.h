@@ -1,7 +1,8 @@
 #pragma once
 // The shop's virtual cameras under the avatar's camera rig root: the play camera that follows
 // the avatar from above and behind, and the skin-view camera close by (off until the skin view
-// switches it on), which frames the avatar above the skin view's panel. Switching one on and the other off blends the view.
+// switches it on), which frames the avatar above the skin view's panel. Switching one on and
+// the other off blends the view.
 #include "platform/render/VirtualCamera.h"
 
 namespace content {

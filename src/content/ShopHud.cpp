@@ -189,7 +189,8 @@ bool ShopHud::ModalShown() {
     static std::vector<platform::ui::Canvas*> canvases;
     platform::ui::Canvas::ActiveCanvases(canvases);
     for (const platform::ui::Canvas* c : canvases)
-        if (c->sortingOrder >= UILayout::kModalLayer && c->sortingOrder < AdOverlayView::kSortingOrder) return true;
+        if (c->sortingOrder >= UILayout::kModalLayer && c->sortingOrder < AdOverlayView::kSortingOrder)
+            return true;
     return false;
 }
 

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "numbers/FloatInfinityNumber.h"
+#include "persistence/ParameterContainer.h"
+#include "persistence/UserData.h"
 #include "platform/Animator.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
@@ -17,9 +20,6 @@
 #include "platform/render/UiCanvasPainter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "numbers/FloatInfinityNumber.h"
-#include "persistence/ParameterContainer.h"
-#include "persistence/UserData.h"
 #include "screens/UIManager.h"
 #include "shop/ActivationFloor.h"
 #include "shop/BonusObj.h"
@@ -180,7 +180,8 @@ void PaintHat(RenderFrame& f, const Mat4& m, const Outfit& o) {
             break;
         case Hat::Hood:
             Part(f, m, Shape::Sphere, {0, 1.37f, -0.07f}, {0.5f, 0.5f, 0.5f}, o.hat);
-            Part(f, m, Shape::Sphere, {0, 1.32f, 0.06f}, {0.34f, 0.34f, 0.32f}, kSkin);  // the face in its opening
+            Part(f, m, Shape::Sphere, {0, 1.32f, 0.06f}, {0.34f, 0.34f, 0.32f},
+                 kSkin);  // the face in its opening
             break;
         case Hat::Beanie:
             Part(f, m, Shape::Sphere, {0, 1.43f, 0}, {0.45f, 0.34f, 0.45f}, o.hat);
@@ -192,8 +193,8 @@ void PaintHat(RenderFrame& f, const Mat4& m, const Outfit& o) {
             Part(f, m, Shape::Cylinder, {0, 1.53f, 0}, {0.36f, 0.1f, 0.36f}, o.hat);
             for (int i = 0; i < 5; ++i) {
                 const float a = 6.2831853f * static_cast<float>(i) / 5;
-                Part(f, m, Shape::Cone, {0.15f * std::sin(a), 1.63f, 0.15f * std::cos(a)}, {0.08f, 0.12f, 0.08f},
-                     o.hat);
+                Part(f, m, Shape::Cone, {0.15f * std::sin(a), 1.63f, 0.15f * std::cos(a)},
+                     {0.08f, 0.12f, 0.08f}, o.hat);
             }
             Part(f, m, Shape::Sphere, {0, 1.53f, 0.18f}, {0.06f, 0.06f, 0.03f}, Color::Hex(0xe11d48));
             break;
@@ -315,15 +316,16 @@ void ShopLook::PaintObject(RenderFrame& f, platform::GameObject* o) {
                 UIManager* ui = UIManager::Inst();
                 PaintHuman(f, *h, AvatarOutfit(), carrying, moving, ui && ui->CheckInstance(UIList::Shop));
             } else if (o->GetComponent<Clerk>()) {
-                PaintHuman(f, *h, {Color::Hex(0xf59e0b), Color::Hex(0x374151), Color::Hex(0x10b981)}, carrying,
-                           moving);
+                PaintHuman(f, *h, {Color::Hex(0xf59e0b), Color::Hex(0x374151), Color::Hex(0x10b981)},
+                           carrying, moving);
             } else {
                 static constexpr Color shirts[] = {Color::Hex(0xa78bfa), Color::Hex(0xf472b6),
                                                    Color::Hex(0x34d399), Color::Hex(0x60a5fa),
                                                    Color::Hex(0xfbbf24), Color::Hex(0xfb7185)};
                 const float r = Hash01(o->HandleIndex() * 2654435761u + o->HandleGeneration());
                 const Color shirt = shirts[static_cast<int>(r * 5.999f)];
-                PaintHuman(f, *h, {shirt, Color::Hex(0x475569), kHair, SkinData::Hat::None}, carrying, moving);
+                PaintHuman(f, *h, {shirt, Color::Hex(0x475569), kHair, SkinData::Hat::None}, carrying,
+                           moving);
             }
             return;
         }
@@ -529,7 +531,8 @@ void ShopLook::CollectScreenRects(float width, float height) {
             const platform::UiQuad q = platform::UiCanvasPainter::Place(*g->rectTransform(), fit);
             // A cover over the whole picture is a modal's: the labels are beneath it anyway.
             if (q.size.x * q.size.y >= 0.8f * whole) continue;
-            _screenRects.push_back({q.centre.x - q.size.x / 2, q.centre.y - q.size.y / 2, q.size.x, q.size.y});
+            _screenRects.push_back(
+                {q.centre.x - q.size.x / 2, q.centre.y - q.size.y / 2, q.size.x, q.size.y});
         }
     }
 }
@@ -564,7 +567,8 @@ void ShopLook::PaintOverlay(RenderFrame& f) {
         bool coin = false;
         if (release) {
             const MoneyStorage& st = release->Storage();
-            _price = Util::FloatInfinityNumber(static_cast<float>(std::max(0, st.MaxCount() - st.Value))).ToString();
+            _price = Util::FloatInfinityNumber(static_cast<float>(std::max(0, st.MaxCount() - st.Value)))
+                         .ToString();
             text = _price;
             coin = true;
         }
@@ -587,7 +591,8 @@ void ShopLook::PaintOverlay(RenderFrame& f) {
         // has its point above the tower, the others are centred on theirs.
         Vector2 centre = human ? Vector2{p.x, p.y + tip + h / 2} : p;
         // Kept inside the picture, and hidden where a screen's element would cut it.
-        centre.x = std::clamp(centre.x, w / 2 + kMargin, std::max(w / 2 + kMargin, c.width() - w / 2 - kMargin));
+        centre.x =
+            std::clamp(centre.x, w / 2 + kMargin, std::max(w / 2 + kMargin, c.width() - w / 2 - kMargin));
         const platform::ui::Rect r{centre.x - w / 2 - 3, centre.y - h / 2 - tip - 3, w + 6, h + tip + 6};
         if (r.y < 0 || r.y + r.height > c.height() || UnderScreen(r)) return;
         _balloons.push_back(r);

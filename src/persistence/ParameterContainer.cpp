@@ -145,8 +145,8 @@ const std::initializer_list<std::pair<const char*, MissionData::TYPE>> kMissionT
     {"ClearMission", MissionData::TYPE::ClearMission},
 };
 const std::initializer_list<std::pair<const char*, SkinData::Hat>> kHats = {
-    {"None", SkinData::Hat::None},     {"Cap", SkinData::Hat::Cap},       {"Straw", SkinData::Hat::Straw},
-    {"Chef", SkinData::Hat::Chef},     {"Hood", SkinData::Hat::Hood},     {"Beanie", SkinData::Hat::Beanie},
+    {"None", SkinData::Hat::None},   {"Cap", SkinData::Hat::Cap},   {"Straw", SkinData::Hat::Straw},
+    {"Chef", SkinData::Hat::Chef},   {"Hood", SkinData::Hat::Hood}, {"Beanie", SkinData::Hat::Beanie},
     {"Crown", SkinData::Hat::Crown},
 };
 const std::initializer_list<std::pair<const char*, MissionDispType>> kDispTypes = {
@@ -258,7 +258,8 @@ bool ParameterContainer::FromJson(std::string_view text, std::string_view fileNa
             if (!r.Object(e, name, {"Name", "Discription", "Shirt", "Trousers", "HatColor", "Hat"}) ||
                 !r.Text(e, "Name", name, skin.Name) || !r.Text(e, "Discription", name, skin.Discription) ||
                 !r.Colour(e, "Shirt", name, skin.Shirt) || !r.Colour(e, "Trousers", name, skin.Trousers) ||
-                !r.Colour(e, "HatColor", name, skin.HatColor) || !r.Enum(e, "Hat", name, kHats, skin.HatStyle))
+                !r.Colour(e, "HatColor", name, skin.HatColor) ||
+                !r.Enum(e, "Hat", name, kHats, skin.HatStyle))
                 return done(false);
             // Every skin button shows a name.
             if (skin.Name.empty()) skin.Name = "Skin " + std::to_string(i + 1);

@@ -134,8 +134,8 @@ GameObject* Skin(Transform* parent) {
     MakeModal(root);
     // Above the banner along the bottom of the screen; the avatar shows in the band above it.
     const float height = kSkinPanelTop - kSkinPanelBottom;
-    Image* panel = Panel("Panel", root->transform(), kBottom, {0, kSkinPanelBottom + height / 2}, {1000, height},
-                         kPanel);
+    Image* panel = Panel("Panel", root->transform(), kBottom, {0, kSkinPanelBottom + height / 2},
+                         {1000, height}, kPanel);
     Transform* p = panel->transform();
     auto* ui = root->AddComponent<UISkin>();
     for (int i = 0; i < kSkinButtonsPerPage; ++i) {

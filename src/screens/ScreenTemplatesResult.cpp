@@ -78,7 +78,8 @@ Transform* RouletteRow(Transform* parent, Vector2 pos) {
     // one below, aimed at the band it stands on: neither covers a band's label.
     GameObject* pivot = Node("ArrowRotateCenter", r, kCentre, {0, -kNeedleRadius}, {20, 20});
     Transform* p = pivot->transform();
-    Image* above = Raw(Panel("Needle", p, kCentre, {0, kNeedleRadius + kRowHeight / 2 + 44}, {64, 56}, kWhite));
+    Image* above =
+        Raw(Panel("Needle", p, kCentre, {0, kNeedleRadius + kRowHeight / 2 + 44}, {64, 56}, kWhite));
     above->sprite = "needle";
     above->transform()->SetLocalRotation(platform::Quaternion::Euler(0, 0, 180));
     Raw(Panel("Pointer", p, kCentre, {0, kNeedleRadius - kRowHeight / 2 - 44}, {64, 56}, kWhite))->sprite =

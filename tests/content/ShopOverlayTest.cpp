@@ -143,8 +143,8 @@ TEST_F(ShopOverlayByHand, TheStickShowsWhileSteeringButNeverOverAModalScreen) {
 
 TEST_F(ShopOverlayByHand, TheToastKeepsClearOfTheTitleButtonsInAnUprightOrAWidePicture) {
     ASSERT_NE(SystemMessage::Inst(), nullptr);
-    SystemMessage::Start("The browser could not be opened. Please visit the address from another device to read it.",
-                         2, 1, 1);
+    SystemMessage::Start(
+        "The browser could not be opened. Please visit the address from another device to read it.", 2, 1, 1);
     session->Tick(kFrame);
     const std::vector<Rect> buttons = ElementsOf(UIList::Title, true);
     ASSERT_GE(buttons.size(), 3u);

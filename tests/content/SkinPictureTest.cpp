@@ -67,7 +67,8 @@ class SkinPicture : public ::testing::Test {
         EXPECT_TRUE(gl.renderer.ReadPixels(p.rgba, p.w, p.h));
         if (const char* dir = std::getenv("QUORVALE_TEST_PICTURES")) {
             std::string error;
-            EXPECT_TRUE(platform::PngWriter::Write(std::string(dir) + "/" + name + ".png", p.w, p.h, p.rgba, error))
+            EXPECT_TRUE(
+                platform::PngWriter::Write(std::string(dir) + "/" + name + ".png", p.w, p.h, p.rgba, error))
                 << error;
         }
         return p;

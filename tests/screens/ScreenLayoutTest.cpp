@@ -80,8 +80,8 @@ class ScreenLayoutTest : public ScreenWorld {
                 const Rect a = RectOf(buttons[i]), b = RectOf(buttons[k]);
                 // A cover that closes on a tap beside the panel holds the panel's buttons.
                 if (!Overlap(a, b, kButtonGap) || Inside(a, b) || Inside(b, a)) continue;
-                faults << ToString(key) << ": buttons overlap or touch: " << Path(buttons[i]->gameObject()) << " and "
-                       << Path(buttons[k]->gameObject()) << "\n";
+                faults << ToString(key) << ": buttons overlap or touch: " << Path(buttons[i]->gameObject())
+                       << " and " << Path(buttons[k]->gameObject()) << "\n";
             }
     }
 
@@ -95,13 +95,13 @@ class ScreenLayoutTest : public ScreenWorld {
             const float scale = t->rectTransform()->CanvasScale().y;
             const float size = t->fontSize * scale;
             // The painter's own fitting: the label fits when it keeps its letter size.
-            const float fitted = platform::UiCanvasPainter::FitText(fonts, t->text, size, platform::FontStyle::Bold,
-                                                                    {r.width, r.height}, lines);
+            const float fitted = platform::UiCanvasPainter::FitText(
+                fonts, t->text, size, platform::FontStyle::Bold, {r.width, r.height}, lines);
             const float height = static_cast<float>(lines.size()) * fitted *
                                  (lines.size() > 1 ? platform::UiCanvasPainter::kLineHeight : 1.0f);
             if (fitted < size - 0.01f || height > r.height + 0.5f)
-                faults << ToString(key) << ": \"" << t->text << "\" does not fit " << Path(t->gameObject()) << " ("
-                       << r.width << " x " << r.height << " at letter size " << size << ")\n";
+                faults << ToString(key) << ": \"" << t->text << "\" does not fit " << Path(t->gameObject())
+                       << " (" << r.width << " x " << r.height << " at letter size " << size << ")\n";
         }
     }
 
@@ -118,7 +118,7 @@ class ScreenLayoutTest : public ScreenWorld {
             const float w = std::min(r.width, fonts.Measure(t->text, size, platform::FontStyle::Bold));
             const float x = t->alignment == platform::ui::TextAnchor::Left    ? r.x
                             : t->alignment == platform::ui::TextAnchor::Right ? r.x + r.width - w
-                                                                               : r.center().x - w / 2;
+                                                                              : r.center().x - w / 2;
             const Rect letters{x, r.center().y - size * 0.4f, w, size * 0.8f};
             for (size_t k = i + 1; k < drawn.size(); ++k) {
                 auto* img = dynamic_cast<platform::ui::Image*>(drawn[k]);
