@@ -165,4 +165,12 @@ bool AdOverlayView::FullScreenShown() const { return _full && _full->activeInHie
 bool AdOverlayView::CloseShown() const { return _close && _close->gameObject()->activeInHierarchy(); }
 bool AdOverlayView::BannerShown() const { return _banner && _banner->activeInHierarchy(); }
 
+bool AdOverlayView::BannerRect(platform::ui::Rect& out) const {
+    if (!BannerShown()) return false;
+    const auto* rt = _banner->GetComponent<platform::ui::RectTransform>();
+    if (!rt) return false;
+    out = rt->GetCanvasRect();
+    return true;
+}
+
 }  // namespace content

@@ -6,6 +6,7 @@
 // lives on an object that survives scene loads, since an ad stays up through a scene change.
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/ui/RectTransform.h"
 
 namespace platform {
 class GameObject;
@@ -38,6 +39,8 @@ class AdOverlayView : public platform::Component {
     bool FullScreenShown() const;
     bool CloseShown() const;
     bool BannerShown() const;
+    // The banner's rectangle on the screen canvas; false when no banner shows.
+    bool BannerRect(platform::ui::Rect& out) const;
     // The close control, as a tap would press it.
     platform::ui::Button* CloseButton() const;
 

@@ -53,7 +53,8 @@ void LoadingCoverLook::Step(Fade& f, const platform::GameObject* cover, const pl
     f.alpha = dir > 0 ? f.from + (1 - f.from) * t : f.from * (1 - t);
 }
 
-void LoadingCoverLook::PaintOverlay(platform::RenderFrame& frame) {
+void LoadingCoverLook::Paint(platform::RenderFrame& frame, bool underAd) {
+    _spinnerDrawn = false;
     LoadingManager* lm = Manager();
     const double now = platform::Time::unscaledTimeAsDouble();
     // The plain cover's fade time: the animation's half second at the speed the change set.
@@ -64,7 +65,7 @@ void LoadingCoverLook::PaintOverlay(platform::RenderFrame& frame) {
          now);
     const platform::GameObject* icon = lm ? lm->LoadingObject() : nullptr;
     const bool spinning = icon && icon->activeInHierarchy();
-    if (_plain.alpha <= 0 && _logo.alpha <= 0 && !spinning) return;
+    if ((_plain.alpha <= 0 && _logo.alpha <= 0 && !spinning) || underAd) return;
 
     platform::Canvas2D& c = frame.canvas();
     const float w = c.width(), h = c.height();
@@ -86,7 +87,10 @@ void LoadingCoverLook::PaintOverlay(platform::RenderFrame& frame) {
         st.color = Color::Hex(0x6b3a00, a);
         c.Text("the little shop that grows", {w / 2, h * 0.34f}, st);
     }
-    if (spinning) Spinner(c, {w / 2, h * 0.18f}, std::max({_plain.alpha, _logo.alpha, 0.6f}), now);
+    if (spinning) {
+        Spinner(c, {w / 2, h * 0.18f}, std::max({_plain.alpha, _logo.alpha, 0.6f}), now);
+        _spinnerDrawn = true;
+    }
 }
 
 }  // namespace content

@@ -14,7 +14,11 @@ namespace content {
 
 class LoadingCoverLook final : public platform::ScenePainter {
   public:
-    void PaintOverlay(platform::RenderFrame& frame) override;
+    void PaintOverlay(platform::RenderFrame& frame) override { Paint(frame, false); }
+    // underAd: a full-screen ad is up; the fades go on, but nothing is drawn over the ad.
+    void Paint(platform::RenderFrame& frame, bool underAd);
+    // The spinner was drawn by the last paint.
+    bool SpinnerDrawn() const { return _spinnerDrawn; }
 
     // The opacity of the plain and of the logo cover as last drawn.
     float CoverAlpha() const { return _plain.alpha; }
@@ -33,6 +37,7 @@ class LoadingCoverLook final : public platform::ScenePainter {
                      float outTime, double now);
 
     Fade _plain, _logo;
+    bool _spinnerDrawn = false;
 };
 
 }  // namespace content

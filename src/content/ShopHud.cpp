@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/AdOverlayView.h"
 #include "content/ShopScene.h"
 #include "effects/EffectManager.h"
 #include "effects/KestoEffectManager.h"
@@ -14,6 +15,7 @@
 #include "platform/render/RenderFrame.h"
 #include "platform/render/UiCanvasPainter.h"
 #include "screens/UICoin.h"
+#include "screens/UILayout.h"
 #include "screens/UIManager.h"
 #include "session/Const.h"
 #include "shop/Human.h"
@@ -183,14 +185,34 @@ void ShopHud::PaintParticles(platform::RenderFrame& f) {
     }
 }
 
-void ShopHud::PaintStick(platform::RenderFrame& f) {
+bool ShopHud::ModalShown() {
+    static std::vector<platform::ui::Canvas*> canvases;
+    platform::ui::Canvas::ActiveCanvases(canvases);
+    for (const platform::ui::Canvas* c : canvases)
+        if (c->sortingOrder >= UILayout::kModalLayer && c->sortingOrder < AdOverlayView::kSortingOrder)
+            return true;
+    return false;
+}
+
+void ShopHud::PaintStick(platform::RenderFrame& f, const AdOverlayView* ads) {
+    _stickDrawn = false;
     const platform::Transform* ring = _ring.get();
     const platform::Transform* knob = _knob.get();
     if (!ring || !knob || !ring->gameObject()->activeInHierarchy()) return;
+    // Never over an ad or a modal screen: the finger steers on, only the picture goes.
+    if ((ads && ads->FullScreenShown()) || ModalShown()) return;
     platform::Canvas2D& c = f.canvas();
     const Vector3 rp = ring->localPosition(), kp = knob->localPosition();
     const float rr = std::max(ring->localScale().x, 40.0f) * 0.5f + 26;
     const float kr = std::max(knob->localScale().x, 20.0f) * 0.5f + 10;
+    if (platform::ui::Rect banner; ads && ads->BannerRect(banner)) {
+        const auto clear = [&](Vector3 p, float r) {
+            return p.y - r >= banner.y + banner.height || p.y + r <= banner.y || p.x + r <= banner.x ||
+                   p.x - r >= banner.x + banner.width;
+        };
+        if (!clear(rp, rr) || !clear(kp, kr)) return;
+    }
+    _stickDrawn = true;
     c.Circle({rp.x, rp.y}, rr, Color{0, 0, 0, 0.16f});
     c.Ring({rp.x, rp.y}, rr, rr - 9, Color{1, 1, 1, 0.75f});
     if (knob->gameObject()->activeInHierarchy()) {
@@ -201,8 +223,8 @@ void ShopHud::PaintStick(platform::RenderFrame& f) {
 
 void ShopHud::PaintBack(platform::RenderFrame& f) { PaintFlyTexts(f); }
 
-void ShopHud::PaintFront(platform::RenderFrame& f) {
-    PaintStick(f);
+void ShopHud::PaintFront(platform::RenderFrame& f, const AdOverlayView* ads) {
+    PaintStick(f, ads);
     PaintHoming(f);
     PaintParticles(f);
 }

@@ -10,6 +10,7 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/render/ScenePainter.h"
+#include "platform/ui/Canvas.h"
 
 namespace platform {
 class Canvas2D;
@@ -21,6 +22,7 @@ class ParticleEmitter;
 
 namespace content {
 
+class AdOverlayView;
 struct ShopScene;
 
 class ShopHud final : public platform::ScenePainter {
@@ -39,8 +41,13 @@ class ShopHud final : public platform::ScenePainter {
     void PaintOverlay(platform::RenderFrame& frame) override;
     // Behind the screens: the fly texts.
     void PaintBack(platform::RenderFrame& frame);
-    // In front of the screens: the stick, the homing cash.
-    void PaintFront(platform::RenderFrame& frame);
+    // In front of the screens: the stick, the homing cash. The stick keeps off the ads (ads:
+    // the window's overlay, or null) and off modal screens.
+    void PaintFront(platform::RenderFrame& frame, const AdOverlayView* ads = nullptr);
+    // The stick was drawn by the last paint.
+    bool StickDrawn() const { return _stickDrawn; }
+    // A modal screen (or the offline cover) is up.
+    static bool ModalShown();
 
     // Where coins fly to on a canvas of this size: the coin screen's icon, else the top centre.
     static platform::Vector2 CounterIcon(float canvasWidth, float canvasHeight);
@@ -52,12 +59,13 @@ class ShopHud final : public platform::ScenePainter {
     void PaintFlyTexts(platform::RenderFrame& f);
     void PaintHoming(platform::RenderFrame& f);
     void PaintParticles(platform::RenderFrame& f);
-    void PaintStick(platform::RenderFrame& f);
+    void PaintStick(platform::RenderFrame& f, const AdOverlayView* ads);
 
     platform::EventToken _coinToken = 0;
     platform::Ref<Human> _avatar;
     platform::Ref<platform::Transform> _ring, _knob;
     float _lastCoin = 0;
+    bool _stickDrawn = false;
 
     struct Note {
         platform::Vector3 fromWorld;

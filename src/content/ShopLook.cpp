@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "numbers/FloatInfinityNumber.h"
+#include "persistence/ParameterContainer.h"
+#include "persistence/UserData.h"
 #include "platform/Animator.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
@@ -14,6 +17,10 @@
 #include "platform/render/Mat4.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/UiCanvasPainter.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "screens/UIManager.h"
 #include "shop/ActivationFloor.h"
 #include "shop/BonusObj.h"
 #include "shop/CarryItem.h"
@@ -68,6 +75,25 @@ void Part(RenderFrame& f, const Mat4& base, Shape s, Vector3 at, Vector3 size, C
 
 Color EggColor(ItemID id) { return id == ItemID::EggRed ? kEggRed : kEggGreen; }
 
+// How tall an item is drawn: a carried tower is drawn with its items touching, this far apart,
+// though the hand-over places each one a whole unit above the one before.
+float ItemPitch(ItemID id) {
+    switch (id) {
+        case ItemID::Meat:
+            return 0.27f;
+        case ItemID::SealedBox:
+            return 0.4f;
+        default:
+            return 0.36f;
+    }
+}
+
+// Within this distance (across the floor) of a character's pile point a flying item is drawn
+// ever closer to the tower's spacing, so that it lands on the drawn tower without a jump.
+constexpr float kTowerReach = 1.2f;
+// The top of a character's head (and cap) above its feet.
+constexpr float kHeadTop = 1.75f;
+
 float Hash01(uint32_t v) {
     v ^= v >> 16;
     v *= 0x7feb352dU;
@@ -115,31 +141,93 @@ void PaintBanknote(RenderFrame& f, const Mat4& m) {
     Part(f, m, Shape::Box, {0, 0.08f, 0}, {0.12f, 0.165f, 0.275f}, kCashBand);
 }
 
+// How a character is dressed.
+struct Outfit {
+    Color shirt, legs, hat;
+    SkinData::Hat style = SkinData::Hat::Cap;
+};
+
+Color FromRgb(uint32_t rgb) { return Color::Hex(rgb); }
+
+// The avatar wears the selected skin; an id without an entry wears the first look.
+Outfit AvatarOutfit() {
+    SkinData skin;
+    const ParameterContainer* pc = ParameterContainer::Inst;
+    const int32_t id = User::Data::SkinID;
+    if (pc && id >= 0 && static_cast<size_t>(id) < pc->SkinData.size()) skin = pc->SkinData[id];
+    return {FromRgb(skin.Shirt), FromRgb(skin.Trousers), FromRgb(skin.HatColor), skin.HatStyle};
+}
+
+void PaintHat(RenderFrame& f, const Mat4& m, const Outfit& o) {
+    using Hat = SkinData::Hat;
+    switch (o.style) {
+        case Hat::None:
+            Part(f, m, Shape::Sphere, {0, 1.4f, -0.02f}, {0.44f, 0.3f, 0.44f}, kHair);
+            break;
+        case Hat::Cap:
+            Part(f, m, Shape::Sphere, {0, 1.42f, 0.03f}, {0.44f, 0.3f, 0.44f}, o.hat);
+            Part(f, m, Shape::Box, {0, 1.44f, 0.2f}, {0.3f, 0.04f, 0.22f}, o.hat);  // the peak, to the front
+            break;
+        case Hat::Straw:
+            Part(f, m, Shape::Cylinder, {0, 1.5f, 0}, {0.8f, 0.03f, 0.8f}, o.hat);
+            Part(f, m, Shape::Cylinder, {0, 1.58f, 0}, {0.38f, 0.16f, 0.38f}, o.hat);
+            Part(f, m, Shape::Cylinder, {0, 1.53f, 0}, {0.39f, 0.05f, 0.39f}, o.hat.Shade(-0.35f));
+            break;
+        case Hat::Chef:
+            Part(f, m, Shape::Cylinder, {0, 1.5f, 0}, {0.42f, 0.1f, 0.42f}, o.hat.Shade(-0.06f));
+            Part(f, m, Shape::Cylinder, {0, 1.66f, 0}, {0.38f, 0.3f, 0.38f}, o.hat);
+            Part(f, m, Shape::Sphere, {0, 1.84f, 0}, {0.52f, 0.3f, 0.52f}, o.hat);
+            break;
+        case Hat::Hood:
+            Part(f, m, Shape::Sphere, {0, 1.37f, -0.07f}, {0.5f, 0.5f, 0.5f}, o.hat);
+            Part(f, m, Shape::Sphere, {0, 1.32f, 0.06f}, {0.34f, 0.34f, 0.32f},
+                 kSkin);  // the face in its opening
+            break;
+        case Hat::Beanie:
+            Part(f, m, Shape::Sphere, {0, 1.43f, 0}, {0.45f, 0.34f, 0.45f}, o.hat);
+            Part(f, m, Shape::Cylinder, {0, 1.43f, 0}, {0.45f, 0.07f, 0.45f}, Color{1, 1, 1, 1});
+            Part(f, m, Shape::Sphere, {0, 1.62f, 0}, {0.13f, 0.13f, 0.13f}, Color{1, 1, 1, 1});
+            break;
+        case Hat::Crown:
+            Part(f, m, Shape::Sphere, {0, 1.4f, -0.02f}, {0.44f, 0.28f, 0.44f}, kHair);
+            Part(f, m, Shape::Cylinder, {0, 1.53f, 0}, {0.36f, 0.1f, 0.36f}, o.hat);
+            for (int i = 0; i < 5; ++i) {
+                const float a = 6.2831853f * static_cast<float>(i) / 5;
+                Part(f, m, Shape::Cone, {0.15f * std::sin(a), 1.63f, 0.15f * std::cos(a)},
+                     {0.08f, 0.12f, 0.08f}, o.hat);
+            }
+            Part(f, m, Shape::Sphere, {0, 1.53f, 0.18f}, {0.06f, 0.06f, 0.03f}, Color::Hex(0xe11d48));
+            break;
+    }
+}
+
 // A walking figure: legs, body, arms held out when carrying, head. Colours by role.
-void PaintHuman(RenderFrame& f, const Human& h, Color shirt, Color legs, Color hat, bool carrying,
-                bool moving) {
+// facing: turned to face the viewer (down the picture), as the skin view shows the avatar.
+void PaintHuman(RenderFrame& f, const Human& h, const Outfit& o, bool carrying, bool moving,
+                bool facing = false) {
     const Transform* model = h.rf.ModelRoot ? h.rf.ModelRoot.get() : h.transform();
     const float t = platform::Time::time();
     const float phase = t * 11.0f + static_cast<float>(h.gameObject()->HandleIndex());
     const float swing = moving ? std::sin(phase) * 28.0f : 0.0f;
     const float bob = moving ? std::fabs(std::sin(phase)) * 0.05f : std::sin(t * 2.0f) * 0.01f;
-    Mat4 m = World(model) * Mat4::Translation({0, bob, 0});
+    const Mat4 base = facing ? Mat4::TRS(model->position(), Quaternion::Euler(0, 180, 0), model->lossyScale())
+                             : World(model);
+    Mat4 m = base * Mat4::Translation({0, bob, 0});
     Vector3 p = h.transform()->position();
     f.Shadow({p.x, 0, p.z}, 0.38f);
     for (int side = -1; side <= 1; side += 2) {
         Mat4 leg = m * Mat4::TRS({0.12f * side, 0.5f, 0}, Quaternion::Euler(swing * side, 0, 0), {1, 1, 1});
-        Part(f, leg, Shape::Capsule, {0, -0.24f, 0}, {0.17f, 0.5f, 0.17f}, legs);
+        Part(f, leg, Shape::Capsule, {0, -0.24f, 0}, {0.17f, 0.5f, 0.17f}, o.legs);
     }
-    Part(f, m, Shape::Capsule, {0, 0.8f, 0}, {0.46f, 0.62f, 0.36f}, shirt);
+    Part(f, m, Shape::Capsule, {0, 0.8f, 0}, {0.46f, 0.62f, 0.36f}, o.shirt);
     for (int side = -1; side <= 1; side += 2) {
         const float ax = carrying ? -80.0f : -swing * side * 0.8f;
         Mat4 arm = m * Mat4::TRS({0.28f * side, 0.98f, 0}, Quaternion::Euler(ax, 0, -8.0f * side), {1, 1, 1});
-        Part(f, arm, Shape::Capsule, {0, -0.2f, 0}, {0.13f, 0.44f, 0.13f}, shirt.Shade(-0.08f));
+        Part(f, arm, Shape::Capsule, {0, -0.2f, 0}, {0.13f, 0.44f, 0.13f}, o.shirt.Shade(-0.08f));
         Part(f, arm, Shape::Sphere, {0, -0.42f, 0}, {0.12f, 0.12f, 0.12f}, kSkin);
     }
     Part(f, m, Shape::Sphere, {0, 1.34f, 0}, {0.42f, 0.42f, 0.42f}, kSkin);
-    Part(f, m, Shape::Sphere, {0, 1.42f, 0.03f}, {0.44f, 0.3f, 0.44f}, hat);
-    Part(f, m, Shape::Box, {0, 1.44f, 0.2f}, {0.3f, 0.04f, 0.22f}, hat);  // the cap's peak, to the front
+    PaintHat(f, m, o);
     for (int side = -1; side <= 1; side += 2)
         Part(f, m, Shape::Sphere, {0.08f * side, 1.34f, 0.19f}, {0.06f, 0.07f, 0.04f}, kDark);
 }
@@ -212,7 +300,9 @@ void ShopLook::PaintObject(RenderFrame& f, platform::GameObject* o) {
         if (!c->enabled()) continue;
         if (auto* item = dynamic_cast<CarryItem*>(c)) {
             const Transform* rot = item->rf.RotRoot ? item->rf.RotRoot.get() : item->transform();
-            PaintItem(f, World(rot), item->ItemID, item->rf.Anim.get());
+            const Vector3 at = item->transform()->position();
+            const Vector3 drawn = TowerPlace(item->transform()->parent(), at, ItemPitch(item->ItemID));
+            PaintItem(f, Mat4::Translation(drawn - at) * World(rot), item->ItemID, item->rf.Anim.get());
             return;
         }
         if (auto* h = dynamic_cast<Human*>(c)) {
@@ -223,18 +313,19 @@ void ShopLook::PaintObject(RenderFrame& f, platform::GameObject* o) {
             if (const Player* p = o->GetComponent<Player>())
                 moving = h->IsManipulateMove && p->MoveVec().sqrMagnitude() > 1e-8f;
             if (o->GetComponent<Player>()) {
-                PaintHuman(f, *h, Color::Hex(0x3b82f6), Color::Hex(0x1e3a8a), Color::Hex(0xf43f5e), carrying,
-                           moving);
+                UIManager* ui = UIManager::Inst();
+                PaintHuman(f, *h, AvatarOutfit(), carrying, moving, ui && ui->CheckInstance(UIList::Shop));
             } else if (o->GetComponent<Clerk>()) {
-                PaintHuman(f, *h, Color::Hex(0xf59e0b), Color::Hex(0x374151), Color::Hex(0x10b981), carrying,
-                           moving);
+                PaintHuman(f, *h, {Color::Hex(0xf59e0b), Color::Hex(0x374151), Color::Hex(0x10b981)},
+                           carrying, moving);
             } else {
                 static constexpr Color shirts[] = {Color::Hex(0xa78bfa), Color::Hex(0xf472b6),
                                                    Color::Hex(0x34d399), Color::Hex(0x60a5fa),
                                                    Color::Hex(0xfbbf24), Color::Hex(0xfb7185)};
                 const float r = Hash01(o->HandleIndex() * 2654435761u + o->HandleGeneration());
                 const Color shirt = shirts[static_cast<int>(r * 5.999f)];
-                PaintHuman(f, *h, shirt, Color::Hex(0x475569), kHair, carrying, moving);
+                PaintHuman(f, *h, {shirt, Color::Hex(0x475569), kHair, SkinData::Hat::None}, carrying,
+                           moving);
             }
             return;
         }
@@ -380,55 +471,156 @@ void ShopLook::PaintObject(RenderFrame& f, platform::GameObject* o) {
         PaintBanknote(f, World(o->transform()));
 }
 
+Vector3 ShopLook::TowerPlace(const Transform* parent, Vector3 at, float pitch) const {
+    const Stack* near = nullptr;
+    float nearest = kTowerReach;
+    for (const Stack& st : _stacks) {
+        if (st.node == parent) {
+            near = &st;
+            nearest = 0;
+            break;
+        }
+        const float d = Vector2{at.x - st.at.x, at.z - st.at.z}.magnitude();
+        if (d < nearest) {
+            nearest = d;
+            near = &st;
+        }
+    }
+    if (!near) return at;
+    const float above = at.y - near->at.y;
+    if (above <= 0) return at;
+    const float k = pitch + (1 - pitch) * platform::Mathf::Clamp01(nearest / kTowerReach);
+    return {at.x, near->at.y + above * k, at.z};
+}
+
+float ShopLook::TowerTop(const Human& h) {
+    const Transform* st = h._stackPosTr.get();
+    if (!st) return 0;
+    const int n = h.Storage ? h.Storage->Count() : 0;
+    return st->position().y + static_cast<float>(n) * ItemPitch(h.CarryItemID);
+}
+
 void ShopLook::PaintWorld(RenderFrame& f) {
     platform::Engine* e = platform::Engine::Current();
     if (!e) return;
     if (StageBase* stage = StageBase::Inst) PaintRoom(f, stage->transform());
+    // The characters' pile points first: items are drawn against them.
+    _stacks.clear();
+    e->ForEachObject([&](platform::GameObject* o) {
+        if (!o->activeInHierarchy()) return;
+        if (const Human* h = o->GetComponent<Human>(); h && h->_stackPosTr)
+            _stacks.push_back({h->_stackPosTr.get(), h->_stackPosTr->position()});
+    });
     e->ForEachObject([&](platform::GameObject* o) {
         if (!o->activeInHierarchy() || o->GetComponent<platform::MeshRenderer>()) return;
         PaintObject(f, o);
     });
 }
 
+void ShopLook::CollectScreenRects(float width, float height) {
+    _screenRects.clear();
+    const platform::UiFit fit = platform::UiFit::Current(width, height);
+    const float whole = width * height;
+    platform::ui::Canvas::ActiveCanvases(_canvases);
+    for (platform::ui::Canvas* canvas : _canvases) {
+        _graphics.clear();
+        canvas->CollectGraphics(_graphics);
+        for (platform::ui::Graphic* g : _graphics) {
+            if (g->color.a <= 0.002f) continue;
+            if (auto* t = dynamic_cast<platform::ui::Text*>(g); t && t->text.empty()) continue;
+            const platform::UiQuad q = platform::UiCanvasPainter::Place(*g->rectTransform(), fit);
+            // A cover over the whole picture is a modal's: the labels are beneath it anyway.
+            if (q.size.x * q.size.y >= 0.8f * whole) continue;
+            _screenRects.push_back(
+                {q.centre.x - q.size.x / 2, q.centre.y - q.size.y / 2, q.size.x, q.size.y});
+        }
+    }
+}
+
+bool ShopLook::UnderScreen(const platform::ui::Rect& r) const {
+    for (const platform::ui::Rect& s : _screenRects)
+        if (r.x < s.x + s.width && s.x < r.x + r.width && r.y < s.y + s.height && s.y < r.y + r.height)
+            return true;
+    return false;
+}
+
 void ShopLook::PaintOverlay(RenderFrame& f) {
+    _balloons.clear();
     platform::Engine* e = platform::Engine::Current();
     if (!e) return;
     platform::Canvas2D& c = f.canvas();
+    CollectScreenRects(c.width(), c.height());
+    constexpr float kMargin = 8;
     e->ForEachObject([&](platform::GameObject* o) {
         if (!o->activeInHierarchy()) return;
         const ShopBalloon* b = o->GetComponent<ShopBalloon>();
         if (!b || !b->enabled() || (b->Text().empty() && b->Sprite().empty())) return;
+        const Transform* ownerTr = o->transform()->parent();
+        const platform::GameObject* owner = ownerTr ? ownerTr->gameObject() : nullptr;
+        Vector3 at = o->transform()->position();
+        // A character's balloon stands above its head and above the top of what it carries.
+        const Human* human = owner ? owner->GetComponent<Human>() : nullptr;
+        if (human) at.y = std::max(human->transform()->position().y + kHeadTop, TowerTop(*human)) + 0.2f;
+        // A release floor's price: a coin and what is still to pay, not a count.
+        const ReleaseFloor* release = owner ? owner->GetComponent<ReleaseFloor>() : nullptr;
+        std::string_view text = b->Text();
+        bool coin = false;
+        if (release) {
+            const MoneyStorage& st = release->Storage();
+            _price = Util::FloatInfinityNumber(static_cast<float>(std::max(0, st.MaxCount() - st.Value)))
+                         .ToString();
+            text = _price;
+            coin = true;
+        }
         Vector2 p;
-        const Vector3 at = o->transform()->position();
-        if (!f.WorldToCanvas(at, p)) return;
+        // What it points at must be in the picture; only its bubble is moved in from an edge.
+        if (!f.WorldToCanvas(at, p) || p.x < 0 || p.x > c.width()) return;
         const float unit = f.CanvasPerWorld(at);
-        const float size = std::clamp(unit * 0.42f, 26.0f, 72.0f);
-        const bool max = b->Text() == "MAX";
+        const float size = std::clamp(unit * 0.42f, 30.0f, 72.0f);
+        const bool max = text == "MAX";
         platform::TextStyle st;
         st.size = size;
         st.color = max ? Color::Hex(0xffffff) : kDark;
         st.font = platform::FontStyle::Bold;
-        const float icon = b->Sprite().empty() ? 0 : size * 0.95f;
-        const float tw = c.MeasureText(b->Text(), size, st.font);
+        const bool hasIcon = coin || !b->Sprite().empty();
+        const float icon = hasIcon ? size * 0.95f : 0;
+        const float tw = c.MeasureText(text, size, st.font);
         const float w = tw + icon + size * (icon > 0 && tw > 0 ? 1.0f : 0.7f), h = size * 1.45f;
+        const float tip = size * 0.3f;
+        // The bubble sits above its point, its tip pointing down at it; a character's bubble
+        // has its point above the tower, the others are centred on theirs.
+        Vector2 centre = human ? Vector2{p.x, p.y + tip + h / 2} : p;
+        // Kept inside the picture, and hidden where a screen's element would cut it.
+        centre.x =
+            std::clamp(centre.x, w / 2 + kMargin, std::max(w / 2 + kMargin, c.width() - w / 2 - kMargin));
+        const platform::ui::Rect r{centre.x - w / 2 - 3, centre.y - h / 2 - tip - 3, w + 6, h + tip + 6};
+        if (r.y < 0 || r.y + r.height > c.height() || UnderScreen(r)) return;
+        _balloons.push_back(r);
         const Color fill = max ? Color::Hex(0xef4444) : Color{1, 1, 1, 0.96f};
-        c.RoundRect({p.x, p.y - 4}, {w + 6, h + 6}, h * 0.5f, Color{0, 0, 0, 0.18f});
-        c.Circle({p.x, p.y - h * 0.5f - 6}, size * 0.18f, fill);
-        c.RoundRect(p, {w, h}, h * 0.5f, fill);
-        float x = p.x - w / 2 + size * 0.35f;
-        if (icon > 0) {
+        c.RoundRect({centre.x, centre.y - 4}, {w + 6, h + 6}, h * 0.5f, Color{0, 0, 0, 0.18f});
+        c.Circle({std::clamp(p.x, centre.x - w / 3, centre.x + w / 3), centre.y - h * 0.5f - tip * 0.5f},
+                 size * 0.18f, fill);
+        c.RoundRect(centre, {w, h}, h * 0.5f, fill);
+        float x = centre.x - w / 2 + size * 0.35f;
+        if (coin) {
+            const float r0 = icon * 0.42f;
+            c.Circle({x + icon / 2, centre.y - r0 * 0.12f}, r0, Color::Hex(0xb45309));
+            c.Circle({x + icon / 2, centre.y}, r0, Color::Hex(0xfbbf24));
+            c.Ring({x + icon / 2, centre.y}, r0 * 0.76f, r0 * 0.6f, Color::Hex(0xb45309, 0.55f));
+            x += icon + size * 0.2f;
+        } else if (icon > 0) {
             const std::string& sp = b->Sprite();
             Color ic = sp.find("EggRed") != std::string::npos   ? kEggRed
                        : sp.find("Egg") != std::string::npos    ? kEggGreen
                        : sp.find("Meat") != std::string::npos   ? kMeat
                        : sp.find("Sealed") != std::string::npos ? kBox
                                                                 : kCash;
-            c.RoundRect({x + icon / 2, p.y}, {icon * 0.72f, icon * 0.9f}, icon * 0.36f, ic);
-            c.Circle({x + icon * 0.4f, p.y + icon * 0.15f}, icon * 0.1f, Color{1, 1, 1, 0.8f});
+            c.RoundRect({x + icon / 2, centre.y}, {icon * 0.72f, icon * 0.9f}, icon * 0.36f, ic);
+            c.Circle({x + icon * 0.4f, centre.y + icon * 0.15f}, icon * 0.1f, Color{1, 1, 1, 0.8f});
             x += icon + size * 0.2f;
         }
         st.align = platform::TextAlign::Left;
-        c.Text(b->Text(), {x, p.y}, st);
+        c.Text(text, {x, centre.y}, st);
     });
 }
 

@@ -45,9 +45,11 @@ void ShopView::PaintOverlay(platform::RenderFrame& f) {
     _look.PaintOverlay(f);
     _hud.PaintBack(f);
     _ui.PaintOverlay(f);
-    _hud.PaintFront(f);
+    AdOverlayView* ads = _ads.get();
+    _hud.PaintFront(f, ads);
     _message.PaintOverlay(f);
-    _cover.PaintOverlay(f);
+    // A full-screen ad covers the whole picture: the loading cover and its spinner wait beneath.
+    _cover.Paint(f, ads && ads->FullScreenShown());
 }
 
 }  // namespace content

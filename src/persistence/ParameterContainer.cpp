@@ -86,6 +86,29 @@ class Reader {
         return true;
     }
 
+    // A colour written "#rrggbb".
+    bool Colour(const json& obj, const char* key, const std::string& entry, uint32_t& out) {
+        auto it = obj.find(key);
+        if (it == obj.end()) return true;
+        const std::string name = Join(entry, key);
+        if (!it->is_string()) return Fail(name, "expected a colour such as \"#3b82f6\"");
+        const std::string v = it->get<std::string>();
+        uint32_t c = 0;
+        bool ok = v.size() == 7 && v[0] == '#';
+        for (size_t i = 1; ok && i < v.size(); ++i) {
+            const char ch = v[i];
+            const int d = ch >= '0' && ch <= '9'   ? ch - '0'
+                          : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                          : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                                   : -1;
+            ok = d >= 0;
+            c = c << 4 | static_cast<uint32_t>(d < 0 ? 0 : d);
+        }
+        if (!ok) return Fail(name, "expected a colour such as \"#3b82f6\", not " + it->dump());
+        out = c;
+        return true;
+    }
+
     // An enumeration written by name or by its number; names and numbers are (name, value) pairs.
     template <typename E>
     bool Enum(const json& obj, const char* key, const std::string& entry,
@@ -120,6 +143,11 @@ const std::initializer_list<std::pair<const char*, MissionData::TYPE>> kMissionT
     {"UseReward", MissionData::TYPE::UseReward},
     {"AddPin", MissionData::TYPE::AddPin},
     {"ClearMission", MissionData::TYPE::ClearMission},
+};
+const std::initializer_list<std::pair<const char*, SkinData::Hat>> kHats = {
+    {"None", SkinData::Hat::None},   {"Cap", SkinData::Hat::Cap},   {"Straw", SkinData::Hat::Straw},
+    {"Chef", SkinData::Hat::Chef},   {"Hood", SkinData::Hat::Hood}, {"Beanie", SkinData::Hat::Beanie},
+    {"Crown", SkinData::Hat::Crown},
 };
 const std::initializer_list<std::pair<const char*, MissionDispType>> kDispTypes = {
     {"SingleGauge", MissionDispType::SingleGauge},
@@ -226,9 +254,15 @@ bool ParameterContainer::FromJson(std::string_view text, std::string_view fileNa
             const std::string name = Reader::Index("SkinData", i);
             ::SkinData skin;
             const json& e = (*it)[i];
-            if (!r.Object(e, name, {"Name", "Discription"}) || !r.Text(e, "Name", name, skin.Name) ||
-                !r.Text(e, "Discription", name, skin.Discription))
+            // The look's columns are optional: a skin without them wears the shop's colours.
+            if (!r.Object(e, name, {"Name", "Discription", "Shirt", "Trousers", "HatColor", "Hat"}) ||
+                !r.Text(e, "Name", name, skin.Name) || !r.Text(e, "Discription", name, skin.Discription) ||
+                !r.Colour(e, "Shirt", name, skin.Shirt) || !r.Colour(e, "Trousers", name, skin.Trousers) ||
+                !r.Colour(e, "HatColor", name, skin.HatColor) ||
+                !r.Enum(e, "Hat", name, kHats, skin.HatStyle))
                 return done(false);
+            // Every skin button shows a name.
+            if (skin.Name.empty()) skin.Name = "Skin " + std::to_string(i + 1);
             pc.SkinData.push_back(std::move(skin));
         }
     }

@@ -83,6 +83,8 @@ GameObject* Title(Transform* parent) {
     Button* retry = MakeButton("RetryButton", t, "RETRY", kTopLeft, {160, -110}, {260, 130}, kBlue);
     Button* settings = MakeButton("SettingButton", t, "SETTINGS", kTopRight, {-160, -110}, {260, 130}, kBlue);
     Button* skin = MakeButton("SkinButton", t, "SKINS", kTopRight, {-160, -260}, {260, 130}, kOrange);
+    // One letter size for the corner buttons, small enough for the longest of them.
+    for (Button* b : {retry, settings, skin}) ButtonLabel(b)->fontSize = 44;
     Button* begin = MakeButton("GameBeginButton", t, "TAP TO START", kBottom, {0, 420}, {640, 170}, kGreen);
     Text* hint = Label("StartHint", t, "Touch and drag to move", 60, kBottom, {0, 300}, {900, 90});
     auto* ui = root->AddComponent<UITitle>();
@@ -112,30 +114,33 @@ GameObject* Gaming(Transform* parent) {
 
 GameObject* Settings(Transform* parent) {
     GameObject* root = Root("UISettings", parent);
-    const DialogParts dialog = Dialog(root, {900, 1300}, "SETTINGS");
+    const DialogParts dialog = Dialog(root, {900, 1400}, "SETTINGS");
     Button* guardBtn = dialog.guard;
     Transform* p = dialog.panel->transform();
     auto* ui = root->AddComponent<UISettings>();
-    ui->_btnSound = Switch("BtnSound", p, "Sound", {0, 300});
-    ui->_btnVibration = Switch("BtnVibration", p, "Vibration", {0, 120});
-    ui->_btnPP = MakeButton("BtnPP", p, "Privacy Policy", kCentre, {0, -80}, {700, 130}, kBlue);
-    ui->_btnToU = MakeButton("BtnToU", p, "Terms of Use", kCentre, {0, -240}, {700, 130}, kBlue);
-    ui->_btnLisence = MakeButton("BtnLisence", p, "Licenses", kCentre, {0, -400}, {700, 130}, kBlue);
-    ui->_btnClose = MakeButton("BtnClose", p, "CLOSE", kBottom, {0, 110}, {500, 140}, kGrey);
+    ui->_btnSound = Switch("BtnSound", p, "Sound", {0, 380});
+    ui->_btnVibration = Switch("BtnVibration", p, "Vibration", {0, 210});
+    ui->_btnPP = MakeButton("BtnPP", p, "Privacy Policy", kCentre, {0, 20}, {700, 130}, kBlue);
+    ui->_btnToU = MakeButton("BtnToU", p, "Terms of Use", kCentre, {0, -140}, {700, 130}, kBlue);
+    ui->_btnLisence = MakeButton("BtnLisence", p, "Licenses", kCentre, {0, -300}, {700, 130}, kBlue);
+    // Set apart from the links: closing is not one of them.
+    ui->_btnClose = MakeButton("BtnClose", p, "CLOSE", kBottom, {0, 120}, {500, 140}, kGrey);
     ui->_tapGuard = guardBtn;
     return root;
 }
 
 GameObject* Skin(Transform* parent) {
     GameObject* root = Root("UISkin", parent);
-    // Above the banner along the bottom of the screen.
-    Image* panel = Panel("Panel", root->transform(), kBottom, {0, 800}, {1000, 1160}, kPanel);
+    MakeModal(root);
+    // Above the banner along the bottom of the screen; the avatar shows in the band above it.
+    const float height = kSkinPanelTop - kSkinPanelBottom;
+    Image* panel = Panel("Panel", root->transform(), kBottom, {0, kSkinPanelBottom + height / 2},
+                         {1000, height}, kPanel);
     Transform* p = panel->transform();
-    Label("Title", p, "SKINS", 90, kTop, {0, -90}, {800, 120});
     auto* ui = root->AddComponent<UISkin>();
     for (int i = 0; i < kSkinButtonsPerPage; ++i) {
         const float x = -300.0f + 300.0f * static_cast<float>(i % 3);
-        const float y = 300.0f - 280.0f * static_cast<float>(i / 3);
+        const float y = 330.0f - 280.0f * static_cast<float>(i / 3);
         Button* b =
             MakeButton(("Skin" + std::to_string(i)).c_str(), p, "", kCentre, {x, y}, {260, 260}, kGrey);
         BtnShop s;
@@ -159,15 +164,16 @@ GameObject* Skin(Transform* parent) {
         s._adObjList = {ad->gameObject()};
         ui->_btnSkinList.push_back(s);
     }
-    ui->_btnPageing = {MakeButton("PagePrev", p, "<", kCentre, {-390, -250}, {150, 150}, kBlue),
-                       MakeButton("PageNext", p, ">", kCentre, {390, -250}, {150, 150}, kBlue)};
-    GameObject* dots = Node("Dots", p, kCentre, {0, -250}, {560, 60});
+    ui->_btnPageing = {MakeButton("PagePrev", p, "<", kCentre, {-390, -170}, {150, 150}, kBlue),
+                       MakeButton("PageNext", p, ">", kCentre, {390, -170}, {150, 150}, kBlue)};
+    GameObject* dots = Node("Dots", p, kCentre, {0, -170}, {560, 60});
     Image* dotTemplate = Panel("Dot", dots->transform(), {0, 0.5f}, {30, 0}, {36, 36}, kGrey);
     dotTemplate->cornerRadius = 18;
     ui->_pageingDot = dotTemplate->gameObject();
-    ui->_makePageingDot = [](Transform* parent) {
-        const float x = 30.0f + 50.0f * static_cast<float>(parent->childCount() - 1);
-        Image* off = Panel("Dot", parent, {0, 0.5f}, {x, 0}, {36, 36}, kGrey);
+    ui->_makePageingDot = [](Transform* parent, int index, int count) {
+        // The row of dots is centred under the skins.
+        const float x = 50.0f * (static_cast<float>(index) - static_cast<float>(count - 1) / 2);
+        Image* off = Panel("Dot", parent, kCentre, {x, 0}, {36, 36}, kGrey);
         off->cornerRadius = 18;
         off->raycastTarget = false;
         Image* on = FullPanel("On", off->transform(), kWhite);
@@ -177,8 +183,8 @@ GameObject* Skin(Transform* parent) {
         d._onImgObj = on->gameObject();
         return d;
     };
-    ui->_skinDiscription = Label("Discription", p, "", 54, kCentre, {0, -380}, {900, 90});
-    ui->_btnClose = MakeButton("BtnClose", p, "CLOSE", kBottom, {0, 90}, {500, 120}, kGrey);
+    ui->_skinDiscription = Label("Discription", p, "", 46, kCentre, {0, -320}, {920, 100});
+    ui->_btnClose = MakeButton("BtnClose", p, "CLOSE", kBottom, {0, 80}, {500, 120}, kGrey);
     return root;
 }
 

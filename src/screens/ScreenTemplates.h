@@ -26,5 +26,11 @@ platform::GameObject* WelcomeBonus(platform::Transform* parent);
 
 // Skin buttons per page of the skin view.
 inline constexpr int kSkinButtonsPerPage = 6;
+// The skin view's panel: its top edge and the banner's height below it, in screen-canvas units
+// from the bottom. The skin camera frames the avatar in the band above it, under the coin
+// counter's row (kHudRow units from the top).
+inline constexpr float kSkinPanelTop = 1300;
+inline constexpr float kSkinPanelBottom = 220;
+inline constexpr float kHudRow = 180;
 
 }  // namespace ScreenTemplates

@@ -74,16 +74,15 @@ Transform* RouletteRow(Transform* parent, Vector2 pos) {
         img->cornerRadius = 8;
         Label("Label", img->transform(), b.label, 50, kCentre, {}, {width, kRowHeight});
     }
-    // The pivot is an empty point; only the needle's tip end is drawn, over the row.
+    // The pivot is an empty point. The needle is two pointers on its line, one above the row and
+    // one below, aimed at the band it stands on: neither covers a band's label.
     GameObject* pivot = Node("ArrowRotateCenter", r, kCentre, {0, -kNeedleRadius}, {20, 20});
     Transform* p = pivot->transform();
-    Raw(Panel("NeedleOutline", p, kCentre, {0, kNeedleRadius + 20}, {30, kRowHeight + 80},
-              platform::Color(0, 0, 0, 0.85f)))
-        ->cornerRadius = 10;
-    Raw(Panel("Needle", p, kCentre, {0, kNeedleRadius + 20}, {16, kRowHeight + 66}, kWhite))->cornerRadius =
-        6;
-    // A pointer under the row, aimed at the band the needle stands on.
-    Raw(Panel("Pointer", p, kCentre, {0, kNeedleRadius - kRowHeight / 2 - 50}, {64, 56}, kWhite))->sprite =
+    Image* above =
+        Raw(Panel("Needle", p, kCentre, {0, kNeedleRadius + kRowHeight / 2 + 44}, {64, 56}, kWhite));
+    above->sprite = "needle";
+    above->transform()->SetLocalRotation(platform::Quaternion::Euler(0, 0, 180));
+    Raw(Panel("Pointer", p, kCentre, {0, kNeedleRadius - kRowHeight / 2 - 44}, {64, 56}, kWhite))->sprite =
         "needle";
     return p;
 }
@@ -175,7 +174,7 @@ GameObject* Fail(Transform* parent) {
 GameObject* Revive(Transform* parent) {
     GameObject* root = Root("UIRevive", parent);
     Transform* p = Dialog(root, {900, 1000}, "CONTINUE?").panel->transform();
-    Label("Message", p, "Watch a video to keep playing", 56, kCentre, {0, 160}, {820, 90});
+    Label("Message", p, "Watch a video to keep playing", 56, kCentre, {0, 170}, {820, 150});
     auto* ui = root->AddComponent<UIRevive>();
     ui->AdsBtn = MakeButton("AdsBtn", p, "REVIVE", kCentre, {0, -60}, {620, 180}, kGreen);
     Label("AdMark", ui->AdsBtn->transform(), "AD", 44, kTopRight, {-60, -36}, {90, 50})->color = kOrange;
@@ -205,8 +204,10 @@ GameObject* NextReward(Transform* parent) {
 
 GameObject* RewardPopup(Transform* parent) {
     GameObject* root = Root("UIRewardPopup", parent);
-    Transform* p = Dialog(root, {900, 900}, "BONUS REWARD").panel->transform();
-    Label("Message", p, "Watch a video for a bonus", 58, kCentre, {0, 150}, {820, 90});
+    const DialogParts dialog = Dialog(root, {900, 900}, "BONUS REWARD");
+    dialog.title->fontSize = 76;
+    Transform* p = dialog.panel->transform();
+    Label("Message", p, "Watch a video for a bonus", 58, kCentre, {0, 150}, {820, 150});
     auto* ui = root->AddComponent<UIRewardPopup>();
     ui->AdsBtn = MakeButton("AdsBtn", p, "WATCH AD", kCentre, {0, -60}, {620, 170}, kOrange);
     ui->NoThanksBtn = MakeButton("NoThanksBtn", p, "NO THANKS", kCentre, {0, -270}, {460, 120}, kGrey);
@@ -214,11 +215,11 @@ GameObject* RewardPopup(Transform* parent) {
 }
 
 GameObject* SuggestReward(Transform* parent) {
-    // A banner under the coin counter; it leaves the rest of the shop touchable.
+    // A banner below the heads-up rows; it leaves the rest of the shop touchable.
     GameObject* root = Root("UISuggestReward", parent);
-    Image* panel = Panel("Panel", root->transform(), kTop, {0, -330}, {860, 200}, kPanel);
+    Image* panel = Panel("Panel", root->transform(), kTop, {0, -560}, {860, 200}, kPanel);
     panel->cornerRadius = 40;
-    Label("Message", panel->transform(), "A free reward is waiting!", 56, kCentre, {-40, 0}, {700, 90});
+    Label("Message", panel->transform(), "A free reward is waiting!", 48, kCentre, {-40, 0}, {700, 90});
     auto* ui = root->AddComponent<UISuggestReward>();
     ui->CloseBtn = MakeButton("CloseBtn", panel->transform(), "X", kTopRight, {-60, -60}, {90, 90}, kGrey);
     return root;

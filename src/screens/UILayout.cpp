@@ -3,6 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
@@ -70,7 +71,12 @@ Text* ButtonLabel(Button* button) {
     return label ? label->gameObject()->GetComponent<Text>() : nullptr;
 }
 
+void MakeModal(GameObject* root) {
+    if (!root->GetComponent<Canvas>()) root->AddComponent<Canvas>()->sortingOrder = kModalLayer;
+}
+
 DialogParts Dialog(GameObject* root, Vector2 size, const std::string& title) {
+    MakeModal(root);
     DialogParts d;
     d.guard = FullPanel("TapGuard", root->transform(), kDim)->gameObject()->AddComponent<Button>();
     d.panel = Panel("Panel", root->transform(), kCentre, {}, size, kPanel);

@@ -24,7 +24,7 @@ namespace UILayout {
 inline constexpr platform::Vector2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f};
 inline constexpr platform::Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0};
 
-inline constexpr platform::Color kPanel = platform::Color::Hex(0x20243a, 0.94f);
+inline constexpr platform::Color kPanel = platform::Color::Hex(0x20243a);
 inline constexpr platform::Color kDim = platform::Color(0, 0, 0, 0.6f);
 inline constexpr platform::Color kGreen = platform::Color::Hex(0x3cb371);
 inline constexpr platform::Color kBlue = platform::Color::Hex(0x3c7dd9);
@@ -48,14 +48,21 @@ platform::ui::Text* Label(const char* name, platform::Transform* parent, const s
 platform::ui::Button* MakeButton(const char* name, platform::Transform* parent, const std::string& label,
                                  platform::Vector2 anchor, platform::Vector2 pos, platform::Vector2 size,
                                  platform::Color color);
-// A modal screen's body under root: a dimmed cover that takes every touch (a button, for screens
-// that close on a tap beside the panel) and a centred panel with its title.
+// The layer modal screens draw in: above the heads-up screens whenever either was opened, below
+// the offline cover and the ads.
+inline constexpr int kModalLayer = 100;
+
+// A modal screen's body under root, on a layer of its own (kModalLayer): a dimmed cover that
+// takes every touch (a button, for screens that close on a tap beside the panel) and a centred
+// panel with its title.
 struct DialogParts {
     platform::ui::Image* panel = nullptr;
     platform::ui::Button* guard = nullptr;
     platform::ui::Text* title = nullptr;
 };
 DialogParts Dialog(platform::GameObject* root, platform::Vector2 size, const std::string& title);
+// Puts a screen on the modal layer.
+void MakeModal(platform::GameObject* root);
 
 // The label of a button made above, or null.
 platform::ui::Text* ButtonLabel(platform::ui::Button* button);

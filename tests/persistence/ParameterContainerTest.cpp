@@ -64,6 +64,9 @@ TEST_F(ParameterContainerTest, BadFilesNameTheFileAndTheEntry) {
         {R"({"DailyMissionDataList": [{"Type": "AddPin"}, {"Type": 2}]})",
          "p.json: DailyMissionDataList[1].Type: a second mission of type AddPin"},
         {R"({"SkinData": [{"Name": 3}]})", "p.json: SkinData[0].Name: expected a text"},
+        {R"({"SkinData": [{"Shirt": "#12345g"}]})", "p.json: SkinData[0].Shirt: expected a colour"},
+        {R"({"SkinData": [{"Trousers": 255}]})", "p.json: SkinData[0].Trousers: expected a colour"},
+        {R"({"SkinData": [{"Hat": "Tiara"}]})", "p.json: SkinData[0].Hat: unknown value \"Tiara\""},
         {R"({"Coin": {"ClearBonus": 3000000000}})", "p.json: Coin.ClearBonus: out of the 32-bit range"},
         {R"([1, 2])", "p.json: top level: expected an object"},
         {R"({"Coin": )", "p.json: top level: not valid JSON"},
@@ -76,6 +79,21 @@ TEST_F(ParameterContainerTest, BadFilesNameTheFileAndTheEntry) {
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
         EXPECT_EQ(pc.Coin.ClearBonus, 77) << "a failed read leaves the target alone";
     }
+}
+
+TEST_F(ParameterContainerTest, ASkinWithoutLookOrNameWearsTheShopColoursAndIsNamedByNumber) {
+    ParameterContainer pc;
+    std::string error;
+    ASSERT_TRUE(ParameterContainer::FromJson(
+        R"({"SkinData": [{"Name": "Farmer", "Shirt": "#65A30D", "Hat": "Straw"}, {"Discription": "?"}]})",
+        "p.json", pc, error))
+        << error;
+    ASSERT_EQ(pc.SkinData.size(), 2u);
+    EXPECT_EQ(pc.SkinData[0].Shirt, 0x65a30du);
+    EXPECT_EQ(pc.SkinData[0].Trousers, SkinData{}.Trousers);
+    EXPECT_EQ(pc.SkinData[0].HatStyle, SkinData::Hat::Straw);
+    EXPECT_EQ(pc.SkinData[1].Name, "Skin 2");
+    EXPECT_EQ(pc.SkinData[1].HatStyle, SkinData{}.HatStyle);
 }
 
 TEST_F(ParameterContainerTest, LoadFailureKeepsTheInstanceAndLogsOnce) {

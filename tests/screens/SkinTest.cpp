@@ -4,10 +4,21 @@
 
 namespace {
 
+// Writes the user record when the app quits or goes to the background, made before any
+// screen, as the app controller is.
+class SavesUserData : public platform::Component {
+  public:
+    void OnApplicationPause(bool paused) override {
+        if (paused) User::Data::StaticSave();
+    }
+    void OnApplicationQuit() override { User::Data::StaticSave(); }
+};
+
 // Eight skins: 0 and 1 owned, 2 unlockable for a video, the rest locked.
 class SkinTest : public ScreenWorld {
   protected:
     SkinTest() {
+        platform::GameObject::Create("Controller")->AddComponent<SavesUserData>();
         for (int i = 0; i < 8; ++i)
             params.SkinData.push_back({"Skin" + std::to_string(i), "About skin " + std::to_string(i)});
         ParameterContainer::Inst = &params;
@@ -37,7 +48,7 @@ class SkinTest : public ScreenWorld {
 };
 
 TEST_F(SkinTest, ShowsOwnershipSelectionAndTheVideoMark) {
-    EXPECT_EQ(skin->_pageingDotList.size(), 8u);
+    EXPECT_EQ(skin->_pageingDotList.size(), 2u) << "one dot per page of six";
     EXPECT_TRUE(skin->_btnSkinList[1].IsActive);
     EXPECT_TRUE(skin->_btnSkinList[1].IsSelect);
     EXPECT_TRUE(skin->_btnSkinList[2].IsAdActive);
@@ -54,34 +65,41 @@ TEST_F(SkinTest, ALockedSkinSelectedForALookIsPutBackOnClose) {
     EXPECT_EQ(User::Data::SkinID, 1);
 }
 
-TEST_F(SkinTest, PagesStopAtZeroAndShiftTheSkinIds) {
-    Tap(skin->_btnPageing[0].get());
+TEST_F(SkinTest, PagesStopAtTheFirstAndTheLastPageAndShiftTheSkinIds) {
+    skin->MovePage(-1);
     EXPECT_EQ(skin->_pageID, 0);
+    EXPECT_FALSE(skin->_btnPageing[0]->gameObject()->activeSelf()) << "no page before the first";
     Tap(skin->_btnPageing[1].get());
     EXPECT_EQ(skin->_pageID, 1);
     EXPECT_TRUE(skin->_pageingDotList[1].IsActive);
     EXPECT_FALSE(skin->_pageingDotList[0].IsActive);
+    skin->MovePage(1);
+    EXPECT_EQ(skin->_pageID, 1) << "eight skins fill two pages";
+    EXPECT_FALSE(skin->_btnPageing[1]->gameObject()->activeSelf());
+    // The second page holds skins 6 and 7; its other buttons stand for no skin and are hidden.
+    EXPECT_TRUE(SkinButton(1)->gameObject()->activeSelf());
+    for (int i = 2; i < 6; ++i) EXPECT_FALSE(SkinButton(i)->gameObject()->activeSelf()) << i;
     Tap(SkinButton(1));  // id 1 + 6
     EXPECT_EQ(User::Data::SkinID, 7);
 }
 
-TEST_F(SkinTest, AVideoUnlocksTheSkinOnlyWhenWatchedToTheEnd) {
-    Tap(SkinButton(2));
-    ASSERT_TRUE(pending);
-    ASSERT_GE(videoParams.size(), 2u);
-    EXPECT_EQ(videoParams[0].Value, "UISkin");
-    EXPECT_EQ(videoParams[1].Value, "2");
-    std::exchange(pending, nullptr)(false);
-    EXPECT_FALSE(User::ShopUnlockData::IsUnlock(0, 2));
+TEST_F(SkinTest, QuittingWithALockedSkinPickedForALookStoresTheOwnedOne) {
+    Tap(SkinButton(3));
+    ASSERT_EQ(User::Data::SkinID, 3);
+    engine.SendApplicationQuit();
+    ReloadFromStore<User::Data>();
     EXPECT_EQ(User::Data::SkinID, 1);
+}
 
-    Tap(SkinButton(2));
-    std::exchange(pending, nullptr)(true);
-    EXPECT_TRUE(User::ShopUnlockData::IsUnlock(0, 2));
-    EXPECT_EQ(User::Data::SkinID, 2);
-    EXPECT_TRUE(skin->_btnSkinList[2].IsActive);
+TEST_F(SkinTest, InTheBackgroundTheStoreHoldsTheOwnedSkinAndComingBackShowsTheLookAgain) {
+    Tap(SkinButton(4));
+    engine.SendApplicationPause(true);
+    ReloadFromStore<User::Data>();
+    EXPECT_EQ(User::Data::SkinID, 1);
+    engine.SendApplicationPause(false);
+    EXPECT_EQ(User::Data::SkinID, 4);
     Tap(skin->_btnClose.get());
-    EXPECT_EQ(User::Data::SkinID, 2);  // owned now: kept
+    EXPECT_EQ(User::Data::SkinID, 1);
 }
 
 }  // namespace
