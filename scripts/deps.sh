@@ -9,6 +9,10 @@ packages=(
   libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libstb-dev fonts-dejavu-core
   xvfb xauth
 )
+# `scripts/deps.sh fuzz` adds what the fuzz build needs: clang and its libFuzzer runtime.
+if [ "${1:-}" = "fuzz" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
