@@ -53,7 +53,7 @@ int HeadlessRunner::Run() {
     }
     session.Quit();
     std::string notSaved;
-    const bool kept = ProgressKept(_cl, notSaved);
+    const bool kept = ProgressKept(notSaved);
 
     nlohmann::json dump = session.Dump();
     int open = 0, total = 0;

@@ -28,17 +28,23 @@ class ReachablePing final : public platform::Ping {
     int32_t time() const override { return 1; }
 };
 
+// The player's own save unless the command line names another, so a plain launch carries on
+// where the last one stopped.
+std::string DataDirOf(const CommandLine& cl) {
+    return cl.dataDir ? *cl.dataDir : platform::DataDir::Default();
+}
+
 }  // namespace
 
 bool LockDataDir(const CommandLine& cl, std::string& message) {
-    if (!cl.dataDir) return true;  // the store lives in memory
+    const std::string dir = DataDirOf(cl);
     std::string detail;
-    switch (platform::DataDir::Lock(*cl.dataDir, &detail)) {
+    switch (platform::DataDir::Lock(dir, &detail)) {
         case platform::DataDir::LockResult::Locked:
             return true;
         case platform::DataDir::LockResult::HeldElsewhere:
-            message = "The game is already running on this save (" + *cl.dataDir + ", " + detail +
-                      "). Close it first.";
+            message =
+                "The game is already running on this save (" + dir + ", " + detail + "). Close it first.";
             return false;
         case platform::DataDir::LockResult::Unavailable:
             platform::Debug::LogWarning("The data directory cannot be locked: " + detail);
@@ -47,8 +53,8 @@ bool LockDataDir(const CommandLine& cl, std::string& message) {
     return true;
 }
 
-bool ProgressKept(const CommandLine& cl, std::string& why) {
-    if (!cl.dataDir || platform::Prefs::IsKeepingProgress()) return true;
+bool ProgressKept(std::string& why) {
+    if (platform::Prefs::IsKeepingProgress()) return true;
     why = platform::Prefs::LastProblem();
     if (why.empty()) why = "the save data could not be written";
     return false;
@@ -75,7 +81,7 @@ bool MakeSessionOptions(const CommandLine& cl, content::ShopSessionOptions& opt,
     opt.ScreenWidth = cl.screenWidth;
     opt.ScreenHeight = cl.screenHeight;
     opt.Autoplay = cl.autoplay;
-    if (cl.dataDir) opt.DataDir = *cl.dataDir;
+    opt.DataDir = DataDirOf(cl);
     if (cl.clock) {
         platform::DateTime start;
         if (ParseLocalIsoTime(*cl.clock, start)) opt.ClockStart = start.ToSeconds();

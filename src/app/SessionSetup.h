@@ -18,13 +18,14 @@ namespace app {
 constexpr int kExitNotSaved = 3;        // the run ended with progress that could not be saved
 constexpr int kExitAlreadyRunning = 4;  // another instance holds the data directory
 
-// Takes the data directory for this process (see DataDir::Lock). False, with the message to
-// show, when another instance is running on it; a directory that cannot be locked is logged and
-// the run goes on (its store reports for itself).
+// Takes the data directory for this process (see DataDir::Lock): --data-dir, else the default
+// one. False, with the message to show, when another instance is running on it; a directory that
+// cannot be made or locked is logged and the run goes on (its store reports for itself and plays
+// on in memory).
 bool LockDataDir(const CommandLine& cl, std::string& message);
 
 // After the quit save: false with the reason when the run's progress did not reach the disk.
-bool ProgressKept(const CommandLine& cl, std::string& why);
+bool ProgressKept(std::string& why);
 
 // Tells the player of storage problems with the system message, once the title is up (the
 // loading cover would hide it before), and again whenever a new problem is reported.
@@ -41,7 +42,8 @@ class StoreNotice {
     bool _pending = false;
 };
 
-// False with a message (exit status 2) when a file named on the command line cannot be used.
+// The session keeps its save in --data-dir, else in the default data directory. False with a
+// message (exit status 2) when a file named on the command line cannot be used.
 bool MakeSessionOptions(const CommandLine& cl, content::ShopSessionOptions& out, std::string& error);
 
 // --online, --offline and --notification-intent. False with a message (exit status 2) on a bad intent.

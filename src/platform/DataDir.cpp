@@ -31,8 +31,9 @@ std::string HomeDir() {
 
 }  // namespace
 
-std::string DataDir::Path() {
-    if (!g_override.empty()) return g_override;
+std::string DataDir::Path() { return g_override.empty() ? Default() : g_override; }
+
+std::string DataDir::Default() {
     // Relative values are invalid for XDG and are ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
         return std::string(xdg) + "/quorvale";

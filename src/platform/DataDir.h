@@ -10,6 +10,8 @@ class DataDir {
   public:
     // The directory in use (override, else the XDG location). Not created by this call.
     static std::string Path();
+    // The XDG location, whatever the override: where a player's save lives unless told otherwise.
+    static std::string Default();
     // A file inside the directory.
     static std::string File(std::string_view name);
 

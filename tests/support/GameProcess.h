@@ -1,6 +1,9 @@
 #pragma once
 // The game binary as a child process started without a shell: its arguments as given, standard
 // output and error kept apart, a time limit after which it is killed, and signals sent to it.
+// It inherits the test's environment, whose HOME and XDG_DATA_HOME are the test's scratch (see
+// ScratchHome.h), so a run without --data-dir keeps its save there; `env` ("NAME=value") sets
+// more or other variables for the child alone.
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -14,11 +17,18 @@
 #include <thread>
 #include <vector>
 
+extern char** environ;
+
 namespace testing_support {
 
 class GameProcess {
   public:
-    explicit GameProcess(const std::vector<std::string>& args) {
+    explicit GameProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+        // Built before the fork: the child only calls what is safe there.
+        std::vector<std::string> argText = {QUORVALE_BINARY};
+        argText.insert(argText.end(), args.begin(), args.end());
+        std::vector<std::string> envText = WithOverrides(env);
+        std::vector<char*> argv = Pointers(argText), envp = Pointers(envText);
         char outName[] = "/tmp/quorvale-out-XXXXXX";
         char errName[] = "/tmp/quorvale-err-XXXXXX";
         const int out = mkstemp(outName), err = mkstemp(errName);
@@ -28,11 +38,7 @@ class GameProcess {
         if (_pid == 0) {
             dup2(out, 1);
             dup2(err, 2);
-            std::vector<char*> argv;
-            argv.push_back(const_cast<char*>(QUORVALE_BINARY));
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(QUORVALE_BINARY, argv.data());
+            execve(QUORVALE_BINARY, argv.data(), envp.data());
             _exit(127);
         }
         close(out);
@@ -83,6 +89,24 @@ class GameProcess {
     std::string Err() const { return Slurp(_errPath); }
 
   private:
+    static std::vector<std::string> WithOverrides(const std::vector<std::string>& env) {
+        std::vector<std::string> out;
+        auto name = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            bool replaced = false;
+            for (const std::string& o : env) replaced = replaced || name(o) == name(entry);
+            if (!replaced) out.push_back(entry);
+        }
+        out.insert(out.end(), env.begin(), env.end());
+        return out;
+    }
+    static std::vector<char*> Pointers(std::vector<std::string>& texts) {
+        std::vector<char*> out;
+        for (std::string& t : texts) out.push_back(t.data());
+        out.push_back(nullptr);
+        return out;
+    }
     static std::string Slurp(const std::string& path) {
         std::ifstream f(path, std::ios::binary);
         std::stringstream ss;
@@ -101,8 +125,9 @@ struct GameResult {
     std::string out, err;
 };
 
-inline GameResult RunGameArgs(const std::vector<std::string>& args, double limitSeconds = 60) {
-    GameProcess p(args);
+inline GameResult RunGameArgs(const std::vector<std::string>& args, double limitSeconds = 60,
+                              const std::vector<std::string>& env = {}) {
+    GameProcess p(args, env);
     GameResult r;
     r.timedOut = !p.Wait(limitSeconds);
     r.status = p.Status();

@@ -1,5 +1,7 @@
 #pragma once
-// Runs the game binary as a child process and collects its exit status and standard output.
+// Runs the game binary as a child process and collects its exit status and standard output. The
+// child inherits the test's scratch HOME and XDG_DATA_HOME (see ScratchHome.h), so a run without
+// --data-dir keeps its save there.
 #include <sys/wait.h>
 
 #include <cstdio>

@@ -1,7 +1,8 @@
 #pragma once
 // A private virtual X display for tests that draw: Xvfb on a free display number, waited for
 // until its socket is there, and stopped when the object goes. Tests skip when the Xvfb
-// program is not installed.
+// program is not installed. The server, and the game run under it, inherit the test's scratch
+// HOME and XDG_DATA_HOME (see ScratchHome.h).
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
