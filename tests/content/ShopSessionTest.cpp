@@ -10,7 +10,9 @@
 #include "platform/TempDir.h"
 #include "platform/Time.h"
 #include "session/Const.h"
+#include "session/Game.h"
 #include "session/IInterstitialRequester.h"
+#include "shop/Clerk.h"
 #include "shop/DummyCash.h"
 #include "shop/MoneyStorage.h"
 #include "shop/ReleaseFloor.h"
@@ -219,4 +221,41 @@ TEST_F(ShopSessionTest, ReleaseFloorTakesPaymentsOpensAndKeepsPartPayments) {
     EXPECT_EQ(Object(d, "EggRedConverter0")["paid"], 30);
     ASSERT_NE(floorOf("EggRedConverter0"), nullptr);
     EXPECT_EQ(balloon(floorOf("EggRedConverter0")), "30/60");
+}
+
+// One clerk, one converter and one stand on the turned stage, and no player input. The
+// converter's intake and output floors stand 1.0 apart, wider than a clerk but narrower than
+// the gap their world-aligned bounds leave; the clerk that has fed the intake must still be able
+// to take the eggs from the output and carry them to the stand, and then go back for meat.
+TEST_F(ShopSessionTest, AClerkFeedingATurnedConverterGoesOnToItsNextTask) {
+    content::StageLayout layout;
+    std::string error;
+    ASSERT_TRUE(content::StageLayout::Load("Stages/Stage1", layout, error)) << error;
+    for (auto& o : layout.Objects)
+        if (o.Name == "EggGreanStand0" || o.Name == "Clerk0") o.Cost = 0;
+    layout.ReleaseOrder = {"CashRegister0", "MeatGenerator0", "EggGreanConverter0", "EggGreanStand0", "Clerk0"};
+    TempDir dir;
+    ShopSessionOptions opt;
+    opt.DataDir = dir.Path();
+    opt.Layout = layout;
+    ShopSession s(std::move(opt));
+    ASSERT_TRUE(s.Start(error)) << error;
+    Clerk* clerk = nullptr;
+    for (auto& ref : StageBase::Inst->ReleaseOrderList)
+        if (auto* c = dynamic_cast<Clerk*>(ref.get())) clerk = c;
+    ASSERT_NE(clerk, nullptr);
+    const Game* game = Game::Inst();
+    ASSERT_EQ(game->CarryTaskList.size(), 2u);
+    ASSERT_EQ(game->CarryTaskList[0].ItemID, ItemID::Meat);
+
+    std::vector<int> taken;  // the carry tasks the clerk worked on, in order
+    for (int frame = 0; frame < 60 * 50; ++frame) {
+        s.Tick(kFrame);
+        const int now = clerk->TaskActive() ? clerk->TaskID() : -1;
+        if (now >= 0 && (taken.empty() || taken.back() != now)) taken.push_back(now);
+    }
+    ASSERT_GE(taken.size(), 3u) << "meat in, eggs out, and back for meat";
+    EXPECT_EQ(taken[0], 0);
+    EXPECT_EQ(taken[1], 1);
+    EXPECT_EQ(taken[2], 0);
 }
