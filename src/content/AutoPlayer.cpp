@@ -144,10 +144,12 @@ void AutoPlayer::Decide() {
     auto nearest = [&](std::vector<Spot>& list, auto pred) -> Spot* {
         Spot* best = nullptr;
         float bestScore = 1e9f;
+        const bool toSinks = &list == &sinks;
         for (Spot& s : list) {
             if (!pred(s)) continue;
-            // Emptier sinks and fuller sources first; distance breaks near-ties.
-            float score = Flat(at, s.info->CenterPos()) * 0.2f - static_cast<float>(s.capacity + s.count);
+            // Emptier sinks and fuller sources first; distance breaks near-ties. (Room plus count
+            // is the same for every storage of a size, so it would leave only the distance.)
+            float score = Flat(at, s.info->CenterPos()) * 0.2f - static_cast<float>(toSinks ? s.capacity : s.count);
             if (score < bestScore) bestScore = score, best = &s;
         }
         return best;

@@ -39,6 +39,9 @@ using platform::Vector2;
 using platform::Vector3;
 
 constexpr float kAreaHeight = 0.4f;
+// Facilities are solid up to a counter's height: above every character's middle, so the avatar
+// walks around them, and low enough to hold up nothing that falls beside them.
+constexpr float kBodyHeight = 1.0f;
 
 Transform* Node(const std::string& name, Transform* parent, Vector3 local) {
     GameObject* o = GameObject::Create(name, parent);
@@ -99,6 +102,15 @@ Human* Character(GameObject* o, float radius, float speed, bool walksByAgent) {
     return human;
 }
 
+// A fixed volume standing on the floor (no body: it never moves), which the avatar cannot enter.
+void Solid(const std::string& name, Transform* parent, Vector3 local, Vector3 size) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform()->SetLocalPosition(local);
+    auto* box = o->AddComponent<platform::BoxCollider>();
+    box->size = size;
+    box->center = {0, size.y / 2, 0};
+}
+
 void SetRelease(ShopReleaseObject* obj, const ObjectLayout& ol) {
     obj->ReleaseData.ID = ol.ID;
     obj->ReleaseData.Cost = ol.Cost;
@@ -117,6 +129,10 @@ ShopReleaseObject* BuildObject(const StageLayout& s, const ObjectLayout& ol, Tra
     GameObject* o = GameObject::Create(ol.Name, stage);
     o->transform()->SetLocalPosition(ol.Pos);
     Transform* t = o->transform();
+    // On a child: the facility's own components hear nothing of what walks into it. Hidden with
+    // the facility, so an unpaid one leaves its place free for its release floor.
+    if (auto kind = s.Kinds.find(ol.Kind); kind != s.Kinds.end() && kind->second.Body.x > 0)
+        Solid("Body", t, {0, 0, 0}, {kind->second.Body.x, kBodyHeight, kind->second.Body.y});
     switch (ol.Kind) {
         case ObjectKind::ItemGenerator: {
             const KindLayout& k = s.Kind(ol.Kind);
@@ -299,6 +315,17 @@ ShopScene BuildShopScene(const StageLayout& s) {
     for (const std::string& name : s.ReleaseOrder)
         for (auto& [n, obj] : built)
             if (n == name) stage->ReleaseOrderList.emplace_back(obj);
+
+    // The walls, solid all round, the doorway included: customers walk in by the navigation grid
+    // and appear inside, and the avatar stays on the floor. They overlap at the corners.
+    {
+        Transform* walls = GameObject::Create("Walls", stageTr)->transform();
+        const float hx = s.ShopSize.x / 2, hz = s.ShopSize.y / 2, t = s.WallThickness, h = s.WallHeight;
+        Solid("Back", walls, {0, 0, hz + t / 2}, {s.ShopSize.x + 2 * t, h, t});
+        Solid("Front", walls, {0, 0, -hz - t / 2}, {s.ShopSize.x + 2 * t, h, t});
+        Solid("Left", walls, {-hx - t / 2, 0, 0}, {t, h, s.ShopSize.y + 2 * t});
+        Solid("Right", walls, {hx + t / 2, 0, 0}, {t, h, s.ShopSize.y + 2 * t});
+    }
 
     GameObject* bonus = GameObject::Create("BonusPile", stageTr);
     bonus->transform()->SetLocalPosition(s.BonusPos);

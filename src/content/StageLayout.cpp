@@ -1,5 +1,6 @@
 #include "content/StageLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -216,6 +217,116 @@ bool ParseKindLayout(Reader& r, const json& j, const std::string& path, ObjectKi
     return r.ok();
 }
 
+// What stands on the shop floor, seen from above in the stage's frame.
+struct Footprint {
+    enum class Type { Floor, Body, ReleaseFloor } type = Type::Floor;
+    int owner = -1;    // index in Objects; -1 for the bonus pile
+    std::string name;  // a floor's name in its kind
+    float x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+
+    static Footprint At(Type type, int owner, std::string name, Vector3 centre, Vector2 size) {
+        return {type, owner, std::move(name), centre.x - size.x / 2, centre.z - size.y / 2, centre.x + size.x / 2,
+                centre.z + size.y / 2};
+    }
+    // Overlapping over an area; floors that only share an edge do not.
+    bool Overlaps(const Footprint& o) const {
+        constexpr float e = 1e-4f;
+        return x0 < o.x1 - e && o.x0 < x1 - e && z0 < o.z1 - e && o.z0 < z1 - e;
+    }
+};
+
+std::string ObjectName(const StageLayout& s, int i) {
+    return "Objects[" + std::to_string(i) + "] (\"" + s.Objects[static_cast<size_t>(i)].Name + "\")";
+}
+
+// How a footprint is named as the other party of an overlap.
+std::string Describe(const StageLayout& s, const Footprint& f) {
+    if (f.owner < 0) return "the bonus pile's floor";
+    switch (f.type) {
+        case Footprint::Type::Floor:
+            return "the floor \"" + f.name + "\" of " + ObjectName(s, f.owner);
+        case Footprint::Type::Body:
+            return "the body of " + ObjectName(s, f.owner);
+        case Footprint::Type::ReleaseFloor:
+            return "the release floor of " + ObjectName(s, f.owner);
+    }
+    return "";
+}
+
+// The entry that places a footprint, and how it is named there.
+std::pair<std::string, std::string> Subject(const Footprint& f) {
+    if (f.owner < 0) return {"BonusPile.Pos", "its floor"};
+    std::string obj = "Objects[" + std::to_string(f.owner) + "]";
+    switch (f.type) {
+        case Footprint::Type::Floor:
+            return {obj + ".Pos", "its floor \"" + f.name + "\""};
+        case Footprint::Type::Body:
+            return {obj + ".Pos", "its body"};
+        case Footprint::Type::ReleaseFloor:
+            return {obj + ".ReleaseFloorPos", "its release floor"};
+    }
+    return {};
+}
+
+// Floors, bodies and release floors that can stand at the same time must not overlap (a
+// character standing on both would be in two areas at once, or could not reach a floor at all),
+// and everything must stand inside the walls, which close the shop all round but for its door.
+bool CheckPlacement(const StageLayout& s, Reader& r) {
+    using Type = Footprint::Type;
+    // A kind's own floors and body stand together wherever the kind is placed.
+    for (const auto& [kind, k] : s.Kinds) {
+        const std::string path = std::string("Kinds.") + ToString(kind) + ".Floors.";
+        for (auto a = k.Floors.begin(); a != k.Floors.end(); ++a) {
+            const Footprint fa = Footprint::At(Type::Floor, 0, a->first, a->second.Pos, a->second.Size);
+            for (auto b = k.Floors.begin(); b != a; ++b)
+                if (fa.Overlaps(Footprint::At(Type::Floor, 0, b->first, b->second.Pos, b->second.Size)))
+                    return r.Fail(path + a->first, "overlaps Floors." + b->first);
+            if (k.Body.x > 0 && fa.Overlaps(Footprint::At(Type::Body, 0, "", {}, k.Body)))
+                return r.Fail(path + a->first, "lies under the kind's Body");
+        }
+    }
+
+    std::vector<Footprint> all;
+    for (size_t i = 0; i < s.Objects.size(); ++i) {
+        const ObjectLayout& o = s.Objects[i];
+        const int owner = static_cast<int>(i);
+        const KindLayout& k = s.Kind(o.Kind);
+        for (const auto& [name, f] : k.Floors) all.push_back(Footprint::At(Type::Floor, owner, name, o.Pos + f.Pos, f.Size));
+        if (k.Body.x > 0) all.push_back(Footprint::At(Type::Body, owner, "", o.Pos, k.Body));
+        if (o.Cost > 0)
+            all.push_back(Footprint::At(Type::ReleaseFloor, owner, "", o.Pos + o.ReleaseFloorPos, s.ReleaseFloorSize));
+    }
+    all.push_back(Footprint::At(Type::Floor, -1, "", s.BonusPos, s.BonusFloorSize));
+
+    const float hx = s.ShopSize.x / 2, hz = s.ShopSize.y / 2, e = 1e-4f;
+    auto inside = [&](float x, float z) { return std::fabs(x) <= hx + e && std::fabs(z) <= hz + e; };
+    if (!inside(s.PlayerStart.x, s.PlayerStart.z)) return r.Fail("PlayerStart", "is outside the shop's walls");
+    if (!inside(s.Entrance.x, s.Entrance.z)) return r.Fail("Entrance", "is outside the shop's walls");
+    for (const Footprint& f : all)
+        if (!inside(f.x0, f.z0) || !inside(f.x1, f.z1)) {
+            auto [entry, what] = Subject(f);
+            return r.Fail(entry, what + " reaches past the shop's walls");
+        }
+
+    auto inOrder = [&](int owner) {
+        const std::string& name = s.Objects[static_cast<size_t>(owner)].Name;
+        return std::find(s.ReleaseOrder.begin(), s.ReleaseOrder.end(), name) != s.ReleaseOrder.end();
+    };
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = 0; j < i; ++j) {
+            const Footprint &a = all[i], &b = all[j];
+            if (a.owner == b.owner && a.owner >= 0) continue;  // the kind's own, or never at once
+            // Release floors of the unlock order stand one at a time; the rest all come together
+            // after it.
+            if (a.type == Type::ReleaseFloor && b.type == Type::ReleaseFloor && (inOrder(a.owner) || inOrder(b.owner)))
+                continue;
+            if (!a.Overlaps(b)) continue;
+            auto [entry, what] = Subject(a);
+            return r.Fail(entry, what + " overlaps " + Describe(s, b));
+        }
+    return true;
+}
+
 }  // namespace
 
 const char* ToString(ObjectKind kind) {
@@ -394,6 +505,7 @@ bool StageLayout::FromJson(std::string_view text, std::string_view fileName, Sta
         s.ReleaseOrder.push_back(name);
     }
     if (!r.ok()) return done();
+    if (!CheckPlacement(s, r)) return done();
     out = std::move(s);
     return true;
 }

@@ -8,6 +8,98 @@
 #include "platform/Rigidbody.h"
 
 namespace platform {
+namespace {
+
+// Separating axis test of two turned boxes: the three face axes of each and the nine edge
+// pairs. A small slack on the rotation terms keeps near-parallel edges from reporting a gap
+// that rounding made up.
+bool BoxBox(const WorldShape& a, const WorldShape& b) {
+    constexpr float kSlack = 1e-6f;
+    const float ae[3] = {a.half.x, a.half.y, a.half.z}, be[3] = {b.half.x, b.half.y, b.half.z};
+    float R[3][3], AbsR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            R[i][j] = Vector3::Dot(a.axis[i], b.axis[j]);
+            AbsR[i][j] = std::fabs(R[i][j]) + kSlack;
+        }
+    const Vector3 d = b.centre - a.centre;
+    const float t[3] = {Vector3::Dot(d, a.axis[0]), Vector3::Dot(d, a.axis[1]), Vector3::Dot(d, a.axis[2])};
+    for (int i = 0; i < 3; ++i) {
+        const float rb = be[0] * AbsR[i][0] + be[1] * AbsR[i][1] + be[2] * AbsR[i][2];
+        if (std::fabs(t[i]) > ae[i] + rb) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const float ra = ae[0] * AbsR[0][j] + ae[1] * AbsR[1][j] + ae[2] * AbsR[2][j];
+        if (std::fabs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) > ra + be[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const float ra = ae[i1] * AbsR[i2][j] + ae[i2] * AbsR[i1][j];
+            const float rb = be[j1] * AbsR[i][j2] + be[j2] * AbsR[i][j1];
+            if (std::fabs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
+bool SphereTouches(const WorldShape& sphere, const WorldShape& other) {
+    const Vector3 q = other.ClosestPoint(sphere.centre);
+    return (q - sphere.centre).sqrMagnitude() <= sphere.radius * sphere.radius;
+}
+
+}  // namespace
+
+WorldShape WorldShape::Box(Vector3 centre, Quaternion rotation, Vector3 half) {
+    WorldShape s;
+    s.kind = Kind::Box;
+    s.centre = centre;
+    const Quaternion r = rotation.normalized();
+    s.axis[0] = r * Vector3{1, 0, 0};
+    s.axis[1] = r * Vector3{0, 1, 0};
+    s.axis[2] = r * Vector3{0, 0, 1};
+    s.half = half;
+    const Vector3 ax = s.axis[0] * half.x, ay = s.axis[1] * half.y, az = s.axis[2] * half.z;
+    const Vector3 ext{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
+                      std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+                      std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+    s.bounds = {centre - ext, centre + ext};
+    return s;
+}
+
+WorldShape WorldShape::Sphere(Vector3 centre, float radius) {
+    WorldShape s;
+    s.kind = Kind::Sphere;
+    s.centre = centre;
+    s.radius = radius;
+    s.bounds = {centre - Vector3{radius, radius, radius}, centre + Vector3{radius, radius, radius}};
+    return s;
+}
+
+Vector3 WorldShape::ClosestPoint(Vector3 p) const {
+    const Vector3 d = p - centre;
+    if (kind == Kind::Sphere) {
+        const float len = d.magnitude();
+        return len <= radius ? p : centre + d * (radius / len);
+    }
+    const float h[3] = {half.x, half.y, half.z};
+    Vector3 q = centre;
+    for (int i = 0; i < 3; ++i) q += axis[i] * std::clamp(Vector3::Dot(d, axis[i]), -h[i], h[i]);
+    return q;
+}
+
+bool Overlap(const WorldShape& a, const WorldShape& b) {
+    if (!a.bounds.Intersects(b.bounds)) return false;
+    const bool sa = a.kind == WorldShape::Kind::Sphere, sb = b.kind == WorldShape::Kind::Sphere;
+    if (sa && sb) {
+        const float r = a.radius + b.radius;
+        return (a.centre - b.centre).sqrMagnitude() <= r * r;
+    }
+    if (sa) return SphereTouches(a, b);
+    if (sb) return SphereTouches(b, a);
+    return BoxBox(a, b);
+}
 
 Rigidbody* Collider::attachedRigidbody() const { return gameObject()->GetComponentInParent<Rigidbody>(); }
 
@@ -16,20 +108,14 @@ void Collider::OnDisable() { PhysicsWorld::Unregister(this); }
 
 Vector3 Collider::WorldCenter() const { return transform()->TransformPoint(center); }
 
-Bounds BoxCollider::WorldBounds() const {
+WorldShape BoxCollider::Shape() const {
     Vector3 pos, scale;
     Quaternion r;
     transform()->World(pos, r, scale);
     r = r.normalized();
-    Vector3 s = Vector3::Scale(size, scale);
-    Vector3 half{std::fabs(s.x) / 2, std::fabs(s.y) / 2, std::fabs(s.z) / 2};
-    // Bounds of the turned box.
-    Vector3 ax = r * Vector3{half.x, 0, 0}, ay = r * Vector3{0, half.y, 0}, az = r * Vector3{0, 0, half.z};
-    Vector3 ext{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
-                std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
-                std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
-    Vector3 c = pos + r * Vector3::Scale(scale, center);
-    return {c - ext, c + ext};
+    const Vector3 s = Vector3::Scale(size, scale);
+    return WorldShape::Box(pos + r * Vector3::Scale(scale, center), r,
+                           {std::fabs(s.x) / 2, std::fabs(s.y) / 2, std::fabs(s.z) / 2});
 }
 
 float SphereCollider::WorldRadius() const {
@@ -37,32 +123,6 @@ float SphereCollider::WorldRadius() const {
     return radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 
-Bounds SphereCollider::WorldBounds() const {
-    Vector3 c = WorldCenter();
-    float r = WorldRadius();
-    return {c - Vector3{r, r, r}, c + Vector3{r, r, r}};
-}
-
-bool Collider::Overlaps(const Collider& other) const {
-    return Overlap(*this, WorldBounds(), other, other.WorldBounds());
-}
-
-bool Collider::Overlap(const Collider& a, const Bounds& ab, const Collider& b, const Bounds& bb) {
-    if (!ab.Intersects(bb)) return false;
-    const bool sa = a.IsSphere(), sb = b.IsSphere();
-    if (!sa && !sb) return true;
-    auto radius = [](const Bounds& x) { return (x.max.x - x.min.x) * 0.5f; };
-    if (sa && sb) {
-        float r = radius(ab) + radius(bb);
-        return (ab.center() - bb.center()).sqrMagnitude() <= r * r;
-    }
-    const Bounds& sphere = sa ? ab : bb;
-    const Bounds& box = sa ? bb : ab;
-    Vector3 c = sphere.center();
-    Vector3 closest{std::clamp(c.x, box.min.x, box.max.x), std::clamp(c.y, box.min.y, box.max.y),
-                    std::clamp(c.z, box.min.z, box.max.z)};
-    float r = radius(sphere);
-    return (closest - c).sqrMagnitude() <= r * r;
-}
+WorldShape SphereCollider::Shape() const { return WorldShape::Sphere(WorldCenter(), WorldRadius()); }
 
 }  // namespace platform

@@ -1,7 +1,10 @@
 #pragma once
 // Contact volumes. A trigger reports when another volume starts or stops overlapping it; a
-// solid volume holds up simulated bodies that come to rest on it. Boxes are treated as
-// axis-aligned in the world (the shop only turns things in quarter turns).
+// solid volume holds up simulated bodies that come to rest on it, and a solid volume without a
+// body (a wall, a counter) holds walking characters back. Boxes are tested as they are turned:
+// the world-aligned bounds only serve to reject far pairs cheaply.
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -18,6 +21,30 @@ struct Bounds {
     Vector3 center() const { return (min + max) * 0.5f; }
 };
 
+// A volume as it stands in the world: a turned box or a sphere, with its bounds.
+struct WorldShape {
+    enum class Kind : uint8_t { Box, Sphere };
+    Kind kind = Kind::Box;
+    Vector3 centre{};
+    Vector3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // a box's unit axes
+    Vector3 half{};                                       // a box's half sizes along them
+    float radius = 0;                                     // a sphere's
+    Bounds bounds{};
+
+    static WorldShape Box(Vector3 centre, Quaternion rotation, Vector3 half);
+    static WorldShape Sphere(Vector3 centre, float radius);
+    void Move(Vector3 by) {
+        centre += by;
+        bounds.min += by;
+        bounds.max += by;
+    }
+    // The point of the volume closest to p (p itself when inside).
+    Vector3 ClosestPoint(Vector3 p) const;
+};
+
+// Exact overlap, touching included; far pairs are rejected on their bounds first.
+bool Overlap(const WorldShape& a, const WorldShape& b);
+
 class Collider : public Component {
   public:
     bool isTrigger = false;
@@ -25,35 +52,30 @@ class Collider : public Component {
 
     // The body this volume moves with: on the object itself or on an ancestor.
     Rigidbody* attachedRigidbody() const;
-    virtual Bounds WorldBounds() const = 0;
-    // Whether this volume and another overlap (exact for spheres, boxes as bounds).
-    bool Overlaps(const Collider& other) const;
-    // The same test from bounds already computed (a sphere's bounds are its centre and radius).
-    static bool Overlap(const Collider& a, const Bounds& ab, const Collider& b, const Bounds& bb);
+    virtual WorldShape Shape() const = 0;
+    Bounds WorldBounds() const { return Shape().bounds; }
+    // Whether this volume and another overlap.
+    bool Overlaps(const Collider& other) const { return Overlap(Shape(), other.Shape()); }
 
     void OnEnable() override;
     void OnDisable() override;
 
   protected:
-    virtual bool IsSphere() const { return false; }
     Vector3 WorldCenter() const;
 };
 
 class BoxCollider final : public Collider {
   public:
     Vector3 size{1, 1, 1};
-    Bounds WorldBounds() const override;
+    WorldShape Shape() const override;
 };
 
 class SphereCollider final : public Collider {
   public:
     float radius = 0.5f;
-    Bounds WorldBounds() const override;
+    WorldShape Shape() const override;
     float WorldRadius() const;
     Vector3 WorldCentre() const { return WorldCenter(); }
-
-  protected:
-    bool IsSphere() const override { return true; }
 };
 
 }  // namespace platform

@@ -91,14 +91,36 @@ Vector3 NavGrid::NearestWalkable(Vector3 p) const {
     return bestPos;
 }
 
+// Walks every cell the segment crosses, so a line that grazes the corner of a blocked cell
+// is refused; a line through a grid corner needs both cells beside it free.
 bool NavGrid::LineWalkable(Vector3 a, Vector3 b) const {
-    Vector3 d = b - a;
-    d.y = 0;
-    float len = d.magnitude();
-    int steps = std::max(1, static_cast<int>(std::ceil(len / (_cell * 0.25f))));
-    for (int i = 0; i <= steps; ++i) {
-        Vector3 p = a + d * (static_cast<float>(i) / steps);
-        if (!IsWalkable(p)) return false;
+    const float ux = (a.x - _min.x) / _cell, uz = (a.z - _min.y) / _cell;
+    const float vx = (b.x - _min.x) / _cell, vz = (b.z - _min.y) / _cell;
+    int x = static_cast<int>(std::floor(ux)), z = static_cast<int>(std::floor(uz));
+    const int ex = static_cast<int>(std::floor(vx)), ez = static_cast<int>(std::floor(vz));
+    if (CellBlocked(x, z) || CellBlocked(ex, ez)) return false;
+    const float dx = vx - ux, dz = vz - uz;
+    const int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0), sz = dz > 0 ? 1 : (dz < 0 ? -1 : 0);
+    // Distance along the segment (0..1) to the next cell edge in x and in z.
+    float tx = sx > 0 ? (x + 1 - ux) / dx : (sx < 0 ? (ux - x) / -dx : INFINITY);
+    float tz = sz > 0 ? (z + 1 - uz) / dz : (sz < 0 ? (uz - z) / -dz : INFINITY);
+    const float stepX = sx != 0 ? 1 / std::fabs(dx) : INFINITY, stepZ = sz != 0 ? 1 / std::fabs(dz) : INFINITY;
+    for (int left = std::abs(ex - x) + std::abs(ez - z); left > 0 && (x != ex || z != ez); --left) {
+        if (tx < tz) {
+            x += sx;
+            tx += stepX;
+        } else if (tz < tx) {
+            z += sz;
+            tz += stepZ;
+        } else {
+            if (CellBlocked(x + sx, z) || CellBlocked(x, z + sz)) return false;
+            x += sx;
+            z += sz;
+            tx += stepX;
+            tz += stepZ;
+            --left;
+        }
+        if (CellBlocked(x, z)) return false;
     }
     return true;
 }

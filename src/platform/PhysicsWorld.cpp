@@ -1,6 +1,7 @@
 #include "platform/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
@@ -17,7 +18,7 @@ std::vector<Collider*>& Colliders() {
 struct Entry {
     Collider* c;
     Rigidbody* rb;
-    Bounds b;
+    WorldShape s;
 };
 
 // Rebuilt every step; kept to avoid allocating.
@@ -46,12 +47,83 @@ void PhysicsWorld::Unregister(Collider* c) {
 
 size_t PhysicsWorld::ColliderCount() { return Colliders().size(); }
 
+namespace {
+
+// Pushes a sphere centred at p sideways out of a fixed volume; false when they do not touch.
+bool PushOut(const WorldShape& solid, float r, Vector3& p) {
+    const Vector3 d = p - solid.ClosestPoint(p);
+    if (d.sqrMagnitude() >= r * r) return false;
+    const float reach = std::sqrt(r * r - d.y * d.y);  // sideways distance that just touches
+    Vector3 side{d.x, 0, d.z};
+    const float h = side.magnitude();
+    if (h > 1e-5f) {
+        p += side * ((reach - h) / h);
+        return true;
+    }
+    if (solid.kind != WorldShape::Kind::Box) {
+        p.x += reach;  // dead centre on a ball: any side will do, the same one every time
+        return true;
+    }
+    // The centre is inside the box's column: out through the nearest upright face.
+    const Vector3 rel = p - solid.centre;
+    const float half[3] = {solid.half.x, solid.half.y, solid.half.z};
+    float best = INFINITY;
+    Vector3 out{};
+    for (int i = 0; i < 3; ++i) {
+        Vector3 a{solid.axis[i].x, 0, solid.axis[i].z};
+        const float flat = a.magnitude();
+        if (flat < 0.5f) continue;  // (nearly) upright axis
+        const float along = Vector3::Dot(rel, solid.axis[i]);
+        const float depth = (half[i] - std::fabs(along)) / flat;
+        if (depth < best) {
+            best = depth;
+            out = a / flat * (along < 0 ? -1.0f : 1.0f);
+        }
+    }
+    if (best == INFINITY) return false;
+    p += out * (best + reach);
+    return true;
+}
+
+}  // namespace
+
+Vector3 PhysicsWorld::Slide(const SphereCollider& mover, Vector3 motion) {
+    Transform* self = mover.transform();
+    motion.y = 0;
+    const float r = mover.WorldRadius();
+    const Vector3 from = mover.WorldCentre();
+    const float len = motion.magnitude();
+    if (r <= 0) return self->position() + motion;
+    constexpr int kMaxSteps = 256, kPasses = 4;
+    const int steps = std::clamp(static_cast<int>(std::ceil(len / (0.5f * r))), 1, kMaxSteps);
+    const Vector3 step = motion / static_cast<float>(steps);
+    Vector3 p = from;
+    for (int s = 0; s < steps; ++s) {
+        p += step;
+        for (int pass = 0; pass < kPasses; ++pass) {
+            bool pushed = false;
+            const Bounds reach{p - Vector3{r, r, r}, p + Vector3{r, r, r}};
+            for (Collider* c : Colliders()) {
+                if (c == &mover || c->isTrigger || !c->isActiveAndEnabled()) continue;
+                if (c->attachedRigidbody() || c->transform()->IsChildOf(self)) continue;
+                const WorldShape solid = c->Shape();
+                if (!solid.bounds.Intersects(reach)) continue;
+                pushed |= PushOut(solid, r, p);
+            }
+            if (!pushed) break;
+        }
+    }
+    Vector3 moved = p - from;
+    moved.y = 0;
+    return self->position() + moved;
+}
+
 void PhysicsWorld::Step(float dt) {
     // One snapshot of the active volumes and their bounds serves both passes.
     auto& all = Scratch();
     all.clear();
     for (Collider* c : Colliders())
-        if (c->isActiveAndEnabled()) all.push_back({c, c->attachedRigidbody(), c->WorldBounds()});
+        if (c->isActiveAndEnabled()) all.push_back({c, c->attachedRigidbody(), c->Shape()});
     MoveBodies(dt);
     FindContacts();
 }
@@ -75,22 +147,26 @@ void PhysicsWorld::MoveBodies(float dt) {
             if (supportHolds && rb->velocity.sqrMagnitude() == 0 && t->position() == rb->_restPos) continue;
             rb->_sleeping = false;
         }
-        const Bounds& before = e.b;
+        const Bounds before = e.s.bounds;
         if (rb->useGravity) rb->velocity.y += gravity * dt;
         Vector3 step = rb->velocity * dt;
-        // What holds the body up: the floor, or the highest solid top below its bottom.
+        // What holds the body up: the floor, or the highest solid top below its bottom. The
+        // bounds only narrow the search; a turned volume holds the body only where it really
+        // lies under it, which the body lowered onto that top shows.
         float support = floorY;
         const Collider* supportCollider = nullptr;
         for (const Entry& o : all) {
             if (o.c == c || o.c->isTrigger) continue;
             if (o.rb == rb || o.c->transform()->IsChildOf(t)) continue;
-            const Bounds& ob = o.b;
+            const Bounds& ob = o.s.bounds;
             bool underneath = ob.min.x < before.max.x && ob.max.x > before.min.x && ob.min.z < before.max.z &&
                               ob.max.z > before.min.z;
-            if (underneath && ob.max.y <= before.min.y + 1e-3f && ob.max.y > support) {
-                support = ob.max.y;
-                supportCollider = o.c;
-            }
+            if (!underneath || ob.max.y > before.min.y + 1e-3f || ob.max.y <= support) continue;
+            WorldShape lowered = e.s;
+            lowered.Move({0, ob.max.y - before.min.y - 1e-3f, 0});
+            if (!Overlap(lowered, o.s)) continue;
+            support = ob.max.y;
+            supportCollider = o.c;
         }
         float bottom = before.min.y + step.y;
         bool landed = false;
@@ -100,8 +176,7 @@ void PhysicsWorld::MoveBodies(float dt) {
             landed = true;
         }
         t->SetPosition(t->position() + step);
-        e.b.min += step;
-        e.b.max += step;
+        e.s.Move(step);
         if (landed) {
             rb->_sleeping = true;
             rb->_restPos = t->position();
@@ -117,19 +192,19 @@ void PhysicsWorld::FindContacts() {
     // Sweep along x: after sorting by the left edge, a volume can only meet those that start
     // before it ends. Ties keep registration order, so the contact order is repeatable.
     std::stable_sort(all.begin(), all.end(),
-                     [](const Entry& a, const Entry& b) { return a.b.min.x < b.b.min.x; });
+                     [](const Entry& a, const Entry& b) { return a.s.bounds.min.x < b.s.bounds.min.x; });
 
     _current.clear();
     _curKeys.clear();
     // Only pairs with a trigger and a body on at least one side report contacts.
     for (size_t i = 0; i < all.size(); ++i) {
         const Entry& a = all[i];
-        for (size_t j = i + 1; j < all.size() && all[j].b.min.x <= a.b.max.x; ++j) {
+        for (size_t j = i + 1; j < all.size() && all[j].s.bounds.min.x <= a.s.bounds.max.x; ++j) {
             const Entry& b = all[j];
             if (!a.rb && !b.rb) continue;
             if (!a.c->isTrigger && !b.c->isTrigger) continue;
             if (a.rb && a.rb == b.rb) continue;
-            if (!Collider::Overlap(*a.c, a.b, *b.c, b.b)) continue;
+            if (!Overlap(a.s, b.s)) continue;
             uint64_t key = PairKey(a.c, b.c);
             _current.push_back({a.c, b.c, key});
             _curKeys.push_back(key);

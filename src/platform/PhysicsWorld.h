@@ -4,15 +4,20 @@
 // and a body are compared with the last step: new ones are reported as OnTriggerEnter, ended
 // ones as OnTriggerExit, to the components of both objects. A volume that is switched off or
 // destroyed leaves its contacts without an exit, as in the engine this game was made for.
+//
+// Walking characters are moved by code, not by the step; one steered by hand asks Slide for
+// how far it gets among the fixed volumes (solid volumes without a body: walls, counters).
 #include <cstdint>
 #include <vector>
 
 #include "platform/FixedStepSystem.h"
+#include "platform/Math.h"
 #include "platform/Ref.h"
 
 namespace platform {
 
 class Collider;
+class SphereCollider;
 
 class PhysicsWorld final : public FixedStepSystem {
 public:
@@ -24,6 +29,12 @@ public:
     static void Register(Collider* c);
     static void Unregister(Collider* c);
     static size_t ColliderCount();
+
+    // Where the object of `mover` ends up when moved by `motion` over the ground: fixed volumes
+    // hold the sphere back, the part of the motion into a surface is dropped and the rest slides
+    // along it. Only ever pushed sideways, so the height is kept. A move is taken in steps of
+    // half the radius (up to 128 radii in one call), so nothing thin is passed through.
+    static Vector3 Slide(const SphereCollider& mover, Vector3 motion);
 
 private:
     struct Pair {

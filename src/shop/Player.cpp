@@ -4,6 +4,7 @@
 
 #include "framework/UtilAngle.h"
 #include "platform/GameObject.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/Time.h"
 #include "session/Game.h"
 #include "shop/Human.h"
@@ -15,6 +16,7 @@ void Player::Init() {
     Human* human = _human.get();
     if (!human) return;
     _clerkTr = human->transform();
+    _volume = human->gameObject()->GetComponent<platform::SphereCollider>();
     human->Init();
 
     auto storage = std::make_shared<PlayerStorage>(3);
@@ -89,7 +91,11 @@ void Player::FixedUpdate() {
     Human* human = _human.get();
     platform::Transform* tr = _clerkTr.get();
     if (!human || !tr || !human->IsManipulateMove) return;
-    tr->SetPosition(tr->position() + _moveVec);
+    // Into a wall or a counter it slides along the surface rather than stopping dead.
+    if (platform::SphereCollider* volume = _volume.get())
+        tr->SetPosition(platform::PhysicsWorld::Slide(*volume, _moveVec));
+    else
+        tr->SetPosition(tr->position() + _moveVec);
 }
 
 void Player::OnDestroy() {

@@ -3,6 +3,7 @@
 // (screen right is world +x, screen up is world +z) with a speed that grows with the drag up to
 // the stick radius: at full deflection it walks MoveSpeed × TouchClampMag units per second.
 // Lifting the finger stops it and makes it act on the areas it stands in.
+#include "platform/Collider.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
@@ -42,6 +43,8 @@ class Player : public platform::Component {
 
   private:
     platform::Ref<platform::Transform> _clerkTr;
+    // The avatar's volume, which walls and facilities hold back.
+    platform::Ref<platform::SphereCollider> _volume;
     float _camAngle = 0;
     platform::Vector3 _moveVec{};  // world units per physics step
 

@@ -2,16 +2,23 @@
 
 #include "telemetry/YarrowLog.h"
 
+#include <cmath>
 #include <string>
 
 #include "content/ShopSession.h"
 #include "persistence/JsonSaveData.h"
+#include "platform/Collider.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/NavAgent.h"
 #include "platform/TempDir.h"
 #include "platform/Time.h"
 #include "session/Const.h"
+#include "session/Game.h"
 #include "session/IInterstitialRequester.h"
+#include "shop/Clerk.h"
 #include "shop/DummyCash.h"
+#include "shop/Human.h"
 #include "shop/MoneyStorage.h"
 #include "shop/ReleaseFloor.h"
 #include "shop/ShopBalloon.h"
@@ -219,4 +226,142 @@ TEST_F(ShopSessionTest, ReleaseFloorTakesPaymentsOpensAndKeepsPartPayments) {
     EXPECT_EQ(Object(d, "EggRedConverter0")["paid"], 30);
     ASSERT_NE(floorOf("EggRedConverter0"), nullptr);
     EXPECT_EQ(balloon(floorOf("EggRedConverter0")), "30/60");
+}
+
+// One clerk, one converter and one stand on the turned stage, and no player input. The
+// converter's intake and output floors stand 1.0 apart, wider than a clerk but narrower than
+// the gap their world-aligned bounds leave; the clerk that has fed the intake must still be able
+// to take the eggs from the output and carry them to the stand, and then go back for meat.
+TEST_F(ShopSessionTest, AClerkFeedingATurnedConverterGoesOnToItsNextTask) {
+    content::StageLayout layout;
+    std::string error;
+    ASSERT_TRUE(content::StageLayout::Load("Stages/Stage1", layout, error)) << error;
+    for (auto& o : layout.Objects)
+        if (o.Name == "EggGreanStand0" || o.Name == "Clerk0") o.Cost = 0;
+    layout.ReleaseOrder = {"CashRegister0", "MeatGenerator0", "EggGreanConverter0", "EggGreanStand0", "Clerk0"};
+    TempDir dir;
+    ShopSessionOptions opt;
+    opt.DataDir = dir.Path();
+    opt.Layout = layout;
+    ShopSession s(std::move(opt));
+    ASSERT_TRUE(s.Start(error)) << error;
+    Clerk* clerk = nullptr;
+    for (auto& ref : StageBase::Inst->ReleaseOrderList)
+        if (auto* c = dynamic_cast<Clerk*>(ref.get())) clerk = c;
+    ASSERT_NE(clerk, nullptr);
+    const Game* game = Game::Inst();
+    ASSERT_EQ(game->CarryTaskList.size(), 2u);
+    ASSERT_EQ(game->CarryTaskList[0].ItemID, ItemID::Meat);
+
+    std::vector<int> taken;  // the carry tasks the clerk worked on, in order
+    for (int frame = 0; frame < 60 * 50; ++frame) {
+        s.Tick(kFrame);
+        const int now = clerk->TaskActive() ? clerk->TaskID() : -1;
+        if (now >= 0 && (taken.empty() || taken.back() != now)) taken.push_back(now);
+    }
+    ASSERT_GE(taken.size(), 3u) << "meat in, eggs out, and back for meat";
+    EXPECT_EQ(taken[0], 0);
+    EXPECT_EQ(taken[1], 1);
+    EXPECT_EQ(taken[2], 0);
+}
+
+// The walls and the facilities are solid for the avatar: a long drag ends next to what it ran
+// into, inside the shop, on the floor. Drags are given on the screen, where up is world +z; the
+// stage is turned, so each is turned with it to meet its wall square on.
+TEST_F(ShopSessionTest, ALongDragEndsAgainstTheWallOrTheStandItRunsInto) {
+    content::StageLayout layout;
+    std::string error;
+    ASSERT_TRUE(content::StageLayout::Load("Stages/Stage1", layout, error)) << error;
+    for (auto& o : layout.Objects)
+        if (o.Name == "EggGreanStand0") o.Cost = 0;
+    TempDir dir;
+    ShopSessionOptions opt;
+    opt.DataDir = dir.Path();
+    opt.Layout = layout;
+    ShopSession s(std::move(opt));
+    ASSERT_TRUE(s.Start(error)) << error;
+    Play(s, 1);
+    platform::Transform* stage = StageBase::Inst->transform();
+    platform::Transform* avatar = s.Scene().AvatarHuman->transform();
+    const float r = layout.AvatarRadius, hx = layout.ShopSize.x / 2, hz = layout.ShopSize.y / 2;
+    auto solid = [&](const char* path) -> platform::Collider* {
+        platform::Transform* t = stage->Find(path);
+        return t ? t->gameObject()->GetComponent<platform::BoxCollider>() : nullptr;
+    };
+
+    struct Case {
+        const char* into;
+        platform::Vector3 from, dir;  // on the stage
+    };
+    const Case cases[] = {
+        {"Walls/Front", {0, 0, -7.2f}, {0, 0, -1}},     // across the doorway
+        {"Walls/Back", {-1.7f, 0, -5}, {0, 0, 1}},      // between the stands, past the clerks' lane
+        {"Walls/Left", {0, 0, -5}, {-1, 0, 0}},
+        {"Walls/Right", {0, 0, -5}, {1, 0, 0}},
+        {"EggGreanStand0/Body", {-4, 0, -5}, {0, 0, 1}},
+        {"Walls/Back", {0, 0, 6}, {0.6f, 0, 0.8f}},     // slanting: slides along to the corner
+    };
+    const platform::Vector2 centre{540, 960};
+    const float stick = 0.05f * 1080;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.into);
+        platform::Collider* target = solid(c.into);
+        ASSERT_NE(target, nullptr);
+        avatar->SetPosition(stage->TransformPoint(c.from));
+        const platform::Vector3 w = stage->TransformDirection(c.dir);
+        platform::Input::QueuePointer(platform::TouchPhase::Began, centre);
+        Play(s, 0.1);
+        platform::Input::QueuePointer(platform::TouchPhase::Moved, centre + platform::Vector2{w.x, w.z} * stick);
+        Play(s, 20);
+        platform::Input::QueuePointer(platform::TouchPhase::Ended, centre + platform::Vector2{w.x, w.z} * stick);
+        Play(s, 0.1);
+
+        const platform::Vector3 at = stage->InverseTransformPoint(avatar->position());
+        EXPECT_NEAR(at.y, 0, 1e-4) << "on the floor";
+        EXPECT_LE(std::fabs(at.x), hx - r + 0.01f) << "inside the shop";
+        EXPECT_LE(std::fabs(at.z), hz - r + 0.01f) << "inside the shop";
+        const platform::Vector3 middle = avatar->position() + platform::Vector3{0, r, 0};
+        const float gap = (target->Shape().ClosestPoint(middle) - middle).magnitude() - r;
+        EXPECT_NEAR(gap, 0, 0.02f) << "next to what it ran into";
+    }
+}
+
+// In a shop with everything open, customers and clerks walk by the grid: never into a wall or
+// a facility, and never out of the shop.
+TEST_F(ShopSessionTest, CustomersAndClerksKeepOutOfTheWallsAndTheFacilities) {
+    content::StageLayout layout;
+    std::string error;
+    ASSERT_TRUE(content::StageLayout::Load("Stages/Stage1", layout, error)) << error;
+    for (auto& o : layout.Objects) o.Cost = 0;
+    TempDir dir;
+    ShopSessionOptions opt;
+    opt.DataDir = dir.Path();
+    opt.Layout = layout;
+    ShopSession s(std::move(opt));
+    ASSERT_TRUE(s.Start(error)) << error;
+    platform::Transform* stage = StageBase::Inst->transform();
+    std::vector<platform::Collider*> solids;
+    for (const char* wall : {"Walls/Back", "Walls/Front", "Walls/Left", "Walls/Right"})
+        solids.push_back(stage->Find(wall)->gameObject()->GetComponent<platform::BoxCollider>());
+    for (const auto& o : layout.Objects)
+        if (platform::Transform* body = stage->Find(o.Name + "/Body"))
+            solids.push_back(body->gameObject()->GetComponent<platform::BoxCollider>());
+    ASSERT_EQ(solids.size(), 4u + 7u);  // walls, and every facility but the clerks
+    const float hx = layout.ShopSize.x / 2, hz = layout.ShopSize.y / 2;
+    int bad = 0, agents = 0;
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        s.Tick(kFrame);
+        agents = std::max(agents, static_cast<int>(platform::NavAgent::All().size()));
+        for (platform::NavAgent* agent : platform::NavAgent::All()) {
+            const platform::Vector3 p = agent->transform()->position() + platform::Vector3{0, 0.3f, 0};
+            const platform::Vector3 local = stage->InverseTransformPoint(p);
+            bool in = std::fabs(local.x) <= hx && std::fabs(local.z) <= hz;
+            for (platform::Collider* c : solids) in = in && (c->Shape().ClosestPoint(p) - p).sqrMagnitude() > 0;
+            if (!in && bad++ == 0)
+                ADD_FAILURE() << agent->gameObject()->name << " walked into something at frame " << frame;
+        }
+    }
+    EXPECT_EQ(bad, 0);
+    EXPECT_GE(agents, 3 + 4) << "three clerks and customers for both stands";
+    EXPECT_GT(s.Served(), 0);
 }

@@ -66,6 +66,22 @@ TEST(StageLayoutTest, BadEntriesNameTheFileAndTheEntry) {
         {"\"MoveSpeed\": 100", "\"MoveSpeed\": \"fast\"",
          "Stages/Stage1.json: Avatar.MoveSpeed: must be a number"},
         {"{", "[", "Stages/Stage1.json: not a JSON object"},
+        // Floors that overlap: within a kind, between objects, and the bonus pile's.
+        {"\"Export\": { \"Pos\": [1.2, 0, -1.8]", "\"Export\": { \"Pos\": [-0.4, 0, -1.8]",
+         "Stages/Stage1.json: Kinds.ItemConverter.Floors.Import: overlaps Floors.Export"},
+        {"\"Pos\": [0.6, 0, -2.4]", "\"Pos\": [-2.0, 0, -2.4]",
+         "Stages/Stage1.json: Objects[5].Pos: its floor \"Floor\" overlaps the floor \"Floor\" of Objects[3] "
+         "(\"EggGreanStand0\")"},
+        {"\"Pos\": [-2, 0, -7.2]", "\"Pos\": [-4, 0, -4]",
+         "Stages/Stage1.json: BonusPile.Pos: its floor overlaps the floor \"Floor\" of Objects[3] "
+         "(\"EggGreanStand0\")"},
+        // What the walls do not close in.
+        {"\"Pos\": [-4.5, 0, 8.3]", "\"Pos\": [-4.5, 0, 9.5]",
+         "Stages/Stage1.json: Objects[1].Pos: its body reaches past the shop's walls"},
+        {"\"PlayerStart\": [0, 0, -7.2]", "\"PlayerStart\": [0, 0, -12]",
+         "Stages/Stage1.json: PlayerStart: is outside the shop's walls"},
+        {"\"EntranceWidth\": 3", "\"EntranceWidth\": 14",
+         "Stages/Stage1.json: Shop.EntranceWidth: must be narrower than the shop"},
     };
     for (const Case& c : cases) {
         StageLayout s;

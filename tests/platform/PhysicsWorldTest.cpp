@@ -114,4 +114,180 @@ TEST_F(PhysicsWorldTest, ARestingBodyFallsWhenWhatHoldsItUpGoesOrItIsMoved) {
     EXPECT_NEAR(egg->transform()->position().y, 0.1f, 1e-3);
 }
 
+// The converter's floors on the stage turned by 20 degrees: a clerk walking from one to the
+// other leaves the first before it reaches the second, as the floors stand 1.0 apart.
+TEST_F(PhysicsWorldTest, AWalkerLeavesOneTurnedFloorBeforeItEntersTheNext) {
+    GameObject* stage = Make("stage");
+    stage->transform()->SetLocalEulerAngles({0, 20, 0});
+    for (auto [name, x] : {std::pair{"intake", -1.2f}, std::pair{"output", 1.2f}}) {
+        GameObject* o = Make(name, stage->transform());
+        o->transform()->SetLocalPosition({x, 0, -1.8f});
+        auto* box = o->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = {1.4f, 0.4f, 1.4f};
+        box->center = {0, 0.2f, 0};
+        o->AddComponent<ContactLog>()->log = &log;
+    }
+    GameObject* clerk = Walker("clerk", {}, true);
+    clerk->GetComponent<SphereCollider>()->radius = 0.35f;
+    clerk->GetComponent<SphereCollider>()->center = {0, 0.35f, 0};
+    for (float x = -1.2f; x <= 1.2f; x += 0.02f) {
+        clerk->transform()->SetPosition(stage->transform()->TransformPoint({x, 0, -1.8f}));
+        StepFrames(1, 0.02f);
+    }
+    std::vector<std::string> seen;
+    for (const std::string& e : log)
+        if (e.rfind("clerk", 0) == 0) seen.push_back(e);
+    EXPECT_EQ(seen, (std::vector<std::string>{"clerk+intake", "clerk-intake", "clerk+output"}));
+    EXPECT_EQ(log.size(), 6u) << "both sides hear of each contact";
+}
+
+// A turned counter holds up what lies on it, not what falls past its corner inside its bounds.
+TEST_F(PhysicsWorldTest, ATurnedSolidHoldsUpOnlyWhatIsReallyAboveIt) {
+    GameObject* counter = Make("counter");
+    counter->transform()->SetPosition({0, 0.5f, 0});
+    counter->transform()->SetLocalEulerAngles({0, 45, 0});
+    counter->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    auto drop = [&](const char* name, Vector3 at) {
+        GameObject* o = Make(name);
+        o->transform()->SetPosition(at);
+        o->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+        o->AddComponent<Rigidbody>();
+        return o;
+    };
+    GameObject* onTop = drop("on top", {0.2f, 3, 0.2f});
+    GameObject* pastCorner = drop("past the corner", {0.6f, 3, 0.6f});
+    StepSeconds(2);
+    EXPECT_NEAR(onTop->transform()->position().y, 1.1f, 1e-3);
+    EXPECT_NEAR(pastCorner->transform()->position().y, 0.1f, 1e-3);
+}
+
+// A character steered by hand: fixed volumes hold it back, it keeps the part of its move along
+// the surface, and nothing thin lets it through, however far it is asked to go in one step.
+TEST_F(PhysicsWorldTest, SlideHoldsACharacterBackAndKeepsItsMoveAlongTheSurface) {
+    GameObject* room = Make("room");
+    room->transform()->SetLocalEulerAngles({0, 20, 0});
+    Transform* rt = room->transform();
+    auto solid = [&](Vector3 at, Vector3 size) {
+        GameObject* o = Make("wall", rt);
+        o->transform()->SetLocalPosition(at);
+        auto* b = o->AddComponent<BoxCollider>();
+        b->size = size;
+        b->center = {0, size.y / 2, 0};
+        return b;
+    };
+    solid({0, 0, 5.1f}, {20, 2.5f, 0.2f});  // face at z = 5 in the room's frame
+    solid({5.025f, 0, 0}, {0.05f, 2.5f, 20});  // a thin one, face at x = 5
+    GameObject* avatar = Make("avatar", rt);
+    auto* sphere = avatar->AddComponent<SphereCollider>();
+    sphere->radius = 0.4f;
+    sphere->center = {0, 0.4f, 0};
+    avatar->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto local = [&](Vector3 world) { return rt->InverseTransformPoint(world); };
+    auto slide = [&](Vector3 from, Vector3 localMove) {
+        avatar->transform()->SetLocalPosition(from);
+        Vector3 to = PhysicsWorld::Slide(*sphere, rt->TransformDirection(localMove));
+        return local(to);
+    };
+
+    struct Case {
+        const char* name;
+        Vector3 from, move, expected;
+    };
+    const Case cases[] = {
+        {"free", {0, 0, 0}, {1, 0, 1}, {1, 0, 1}},
+        {"straight into the wall", {0, 0, 4.5f}, {0, 0, 0.3f}, {0, 0, 4.6f}},
+        {"slanting: slides along it", {0, 0, 4.5f}, {0.3f, 0, 0.3f}, {0.3f, 0, 4.6f}},
+        {"a long step at the thin wall", {0, 0, 0}, {30, 0, 0}, {4.6f, 0, 0}},
+        {"into the corner", {4, 0, 4}, {2, 0, 2}, {4.6f, 0, 4.6f}},
+        {"already inside the wall: out the near side", {0, 0, 5.05f}, {0, 0, 0}, {0, 0, 4.6f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vector3 got = slide(c.from, c.move);
+        EXPECT_NEAR(got.x, c.expected.x, 1e-3);
+        EXPECT_NEAR(got.y, c.expected.y, 1e-4) << "the height is kept";
+        EXPECT_NEAR(got.z, c.expected.z, 1e-3);
+    }
+
+    // Triggers and volumes that move with a body (carried items, piles) hold nothing back.
+    BoxCollider* area = solid({0, 0, 2}, {4, 0.4f, 1});
+    area->isTrigger = true;
+    BoxCollider* item = solid({0, 0, 3}, {4, 1, 0.5f});
+    item->gameObject()->AddComponent<Rigidbody>();
+    Vector3 got = slide({0, 0, 0}, {0, 0, 4});
+    EXPECT_NEAR(got.z, 4, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// Turned volumes, where their world-aligned bounds tell a different story than the volumes do.
+class OrientedShapeTest : public testing_support::HeadlessWorld {
+  protected:
+    BoxCollider* Box(Vector3 at, Vector3 size, Vector3 euler, Transform* parent = nullptr) {
+        GameObject* o = Make("box", parent);
+        o->transform()->SetLocalPosition(at);
+        o->transform()->SetLocalEulerAngles(euler);
+        auto* b = o->AddComponent<BoxCollider>();
+        b->size = size;
+        return b;
+    }
+    SphereCollider* Ball(Vector3 at, float radius) {
+        GameObject* o = Make("ball");
+        o->transform()->SetPosition(at);
+        auto* s = o->AddComponent<SphereCollider>();
+        s->radius = radius;
+        return s;
+    }
+};
+
+TEST_F(OrientedShapeTest, TurnedBoxesMeetWhereTheyReallyAre) {
+    // The converter's floors on the stage turned by 20 degrees: 1.4 wide, centres 2.4 apart.
+    GameObject* stage = Make("stage");
+    stage->transform()->SetLocalEulerAngles({0, 20, 0});
+    Transform* st = stage->transform();
+    BoxCollider* intake = Box({-1.2f, 0.2f, -1.8f}, {1.4f, 0.4f, 1.4f}, {}, st);
+    BoxCollider* output = Box({1.2f, 0.2f, -1.8f}, {1.4f, 0.4f, 1.4f}, {}, st);
+    auto onStage = [&](float x) { return st->TransformPoint({x, 0.35f, -1.8f}); };
+    GameObject* turned = Make("turned");
+    turned->transform()->SetLocalEulerAngles({0, 30, 0});
+    Transform* tt = turned->transform();
+
+    struct Case {
+        const char* name;
+        Collider* a;
+        Collider* b;
+        bool boundsMeet, meet;
+    };
+    const Case cases[] = {
+        // Spheres against a box turned 45 degrees: beyond its corner, and on its face.
+        {"sphere past a corner", Ball({0.75f, 0, 0.75f}, 0.3f), Box({}, {1, 1, 1}, {0, 45, 0}), true, false},
+        {"sphere on a face", Ball({0.95f, 0, 0}, 0.3f), Box({}, {1, 1, 1}, {0, 45, 0}), true, true},
+        {"sphere inside", Ball({0.1f, 0, 0.1f}, 0.1f), Box({}, {1, 1, 1}, {0, 45, 0}), true, true},
+        // A clerk (radius 0.35) halfway between the converter's floors touches neither of them.
+        {"clerk in the gap, intake", Ball(onStage(0), 0.35f), intake, true, false},
+        {"clerk in the gap, output", Ball(onStage(0), 0.35f), output, true, false},
+        {"clerk at the intake's edge", Ball(onStage(-0.2f), 0.35f), intake, true, true},
+        {"the floors themselves", intake, output, false, false},
+        // Two squares turned 45 degrees, corner to corner along a diagonal: their bounds overlap.
+        {"diamonds apart", Box({}, {1, 1, 1}, {0, 45, 0}), Box({1, 0, 1}, {1, 1, 1}, {0, 45, 0}), true, false},
+        {"diamonds meeting", Box({}, {1, 1, 1}, {0, 45, 0}), Box({0.6f, 0, 0.6f}, {1, 1, 1}, {0, 45, 0}), true,
+         true},
+        // An upright edge against a level one, the pair turned: only the cross of the two edges
+        // separates them.
+        {"edges apart", Box({}, {1, 1, 1}, {0, 45, 0}, tt), Box({1.5f, 0, 0}, {1, 1, 1}, {0, 0, 45}, tt), true,
+         false},
+        {"edges crossing", Box({}, {1, 1, 1}, {0, 45, 0}, tt), Box({1.3f, 0, 0}, {1, 1, 1}, {0, 0, 45}, tt), true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.a->WorldBounds().Intersects(c.b->WorldBounds()), c.boundsMeet);
+        EXPECT_EQ(c.a->Overlaps(*c.b), c.meet);
+        EXPECT_EQ(c.b->Overlaps(*c.a), c.meet);
+    }
+}
+
 }  // namespace
