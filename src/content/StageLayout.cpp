@@ -45,13 +45,16 @@ class Reader {
         out = static_cast<float>(d);
         return true;
     }
-    bool Int(const json& obj, const std::string& path, const char* key, int& out, bool required, int min) {
+    bool Int(const json& obj, const std::string& path, const char* key, int& out, bool required, int min,
+             int max = 1000000000) {
         const json* v = Get(obj, path, key, required);
         if (!v) return false;
         if (!v->is_number_integer()) return Fail(Join(path, key), "must be a whole number");
         int64_t i = v->get<int64_t>();
-        if (i < min || i > 1000000000)
-            return Fail(Join(path, key), "must be at least " + std::to_string(min));
+        if (i < min || i > max)
+            return Fail(Join(path, key), max == 1000000000
+                                             ? "must be at least " + std::to_string(min)
+                                             : "must be from " + std::to_string(min) + " to " + std::to_string(max));
         out = static_cast<int>(i);
         return true;
     }
@@ -205,8 +208,9 @@ bool ParseKindLayout(Reader& r, const json& j, const std::string& path, ObjectKi
         int columns = 0, count = 0;
         r.Vec3(*slots, sp, "Origin", origin, true);
         r.Vec3(*slots, sp, "Step", step, true);
-        r.Int(*slots, sp, "Columns", columns, true, 1);
-        r.Int(*slots, sp, "Count", count, true, 12);  // a full stand holds 12
+        // A full stand holds 12; every slot is built, so a count far beyond that is a typo, not a stand.
+        r.Int(*slots, sp, "Columns", columns, true, 1, 1000);
+        r.Int(*slots, sp, "Count", count, true, 12, 1000);
         if (!r.ok()) return false;
         // Rows of `columns` eggs in x; each next row steps back in z and up in y.
         for (int i = 0; i < count; ++i) {

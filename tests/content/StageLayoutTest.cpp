@@ -82,6 +82,9 @@ TEST(StageLayoutTest, BadEntriesNameTheFileAndTheEntry) {
          "Stages/Stage1.json: PlayerStart: is outside the shop's walls"},
         {"\"EntranceWidth\": 3", "\"EntranceWidth\": 14",
          "Stages/Stage1.json: Shop.EntranceWidth: must be narrower than the shop"},
+        // Every slot is built at load: a slip of the finger must not ask for gigabytes.
+        {"\"Count\": 12 }", "\"Count\": 1000000000 }",
+         "Stages/Stage1.json: Kinds.DisplayStand.Slots.Count: must be from 12 to 1000"},
     };
     for (const Case& c : cases) {
         StageLayout s;
