@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/Clock.h"
+#include "screens/ScreenTemplates.h"
 #include "screens/UIList.h"
 
 namespace app {
@@ -60,7 +61,30 @@ bool ParseLocalIsoTime(const std::string& text, platform::DateTime& out) {
     return platform::DateTime::TryParse(rec, out);
 }
 
-const char* CommandLine::Usage() {
+std::vector<std::string> CommandLine::OpenableScreens() {
+    std::vector<std::string> names;
+    for (const auto& [key, build] : ScreenTemplates::Map()) names.emplace_back(ToString(key));
+    return names;
+}
+
+std::string CommandLine::ScreenList() {
+    std::string list;
+    for (const std::string& name : OpenableScreens()) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+std::string CommandLine::Usage() {
+    // The screen keys, wrapped to the width of the rest.
+    const std::string indent(16, ' ');
+    std::string screens, line = indent;
+    for (const std::string& name : OpenableScreens()) {
+        if (line.size() + 1 + name.size() > 80) {
+            screens += line + "\n";
+            line = indent;
+        }
+        line += " " + name;
+    }
+    screens += line + "\n";
     return "usage: quorvale [--headless] [--frames N] [--seconds S] [--dt SECONDS] [--seed N]\n"
            "  --headless     run without a window (no rendering)\n"
            "  --frames N     stop after N frames\n"
@@ -74,22 +98,32 @@ const char* CommandLine::Usage() {
            "  --autoplay     let the bot play\n"
            "  --dump-state F write the game state as JSON to F at exit (- for standard output)\n"
            "  --screenshot F render off-screen and write a PNG to F after --seconds (default 10)\n"
-           "  --window-size WxH  the window's size in pixels (default 540x960)\n"
+           "  --window-size WxH  the window's size in pixels (default 540x960, at least 90x160)\n"
            "  --pause-at S   the app is sent to the background after S seconds of game time\n"
            "  --resume-at S  and brought back after S seconds\n"
            "  --offline      the device is never reachable (tries the offline gate)\n"
            "  --online       the device is always reachable, whatever this machine's network\n"
            "  --notification-intent JSON  the app was opened from a local notification\n"
-           "  --open-screen NAME  open a screen by its key once the title is up (LoginBonus,\n"
-           "                 DailyMission, Result, Fail, Revive, Reward, Settings, ...)\n";
+           "  --open-screen NAME  open a screen by its key once the title is up, one of\n" +
+           screens;
 }
 
 std::string CommandLine::Parse(const std::vector<std::string>& args) {
+    // A refusal names the value it was given, so the one line says what was wrong.
+    std::optional<std::string> given;
+    std::string error = ParseArgs(args, given);
+    if (!error.empty() && given) error += ", not \"" + *given + "\"";
+    return error;
+}
+
+std::string CommandLine::ParseArgs(const std::vector<std::string>& args, std::optional<std::string>& given) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        given.reset();
         auto value = [&](std::string& out) -> bool {
             if (i + 1 >= args.size()) return false;
             out = args[++i];
+            given = out;
             return true;
         };
         std::string v;
@@ -138,6 +172,10 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--window-size") {
             if (!value(v) || !ParseScreen(v, windowWidth, windowHeight))
                 return "--window-size needs a size like 540x960 (each side 1 to 100000 pixels)";
+            // Below this the screens' text and buttons cannot be read or hit.
+            if (windowWidth < kMinWindowWidth || windowHeight < kMinWindowHeight)
+                return "--window-size needs at least " + std::to_string(kMinWindowWidth) + "x" +
+                       std::to_string(kMinWindowHeight) + " pixels";
         } else if (a == "--pause-at" || a == "--resume-at") {
             double s = 0;
             if (!value(v) || !ParseDouble(v, s) || s < 0) return a + " needs a number of seconds, 0 or more";
@@ -151,17 +189,19 @@ std::string CommandLine::Parse(const std::vector<std::string>& args) {
             notificationIntent = v;
         } else if (a == "--open-screen") {
             UIList key;
-            if (!value(v) || !ParseUIList(v, key))
-                return "--open-screen needs a screen key such as LoginBonus or DailyMission";
+            if (!value(v) || !ParseUIList(v, key) || !ScreenTemplates::Map().contains(key))
+                return "--open-screen needs a screen key that opens a screen in this game (" + ScreenList() + ")";
             openScreen = v;
         } else if (a == "--dump-state") {
             if (!value(v) || v.empty()) return "--dump-state needs a file, or - for standard output";
             dumpState = v;
         } else {
-            return "unknown option: " + a;
+            return "unknown option: " + a + " (quorvale --help lists the options)";
         }
     }
+    given.reset();
     if (online && offline) return "--online and --offline exclude each other";
+    if (headless && screenshot) return "--screenshot needs the window program: a --headless run draws nothing";
     return {};
 }
 

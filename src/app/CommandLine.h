@@ -40,9 +40,17 @@ struct CommandLine {
     std::optional<std::string> notificationIntent;  // JSON
     std::optional<std::string> openScreen;          // a screen key's name, opened once the title is up
 
-    // Returns an error text, empty on success.
+    static constexpr int kMinWindowWidth = 90, kMinWindowHeight = 160;
+
+    // Returns an error text of one line, empty on success.
     std::string Parse(const std::vector<std::string>& args);
-    static const char* Usage();
+    static std::string Usage();
+    // The keys --open-screen accepts: those with a screen in this game, in key order.
+    static std::vector<std::string> OpenableScreens();
+
+  private:
+    static std::string ScreenList();
+    std::string ParseArgs(const std::vector<std::string>& args, std::optional<std::string>& given);
 };
 
 }  // namespace app

@@ -63,7 +63,10 @@ int HeadlessRunner::Run() {
     }
     int status = 0;
     if (_cl.dumpState && !WriteStateDump(dump, *_cl.dumpState)) status = 1;
-    std::printf(
+    // With the dump on standard output, the summary keeps out of its way.
+    std::FILE* summary = _cl.dumpState == "-" ? stderr : stdout;
+    std::fprintf(
+        summary,
         "quorvale: headless run of %lld frames, %.3f s of game time, seed %llu; coins %.0f, "
         "served %lld, open %d/%d, state %s\n",
         static_cast<long long>(frame), platform::Time::timeAsDouble(),

@@ -15,6 +15,7 @@
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/render/SurfacelessGl.h"
 #include "platform/render/Window.h"
 #include "session/Const.h"
 #include "session/GameController.h"
@@ -70,10 +71,23 @@ int ShowAndQuit(platform::Window& window, platform::GlesRenderer& renderer, cons
     return kExitAlreadyRunning;
 }
 
+// A GL context for a picture nobody sees: a hidden window where a display can be reached, else
+// Mesa's surfaceless platform. False with every reason when neither can be had.
+bool OpenOffscreenContext(const platform::Window::Options& wo, platform::Window& window,
+                          platform::SurfacelessGl& surfaceless, std::string& error) {
+    std::string windowError = "no display (DISPLAY is not set)";
+    if (platform::Window::DisplayAvailable() && window.Open(wo, windowError)) return true;
+    std::string surfacelessError;
+    if (surfaceless.Open(surfacelessError)) return true;
+    error = windowError + "; " + surfacelessError;
+    return false;
+}
+
 }  // namespace
 
 int RunWindow(WindowOptions o) {
-    if (!platform::Window::DisplayAvailable()) {
+    const bool offscreen = o.Screenshot.has_value();
+    if (!offscreen && !platform::Window::DisplayAvailable()) {
         std::fprintf(
             stderr,
             "quorvale: no display to open a window on (DISPLAY is not set).\n"
@@ -82,35 +96,48 @@ int RunWindow(WindowOptions o) {
             "or run the window under a virtual display: xvfb-run -s '-screen 0 1280x1024x24' make run\n");
         return 1;
     }
-    const bool offscreen = o.Screenshot.has_value();
     if (offscreen && !o.Seconds) o.Seconds = 10.0;
 
     platform::Window window;
+    platform::SurfacelessGl surfaceless;
     platform::Window::Options wo;
     wo.width = o.Width;
     wo.height = o.Height;
     wo.visible = !offscreen;
     wo.vsync = !offscreen;
     std::string error;
-    if (!window.Open(wo, error)) {
+    // A screenshot that cannot be drawn is refused as a bad option is: never a success without
+    // the file.
+    auto refuseScreenshot = [&](const std::string& why) {
+        std::fprintf(stderr, "quorvale: --screenshot %s: cannot render off-screen: %s\n", o.Screenshot->c_str(),
+                     why.c_str());
+        return 2;
+    };
+    if (offscreen ? !OpenOffscreenContext(wo, window, surfaceless, error) : !window.Open(wo, error)) {
+        if (offscreen) return refuseScreenshot(error);
         std::fprintf(stderr, "quorvale: %s\n", error.c_str());
         return 1;
     }
     platform::GlesRenderer renderer;
     if (!renderer.Init(error)) {
+        if (offscreen) return refuseScreenshot(error);
         std::fprintf(stderr, "quorvale: %s\n", error.c_str());
         return 1;
     }
-    if (!o.AlreadyRunning.empty()) return ShowAndQuit(window, renderer, o.AlreadyRunning);
+    // Nobody sees an off-screen picture: the message on standard error is all there is to say.
+    if (!o.AlreadyRunning.empty())
+        return offscreen ? kExitAlreadyRunning : ShowAndQuit(window, renderer, o.AlreadyRunning);
     platform::RenderTarget target;
-    if (offscreen && !target.Create(o.Width, o.Height)) {
-        std::fprintf(stderr, "quorvale: cannot make an off-screen picture of %dx%d\n", o.Width, o.Height);
-        return 1;
-    }
+    if (offscreen && !target.Create(o.Width, o.Height))
+        return refuseScreenshot("no off-screen picture of " + std::to_string(o.Width) + "x" +
+                                std::to_string(o.Height));
 
-    o.Session.ScreenWidth = o.Width;
-    o.Session.ScreenHeight = o.Height;
-    renderer.aspect = static_cast<float>(o.Width) / static_cast<float>(o.Height);
+    // The game keeps its portrait picture in any window: the game's screen is that picture, and
+    // a wider window (or screenshot) shows bars beside it.
+    renderer.aspect = platform::GlesRenderer::PortraitAspect(o.Width, o.Height);
+    renderer.SetFramebufferSize(o.Width, o.Height);
+    o.Session.ScreenWidth = renderer.viewportWidth();
+    o.Session.ScreenHeight = renderer.viewportHeight();
     // A person at the window closes full-screen ads; the bot, a script and a screenshot run
     // leave that to the ads themselves.
     const bool playerClosesAds = !offscreen && !o.Session.Autoplay && !o.Session.Script;
@@ -128,12 +155,12 @@ int RunWindow(WindowOptions o) {
     content::ShopView view(session, renderer, playerClosesAds);
     session.Engine().SetRenderer(&renderer);
 
-    const int screenW = o.Width, screenH = o.Height;
-    double last = glfwGetTime();
+    const int screenW = renderer.viewportWidth(), screenH = renderer.viewportHeight();
+    double last = window.IsOpen() ? glfwGetTime() : 0.0;
     int64_t frames = 0;
     int settleFrames = 0;
     StoreNotice notice;
-    while (!window.ShouldClose() && !QuitRequested()) {
+    while ((offscreen || !window.ShouldClose()) && !QuitRequested()) {
         // At the time asked for, the coin counter may still be rolling towards coins that just
         // came in: let it land (two seconds of game time at most) so that the picture, its label
         // and the dump all tell the same balance.
@@ -149,12 +176,14 @@ int RunWindow(WindowOptions o) {
             window.FramebufferSize(fw, fh);
         }
         renderer.SetFramebufferSize(fw, fh);
-        window.PollEvents(renderer.viewportX(), renderer.viewportY(), renderer.viewportWidth(),
-                          renderer.viewportHeight(), screenW, screenH);
-        // Losing focus or iconifying sends the app to the background, as a phone does.
-        if (bool active = true; window.TakeActiveChange(active))
-            session.Engine().SendApplicationPause(!active);
-        const double now = glfwGetTime();
+        if (window.IsOpen()) {
+            window.PollEvents(renderer.viewportX(), renderer.viewportY(), renderer.viewportWidth(),
+                              renderer.viewportHeight(), screenW, screenH);
+            // Losing focus or iconifying sends the app to the background, as a phone does.
+            if (bool active = true; window.TakeActiveChange(active))
+                session.Engine().SendApplicationPause(!active);
+        }
+        const double now = window.IsOpen() ? glfwGetTime() : 0.0;
         // Off-screen runs step game time exactly; in the window real time drives the game,
         // with long stalls (a dragged window) cut short.
         const float dt = offscreen ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
@@ -169,7 +198,7 @@ int RunWindow(WindowOptions o) {
     if (o.Screenshot) {
         std::vector<uint8_t> pixels;
         int w = 0, h = 0;
-        if (!renderer.ReadPixels(pixels, w, h) ||
+        if (!renderer.ReadPixels(pixels, w, h, true) ||
             !platform::PngWriter::Write(*o.Screenshot, w, h, pixels, error)) {
             std::fprintf(stderr, "quorvale: cannot write the screenshot %s%s%s\n", o.Screenshot->c_str(),
                          error.empty() ? "" : ": ", error.c_str());
@@ -181,9 +210,12 @@ int RunWindow(WindowOptions o) {
     if (o.DumpState && !WriteStateDump(dump, *o.DumpState)) status = 1;
     session.Engine().SetRenderer(nullptr);
     const std::string counter = session.CoinCounterText();
-    std::printf(
+    // With the dump on standard output, the summary keeps out of its way.
+    std::fprintf(
+        o.DumpState == "-" ? stderr : stdout,
         "quorvale: window run of %lld frames, %.3f s of game time (%s); coins %.0f, coin counter \"%s\"\n",
-        static_cast<long long>(frames), platform::Time::timeAsDouble(), window.ContextDescription(),
+        static_cast<long long>(frames), platform::Time::timeAsDouble(),
+        window.IsOpen() ? window.ContextDescription() : surfaceless.ContextDescription(),
         dump["coins"].get<double>(), counter.c_str());
     return status;
 }

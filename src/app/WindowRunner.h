@@ -24,8 +24,9 @@ struct WindowOptions {
     std::string AlreadyRunning;
 };
 
-// The exit status: 0 on success, 1 when no window can be opened or a file cannot be written,
-// 4 when another instance is running on the save.
+// The exit status: 0 on success, 1 when no window can be opened or a file cannot be written, 2
+// when a screenshot cannot be drawn at all (no display and no surfaceless GL), 4 when another
+// instance is running on the save.
 int RunWindow(WindowOptions options);
 
 }  // namespace app

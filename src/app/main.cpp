@@ -13,11 +13,11 @@ int main(int argc, char** argv) {
     app::CommandLine cl;
     std::string error = cl.Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!error.empty()) {
-        std::fprintf(stderr, "quorvale: %s\n%s", error.c_str(), app::CommandLine::Usage());
+        std::fprintf(stderr, "quorvale: %s\n", error.c_str());
         return 2;
     }
     if (cl.help) {
-        std::fputs(app::CommandLine::Usage(), stdout);
+        std::fputs(app::CommandLine::Usage().c_str(), stdout);
         return 0;
     }
     if (cl.headless) return app::HeadlessRunner(cl).Run();

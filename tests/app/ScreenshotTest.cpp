@@ -2,6 +2,7 @@
 // writes shows the shop and the coin counter in the screen tree reads the balance of the dump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -59,4 +60,49 @@ TEST(ScreenshotTest, AfterAnAutoplayRunThePictureShowsTheShopAndTheCounterReadsT
     EXPECT_EQ(d["state"], "Play");
     EXPECT_EQ(CounterLabel(r.out), Util::FloatInfinityNumber(d["coins"].get<float>()).ToCounterText())
         << r.out;
+}
+
+// With no display at all the picture is drawn on the surfaceless GL platform; a window wider than
+// the game's portrait shape shows the picture between bars, as the live window does.
+TEST(ScreenshotTest, WithoutADisplayAWideShotIsDrawnOffScreenBetweenBars) {
+    TempDir dir;
+    const std::string png = dir.File("wide.png");
+    auto r = testing_support::RunGameWithStreams("--online --seconds 4 --window-size 960x540 --data-dir '" +
+                                                     dir.Path() + "' --screenshot '" + png + "'",
+                                                 "env -u DISPLAY -u WAYLAND_DISPLAY");
+    if (r.status == 2 && r.err.find("surfaceless") != std::string::npos) GTEST_SKIP() << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << "the screenshot is a PNG";
+    ASSERT_EQ(w, 960);
+    ASSERT_EQ(h, 540);
+    auto at = [&](int x, int y) {
+        const stbi_uc* p = pixels + 3 * (y * w + x);
+        return static_cast<uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
+    };
+    // The picture is 540 high and 9:16 wide (304 pixels), centred.
+    const uint32_t bar = 0x1d2433;
+    std::set<uint32_t> inside;
+    for (int y = 0; y < h; ++y) {
+        for (int x : {0, 200, 327, 632, 959}) EXPECT_EQ(at(x, y), bar) << x << "," << y;
+        for (int x = 328; x < 632; x += 4) inside.insert(at(x, y));
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(inside.size(), 50u) << "the shop between the bars";
+}
+
+// No display and no surfaceless GL: the shot is refused, never a success without the file.
+TEST(ScreenshotTest, WithNoWayToDrawTheShotIsRefused) {
+    TempDir dir;
+    const std::string png = dir.File("none.png");
+    auto r = testing_support::RunGameWithStreams(
+        "--online --seconds 1 --data-dir '" + dir.Path() + "' --screenshot '" + png + "'",
+        "env -u DISPLAY -u WAYLAND_DISPLAY __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json");
+    if (r.status == 0) GTEST_SKIP() << "this EGL finds its driver without the vendor list";
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(png), std::string::npos) << r.err;
+    EXPECT_FALSE(std::ifstream(png).good());
 }

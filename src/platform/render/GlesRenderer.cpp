@@ -254,20 +254,21 @@ void GlesRenderer::Render() {
     glDisable(GL_SCISSOR_TEST);
 }
 
-bool GlesRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+bool GlesRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height, bool withBars) const {
     if (!_ready) return false;
     DriverAllocations driver;
-    width = _vw;
-    height = _vh;
-    rgba.resize(static_cast<size_t>(_vw) * _vh * 4);
+    const int x = withBars ? 0 : _vx, y0 = withBars ? 0 : _vy;
+    width = withBars ? _fbW : _vw;
+    height = withBars ? _fbH : _vh;
+    rgba.resize(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(_vx, _vy, _vw, _vh, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(x, y0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     // GL's rows run bottom first.
-    const size_t row = static_cast<size_t>(_vw) * 4;
+    const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> tmp(row);
-    for (int y = 0; y < _vh / 2; ++y) {
+    for (int y = 0; y < height / 2; ++y) {
         uint8_t* a = rgba.data() + y * row;
-        uint8_t* b = rgba.data() + (_vh - 1 - y) * row;
+        uint8_t* b = rgba.data() + (height - 1 - y) * row;
         std::copy(a, a + row, tmp.data());
         std::copy(b, b + row, a);
         std::copy(tmp.data(), tmp.data() + row, b);

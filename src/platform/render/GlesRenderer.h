@@ -41,6 +41,12 @@ class GlesRenderer final : public Renderer {
     // The framebuffer in pixels; the picture keeps `aspect` (width / height) inside it.
     void SetFramebufferSize(int width, int height);
     float aspect = 9.0f / 16.0f;
+    // The picture's aspect for a framebuffer of w × h: its own up to the reference 9:16; a wider
+    // one (a landscape window) shows the portrait picture with bars beside it.
+    static float PortraitAspect(int w, int h) {
+        const float own = static_cast<float>(w > 0 ? w : 1) / static_cast<float>(h > 0 ? h : 1);
+        return own < 9.0f / 16.0f ? own : 9.0f / 16.0f;
+    }
     // Where the picture sits in the framebuffer (pixels, origin bottom-left).
     int viewportX() const { return _vx; }
     int viewportY() const { return _vy; }
@@ -63,8 +69,9 @@ class GlesRenderer final : public Renderer {
     void Render() override;
     const RenderStats& stats() const { return _stats; }
 
-    // The picture of the last frame, rows top first, RGBA.
-    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    // The picture of the last frame, rows top first, RGBA; with the bars, the whole framebuffer
+    // as a window shows it.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height, bool withBars = false) const;
 
   private:
     void Collect();
