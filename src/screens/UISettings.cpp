@@ -1,6 +1,7 @@
 #include "screens/UISettings.h"
 
 #include "framework/AudioManager.h"
+#include "framework/SystemMessage.h"
 #include "persistence/UserData.h"
 #include "platform/BuildConfig.h"
 #include "platform/OpenURL.h"
@@ -15,7 +16,9 @@ void WireLink(const platform::Ref<platform::ui::Button>& button, std::string (*a
     if (!button) return;
     button->onClick.Clear();
     // Read at the tap, so a corrected configuration needs no new screen; a bad one is refused.
-    button->onClick.Add([address] { platform::OpenURL::Open(address()); });
+    button->onClick.Add([address] {
+        if (std::string why; !platform::OpenURL::Open(address(), &why)) UISettings::ShowLinkFailure(why);
+    });
 }
 }  // namespace
 
@@ -41,6 +44,14 @@ void UISettings::Start() {
             if (self) self->Close();
         });
     UpdateButtons();
+}
+
+void UISettings::Update() {
+    if (std::string why; platform::OpenURL::TakeLateFailure(why)) ShowLinkFailure(why);
+}
+
+void UISettings::ShowLinkFailure(const std::string& why) {
+    SystemMessage::Start("Cannot open the browser: " + why, 3.0f, 1.0f, 0.5f);
 }
 
 void UISettings::OnSoundTap() {

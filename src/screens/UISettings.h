@@ -1,6 +1,7 @@
 #pragma once
 // The settings screen: sound and vibration switches, saved at once, and the privacy policy,
-// terms of use and licence documents, opened in the device's browser.
+// terms of use and licence documents, opened in the device's browser. A link that cannot be
+// opened says so in the system message, with the system's reason.
 #include <string>
 
 #include "platform/Component.h"
@@ -22,6 +23,9 @@ class UISettings : public platform::Component {
     static std::string URL_LISENCE();
 
     void Start() override;
+    // Watches for a browser that was started but gave up.
+    void Update() override;
+    static void ShowLinkFailure(const std::string& why);
 
     void OnSoundTap();
     void OnVibrationTap();

@@ -1,10 +1,18 @@
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/AudioManager.h"
+#include "framework/SystemMessage.h"
 #include "platform/BuildConfig.h"
 #include "platform/Log.h"
 #include "platform/OpenURL.h"
+#include "platform/TempDir.h"
 #include "screens/ScreenWorld.h"
 #include "screens/UISettings.h"
 #include "screens/UITitle.h"
@@ -14,7 +22,7 @@ namespace {
 class SettingsTest : public ScreenWorld {
   protected:
     SettingsTest() {
-        platform::OpenURL::opener = [this](const std::string& url) {
+        platform::OpenURL::opener = [this](const std::string& url, std::string&) {
             opened.push_back(url);
             return true;
         };
@@ -87,6 +95,45 @@ TEST_F(SettingsTest, ALinkThatIsNotAWebAddressIsRefusedAndReported) {
     Tap(settings->_btnToU.get());
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(platform::Debug::Contains("file:///etc/passwd", platform::LogLevel::Error));
+}
+
+TEST_F(SettingsTest, ALinkWithoutABrowserSaysSoInTheSystemMessage) {
+    auto* toast = platform::GameObject::Create("SystemMessage")->AddComponent<SystemMessage>();
+    StepFrames(1);
+    platform::OpenURL::opener = [](const std::string&, std::string& why) {
+        why = "xdg-open could not be started: No such file or directory";
+        return false;
+    };
+    Tap(settings->_btnLisence.get());
+    ASSERT_TRUE(toast->IsShown());
+    EXPECT_EQ(toast->Label().text, "Cannot open the browser: xdg-open could not be started: No such file or directory");
+
+    // A bad address configured for a link is told the same way.
+    platform::BuildConfig::Override("Links", R"({"TermsOfUse": "file:///etc/passwd"})");
+    Tap(settings->_btnToU.get());
+    EXPECT_EQ(toast->Label().text, "Cannot open the browser: not a web address");
+}
+
+// The real opener: an xdg-open that finds no browser ends a moment later with status 3, and the
+// open settings screen tells the player.
+TEST_F(SettingsTest, ABrowserThatGivesUpLaterIsToldToo) {
+    auto* toast = platform::GameObject::Create("SystemMessage")->AddComponent<SystemMessage>();
+    TempDir bin;
+    const std::string fake = bin.File("xdg-open");
+    std::ofstream(fake) << "#!/bin/sh\nexit 3\n";
+    chmod(fake.c_str(), 0755);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", bin.Path().c_str(), 1);
+    platform::OpenURL::opener = nullptr;
+    Tap(settings->_btnPP.get());
+    // Waits for the child process to end, not for a time.
+    for (int i = 0; i < 500 && !toast->IsShown(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        StepFrames(1);
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_TRUE(toast->IsShown());
+    EXPECT_NE(toast->Label().text.find("no program to open web pages"), std::string::npos) << toast->Label().text;
 }
 
 class TitleTest : public ScreenWorld {};
