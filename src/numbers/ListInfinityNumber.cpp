@@ -188,7 +188,9 @@ bool ListInfinityNumber::CanPay(const ListInfinityNumber& checkValue) const {
 bool ListInfinityNumber::CanPay(float value) const { return CanPay(ListInfinityNumber(value)); }
 
 std::string ListInfinityNumber::GetSignificant() const {
-    return (IsNegative() ? "-" : "") + SignificantOf(Magnitude());
+    std::string text = SignificantOf(Magnitude());
+    if (IsNegative()) text.insert(0, 1, '-');
+    return text;
 }
 
 std::string ListInfinityNumber::GetUnit(int32_t digits) {

@@ -11,7 +11,7 @@ class PrefsCustomizer {
         std::string Key;
         PrefsCustomizer::PrefsType PrefsType = PrefsCustomizer::PrefsType::Int;
         float NumericValue = 0;
-        std::string StringValue;
+        std::string StringValue = {};  // initialised, so a shorter brace list does not warn
         float RangeMin = 0;
         float RangeMax = 1;
     };

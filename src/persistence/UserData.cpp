@@ -93,13 +93,14 @@ void User::Data::Reset() {
     HighScore = 0;
     IsSoundActive = true;
     IsVibrationActive = true;
-    CoinStr = "0";
+    // assign(1, '0'), not = "0": GCC 12 misreads the latter as an overlapping copy (-Wrestrict).
+    CoinStr.assign(1, '0');
     Lv = {1, 1, 1};
     StartLv = {1, 1, 1};
     SaveStageID = -1;
     LastBootTime = DefaultDay;
     SkinID = 0;
-    Score = "0";
+    Score.assign(1, '0');
     NextUnlockSkinID = 1;
     CanUnlockSkinIDList = {0};
     RewardGaugeProgress = 0;

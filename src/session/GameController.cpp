@@ -323,8 +323,11 @@ void GameController::ResetCameraStack() {
 void GameController::GetCoin(float getCoin) { Const::GetCoin(Util::FloatInfinityNumber(getCoin)); }
 
 void GameController::GetCoinWithFlyText(float getCoin, platform::Vector3 canvasPos) {
-    if (EffectManager* fx = EffectManager::Inst)
-        fx->CreateFlyText("$" + Util::FloatInfinityNumber::ToSignificant(getCoin), canvasPos, 0, 1);
+    if (EffectManager* fx = EffectManager::Inst) {
+        std::string text(1, '$');  // appended: GCC 12 misreads "$" + text as an overlapping copy
+        text += Util::FloatInfinityNumber::ToSignificant(getCoin);
+        fx->CreateFlyText(std::move(text), canvasPos, 0, 1);
+    }
     GetCoin(getCoin);
 }
 

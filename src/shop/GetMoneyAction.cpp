@@ -53,6 +53,8 @@ void GetMoneyAction::OnMoveEnd() {
     }
     if (CountOf(_dtl->Supplier) == 0 && EffectManager::Inst) {
         platform::Vector3 at = Human ? Human->transform()->position() : AreaPos();
-        EffectManager::Inst->CreateFlyText("$" + std::to_string(_totalValue), at, 0, 1);
+        std::string text(1, '$');  // appended: GCC 12 misreads "$" + text as an overlapping copy
+        text += std::to_string(_totalValue);
+        EffectManager::Inst->CreateFlyText(std::move(text), at, 0, 1);
     }
 }

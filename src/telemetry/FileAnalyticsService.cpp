@@ -124,7 +124,9 @@ std::string FileAnalyticsService::FormatLine(const std::string& name, const std:
     std::string line = "{\"name\": " + JsonText(name) + ", \"params\": [";
     for (size_t i = 0; i < params.size(); ++i) {
         if (i) line += ", ";
-        line += "[" + JsonText(params[i].Name) + ", ";
+        line += '[';
+        line += JsonText(params[i].Name);
+        line += ", ";
         std::visit(
             [&line](const auto& v) {
                 using V = std::decay_t<decltype(v)>;

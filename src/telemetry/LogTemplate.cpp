@@ -26,7 +26,7 @@ std::string LogTemplate::Retention0Name(Retention0Type type) {
     std::string tag = "P00";
     if (type == Retention0Type::TITLE) {
         const std::string count = "00" + LogParam::DoubleText(Data::PlayCount);
-        tag = "P" + count.substr(count.size() - 2);
+        tag = std::string(1, 'P') + count.substr(count.size() - 2);
     }
     const char* suffix = "";
     switch (type) {

@@ -56,7 +56,8 @@ class ShopSessionTest : public ::testing::Test {
 // A fresh shop: the free objects open at once, the first paid one shows its floor, the rest hide;
 // no stand is open, so no customer comes.
 TEST_F(ShopSessionTest, FirstBuildOpensTheFreeObjectsAndOneFloor) {
-    ShopSession s(ShopSessionOptions{});
+    ShopSessionOptions opt;
+    ShopSession s(std::move(opt));
     std::string error;
     ASSERT_TRUE(s.Start(error)) << error;
     Play(s, 6);
@@ -102,7 +103,8 @@ TEST_F(ShopSessionTest, BotOpensTheStandAndCustomersComeUpToThreePerStand) {
 }
 
 TEST_F(ShopSessionTest, InterstitialIsAskedForEverySixtySeconds) {
-    ShopSession s(ShopSessionOptions{});
+    ShopSessionOptions opt;
+    ShopSession s(std::move(opt));
     std::string error;
     ASSERT_TRUE(s.Start(error)) << error;
     int before = IInterstitialRequester::UnservedRequests;

@@ -21,6 +21,13 @@ using platform::SqlitePrefsBackend;
 
 namespace {
 
+// "k3", "s3": built by appending (GCC 12 reads `"k" + std::string` as an overlapping copy).
+std::string Key(char kind, int k) {
+    std::string key(1, kind);
+    key += std::to_string(k);
+    return key;
+}
+
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
@@ -230,8 +237,8 @@ TEST_F(SqlitePrefsTest, KilledWhileFlushingEachFlushIsWholeOrAbsent) {
             Prefs::Install(std::make_unique<SqlitePrefsBackend>(path));
             for (int32_t gen = 1;; ++gen) {
                 for (int k = 0; k < kKeys; ++k) {
-                    Prefs::SetInt("k" + std::to_string(k), gen);
-                    Prefs::SetString("s" + std::to_string(k),
+                    Prefs::SetInt(Key('k', k), gen);
+                    Prefs::SetString(Key('s', k),
                                      std::string(512, static_cast<char>('a' + gen % 26)));
                 }
                 if (!Prefs::Save()) _exit(2);
@@ -261,8 +268,8 @@ TEST_F(SqlitePrefsTest, KilledWhileFlushingEachFlushIsWholeOrAbsent) {
         EXPECT_LE(gen, lastDone + 1);
         const std::string text(512, static_cast<char>('a' + gen % 26));
         for (int k = 0; k < kKeys; ++k) {
-            ASSERT_EQ(Prefs::GetInt("k" + std::to_string(k)), gen) << k;
-            ASSERT_EQ(Prefs::GetString("s" + std::to_string(k)), text) << k;
+            ASSERT_EQ(Prefs::GetInt(Key('k', k)), gen) << k;
+            ASSERT_EQ(Prefs::GetString(Key('s', k)), text) << k;
         }
         Prefs::Install(nullptr);
     }

@@ -35,8 +35,11 @@ class Xvfb {
         }
         for (int tries = 0; tries < 40; ++tries) {
             const int n = 100 + static_cast<int>((getpid() + tries * 7) % 400);
-            if (Exists("/tmp/.X" + std::to_string(n) + "-lock") || Exists(Socket(n))) continue;
-            const std::string display = ":" + std::to_string(n);
+            std::string lock = "/tmp/.X", display(1, ':');
+            lock += std::to_string(n);
+            lock += "-lock";
+            display += std::to_string(n);
+            if (Exists(lock) || Exists(Socket(n))) continue;
             char* argv[] = {const_cast<char*>(bin.c_str()),
                             const_cast<char*>(display.c_str()),
                             const_cast<char*>("-screen"),

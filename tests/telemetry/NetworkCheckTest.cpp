@@ -56,7 +56,9 @@ TEST_F(NetworkCheckTest, QuickFailuresAreRetriedAtOnceOnTheOtherResolver) {
     ASSERT_EQ(started.size(), 5u);
     for (size_t i = 0; i < started.size(); ++i) {
         EXPECT_EQ(started[i].address, i % 2 == 0 ? "10.0.0.1" : "10.0.0.2");
-        if (i > 0) EXPECT_EQ(started[i].frame, started[i - 1].frame + 1);
+        if (i > 0) {
+            EXPECT_EQ(started[i].frame, started[i - 1].frame + 1);
+        }
     }
     EXPECT_FALSE(NetworkCheck::IsConnectNetwork);
 }

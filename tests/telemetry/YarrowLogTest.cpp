@@ -162,7 +162,9 @@ TEST_F(YarrowLogTest, LaunchCountsAndPlayDaysFollowTheLocalCalendar) {
         const std::string startDay = Text(e, "StartDay");
         EXPECT_EQ(startDay.empty(), l.startDayEmpty);
         if (i == 1) firstStartDay = startDay;
-        if (i > 1) EXPECT_EQ(startDay, firstStartDay);  // the first launch's moment, kept
+        if (i > 1) {
+            EXPECT_EQ(startDay, firstStartDay);  // the first launch's moment, kept
+        }
     }
     EXPECT_EQ(std::get<int32_t>(disk.Committed().at("SC_Session")), 5);
     EXPECT_EQ(std::get<int32_t>(disk.Committed().at("SC_DaySession")), 2);

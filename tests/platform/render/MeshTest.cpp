@@ -59,7 +59,9 @@ TEST(Mesh, EveryTriangleFacesOutwardAndClosedShapesHaveNoHoles) {
                     ASSERT_NE(back, edges.end()) << "an edge with one face";
                     EXPECT_EQ(back->second, 1);
                 }
-            if (d > 0) EXPECT_LT(tris.size(), finer);
+            if (d > 0) {
+                EXPECT_LT(tris.size(), finer);
+            }
             finer = tris.size();
         }
     }
