@@ -1,6 +1,21 @@
 # The two commands a newcomer needs: `make run` and `make test`.
+#
+# Each stage prints one line; what cmake and the compiler say goes to a log next to the build,
+# printed only when the stage fails. `make run VERBOSE=1` shows everything as it happens.
 JOBS ?= $(shell nproc)
 ARGS ?=
+VERBOSE ?=
+
+# $(call stage,name,what,log,command): one line, then the command with its output in the log.
+ifeq ($(VERBOSE),)
+stage = printf '%-10s %s\n' '$(1)' '$(2)'; mkdir -p $(dir $(3)); \
+	if ! { $(4); } >'$(3)' 2>&1; then cat '$(3)'; echo "$(1) failed (log: $(3))"; exit 1; fi
+else
+stage = $(4)
+endif
+
+CMAKE_QUIET := -DCMAKE_RULE_MESSAGES=OFF -DCMAKE_VERBOSE_MAKEFILE=OFF
+BUILD_QUIET := -- --no-print-directory
 
 FUZZ_SECONDS ?= 30
 FUZZERS = NumberText CSVLoader TouchScript FacilityDocument StoredValues StageLayout
@@ -8,22 +23,25 @@ FUZZERS = NumberText CSVLoader TouchScript FacilityDocument StoredValues StageLa
 .PHONY: run test bench fuzz deps format clean
 
 deps:
-	@scripts/deps.sh
+	@$(call stage,deps,the Debian packages the build needs,build/deps.log,scripts/deps.sh)
 
 build/release/Makefile: CMakeLists.txt | deps
-	@cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQUORVALE_TESTS=OFF -DQUORVALE_BENCH=ON >/dev/null
+	@$(call stage,configure,build/release,build/release/configure.log,cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQUORVALE_TESTS=OFF -DQUORVALE_BENCH=ON $(CMAKE_QUIET))
 
 run: deps build/release/Makefile
-	@cmake --build build/release --target quorvale -j $(JOBS)
+	@$(call stage,build,build/release/quorvale,build/release/build.log,cmake --build build/release --target quorvale -j $(JOBS) $(BUILD_QUIET))
+	@echo "start      build/release/quorvale $(ARGS)"
 	@build/release/quorvale $(ARGS)
 
+# Warnings are errors here, so that the build stays free of them.
 test: deps
-	@cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DQUORVALE_SANITIZE=ON >/dev/null
-	@cmake --build build/test -j $(JOBS)
+	@$(call stage,configure,build/test (sanitized; warnings are errors),build/test/configure.log,cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DQUORVALE_SANITIZE=ON -DQUORVALE_WERROR=ON $(CMAKE_QUIET))
+	@$(call stage,build,build/test,build/test/build.log,cmake --build build/test -j $(JOBS) $(BUILD_QUIET))
+	@echo "test       ctest in build/test"
 	@cd build/test && ctest --output-on-failure -j $(JOBS)
 
 bench: deps build/release/Makefile
-	@cmake --build build/release -j $(JOBS)
+	@$(call stage,build,build/release,build/release/build.log,cmake --build build/release -j $(JOBS) $(BUILD_QUIET))
 	@for b in build/release/bench_*; do echo "== $$b"; $$b; done
 
 # Each harness of tests/fuzz for FUZZ_SECONDS, built by clang in build/fuzz. What a fuzzer learns
