@@ -1,6 +1,7 @@
 #include "platform/OpenURL.h"
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -132,7 +133,8 @@ bool OpenURL::SpawnXdgOpen(const std::string& url, std::string& why) {
     char* argv[] = {prog.data(), arg.data(), nullptr};
     pid_t pid = 0;
     if (const int err = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ); err != 0) {
-        why = std::string("xdg-open could not be started: ") + std::strerror(err);
+        why = err == ENOENT ? std::string("xdg-open is not installed")
+                            : std::string("xdg-open could not be started: ") + std::strerror(err);
         return false;
     }
     Children().push_back({pid, std::chrono::steady_clock::now()});

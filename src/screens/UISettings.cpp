@@ -51,7 +51,8 @@ void UISettings::Update() {
 }
 
 void UISettings::ShowLinkFailure(const std::string& why) {
-    SystemMessage::Start("Cannot open the browser: " + why, 3.0f, 1.0f, 0.5f);
+    // An opaque panel: the message lies over the screen's buttons.
+    SystemMessage::Start("Cannot open the browser: " + why, 3.0f, 1.0f, 1.0f);
 }
 
 void UISettings::OnSoundTap() {

@@ -102,7 +102,7 @@ class XdgOpenTest : public OpenURLTest {
 TEST_F(XdgOpenTest, NoXdgOpenAtAllFailsAtOnce) {
     std::string why;
     EXPECT_FALSE(platform::OpenURL::Open("https://example.com", &why));
-    EXPECT_NE(why.find("xdg-open could not be started"), std::string::npos) << why;
+    EXPECT_EQ(why, "xdg-open is not installed");
 }
 
 TEST_F(XdgOpenTest, AnXdgOpenThatFindsNoBrowserIsReportedWhenItEnds) {
