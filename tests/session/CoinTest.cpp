@@ -144,7 +144,9 @@ TEST_F(CoinTest, ADamagedBalanceTextIsKeptAsideAndReadAsZero) {
         EXPECT_EQ(platform::Debug::Contains("User+Data_CoinStr (", platform::LogLevel::Error), c.damaged);
         const auto aside = Stored().find("User+Data_CoinStr.damaged.1");
         ASSERT_EQ(aside != Stored().end(), c.damaged);
-        if (c.damaged) EXPECT_EQ(std::get<std::string>(aside->second), c.coinStr);
+        if (c.damaged) {
+            EXPECT_EQ(std::get<std::string>(aside->second), c.coinStr);
+        }
 
         // The next save writes the balance it has; the copy stays.
         User::Data::StaticSave();
