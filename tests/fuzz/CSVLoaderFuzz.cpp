@@ -72,7 +72,10 @@ QUORVALE_FUZZ_TARGET(CSVLoader) {
     for (const CSVRow& row : rows) {
         if (!Representable(row)) continue;
         kept.push_back(row);
-        for (size_t i = 0; i < row.size(); ++i) written += (i ? "," : "") + Quoted(row[i]);
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (i) written += ',';
+            written += Quoted(row[i]);
+        }
         written += "\n";
     }
     FUZZ_CHECK(CSVLoader::ReadLine(written) == kept, written);

@@ -125,7 +125,10 @@ QUORVALE_FUZZ_TARGET(StoredValues) {
         std::string key = RecordStore::BaseKey(record->type, "", field->Name);
         const uint8_t form = in.Byte();
         if (form % 3 == 1) key += User::ListKeySuffix;
-        if (form % 3 == 2) key += User::ListValueSuffixSeparator + in.Text(16);
+        if (form % 3 == 2) {
+            key += User::ListValueSuffixSeparator;
+            key += in.Text(16);
+        }
         switch ((form / 3) % 3) {
             case 0:
                 changes.Entries[key] = platform::PrefsValue(in.Int());
