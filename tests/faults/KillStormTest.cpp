@@ -212,11 +212,14 @@ TEST(KillStormTest, EveryKillLeavesTheCoinsAddingUp) {
     // binary, opening the store, the boot, the title and up to about fifteen seconds of play,
     // whose item and coin changes are flushed frame by frame.
     const int startUp = static_cast<int>(StartUpTime().count());
-    std::uniform_int_distribution<int> delayMs(20, startUp + 300);
+    // The earliest kill scales with the start-up too: an optimised binary is up in a few
+    // milliseconds, and a fixed floor would leave its start-up without a single kill.
+    const int earliest = std::max(1, startUp / 10);
+    std::uniform_int_distribution<int> delayMs(earliest, startUp + 300);
     std::printf(
-        "kill storm: %d kills 20-%d ms after the start (start-up %d ms), seed %llu "
+        "kill storm: %d kills %d-%d ms after the start (start-up %d ms), seed %llu "
         "(QUORVALE_KILL_SEED=%llu replays it)\n",
-        kills, startUp + 300, startUp, static_cast<unsigned long long>(seed),
+        kills, earliest, startUp + 300, startUp, static_cast<unsigned long long>(seed),
         static_cast<unsigned long long>(seed));
     std::fflush(stdout);
     std::mt19937_64 rng(seed);
