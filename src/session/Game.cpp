@@ -1,5 +1,7 @@
 #include "session/Game.h"
 
+#include <algorithm>
+
 #include "framework/MinChecker.h"
 #include "framework/UtilLog.h"
 #include "persistence/UserData.h"
@@ -63,22 +65,59 @@ float Game::GetUILevelCost(int32_t NowLevel) const {
     return 100;
 }
 
-void Game::RegisterCarryStartData(CarryTaskRegisterData data) { CarryStartDic.push_back(std::move(data)); }
+void Game::RegisterCarryStartData(CarryTaskRegisterData data) {
+    AddCarryPoint(CarryStartDic, std::move(data));
+}
 
-void Game::RegisterCarryEndData(CarryTaskRegisterData data) { CarryEndDic.push_back(std::move(data)); }
+void Game::RegisterCarryEndData(CarryTaskRegisterData data) { AddCarryPoint(CarryEndDic, std::move(data)); }
 
-void Game::InitRegisteredTaskData() {
+void Game::AddCarryPoint(std::vector<CarryTaskRegisterData>& list, CarryTaskRegisterData data) {
+    data.Key = ++_lastCarryPointKey;
+    // After every point of the same or an earlier facility: a fresh build registers in the
+    // stage's order, so this is where it would have put the point.
+    const auto at =
+        std::upper_bound(list.begin(), list.end(), data.Order,
+                         [](int order, const CarryTaskRegisterData& p) { return order < p.Order; });
+    list.insert(at, std::move(data));
+    if (!IsTaskInitialized) return;
+
+    // Opened during the play: pair it now, keeping what the existing tasks have counted.
+    std::map<std::pair<int, int>, std::pair<int, int>> counts;  // keys -> (running, processed)
+    for (size_t i = 0; i < CarryTaskList.size(); ++i)
+        counts[{CarryTaskList[i].StartKey, CarryTaskList[i].EndKey}] = {RunningTaskCountList[i],
+                                                                        TaskProcessedCountList[i]};
+    BuildCarryTasks();
+    for (size_t i = 0; i < CarryTaskList.size(); ++i) {
+        const auto it = counts.find({CarryTaskList[i].StartKey, CarryTaskList[i].EndKey});
+        if (it == counts.end()) continue;
+        RunningTaskCountList[i] = it->second.first;
+        TaskProcessedCountList[i] = it->second.second;
+    }
+}
+
+void Game::BuildCarryTasks() {
     CarryTaskList.clear();
     for (const CarryTaskRegisterData& start : CarryStartDic) {
         for (const CarryTaskRegisterData& end : CarryEndDic) {
             if (start.ItemID != end.ItemID) continue;
             CarryTaskList.push_back(CarryTask{start.ItemID, start.Pos, end.Pos, start.ID, end.ID,
-                                              start.CanActionF, end.CanActionF});
+                                              start.CanActionF, end.CanActionF, start.Key, end.Key});
         }
     }
     RunningTaskCountList.assign(CarryTaskList.size(), 0);
     TaskProcessedCountList.assign(CarryTaskList.size(), 0);
+}
+
+void Game::InitRegisteredTaskData() {
+    BuildCarryTasks();
     IsTaskInitialized = true;
+}
+
+int Game::FindCarryTask(int startKey, int endKey) const {
+    for (size_t i = 0; i < CarryTaskList.size(); ++i)
+        if (CarryTaskList[i].StartKey == startKey && CarryTaskList[i].EndKey == endKey)
+            return static_cast<int>(i);
+    return -1;
 }
 
 namespace {

@@ -79,7 +79,9 @@ class Game {
     float GetUILevelCost(int32_t NowLevel) const;
 
     // Carry-task registry. Facilities announce points while the stage starts them; the stage
-    // then pairs them into tasks once. Points announced later wait for the next stage build.
+    // then pairs them into tasks. A point announced later (a facility opened during the play)
+    // is paired at once, and the list becomes the one a fresh build would give: points keep
+    // their facility's order in the stage, and tasks already there keep their counts.
     std::vector<CarryTaskRegisterData> CarryStartDic;
     std::vector<CarryTaskRegisterData> CarryEndDic;
     std::vector<CarryTask> CarryTaskList;
@@ -92,13 +94,22 @@ class Game {
     void RegisterCarryEndData(CarryTaskRegisterData data);
     void InitRegisteredTaskData();
     // The available task taken least often (the earliest on a tie), or (0, nullptr) when none
-    // is available. The pointer lives until the registry is rebuilt.
+    // is available. The pointer lives until the next point is registered: copy the task.
     std::pair<int, const CarryTask*> GetCarryTask() const;
+    // Where the task with these point keys stands in the list now, or -1. A task's index moves
+    // when a facility opened during the play brings tasks that a fresh build puts before it.
+    int FindCarryTask(int startKey, int endKey) const;
     void SetTaskInfo(FacilityID facID, bool isActive);
     void SetTaskInfo(int taskID, bool isActive);
     int CheckTaskCount(FacilityID facilityID) const;
 
   private:
+    void AddCarryPoint(std::vector<CarryTaskRegisterData>& list, CarryTaskRegisterData data);
+    void BuildCarryTasks();
+
+    // Point keys are never reused within a run, so a key held over from an earlier play names
+    // nothing in this one.
+    static inline int _lastCarryPointKey = 0;
     static inline std::unique_ptr<Game> _inst;
     // The record replaced by the last Reset, kept one play longer: a Reset from inside one of
     // its signals must not free the signal that is running.

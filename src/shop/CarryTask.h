@@ -14,4 +14,7 @@ struct CarryTask {
     ColliderID ReceiveID = ColliderID::undefined;
     std::function<bool()> IsSupplyF;
     std::function<bool()> IsReceivF;
+    // The keys of its two points: they name the task while the list around it grows.
+    int StartKey = 0;
+    int EndKey = 0;
 };

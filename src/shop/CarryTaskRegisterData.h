@@ -11,4 +11,9 @@ struct CarryTaskRegisterData {
     platform::Vector3 Pos;                  // where a clerk stands to work here
     ColliderID ID = ColliderID::undefined;  // the facility floor's identity
     std::function<bool()> CanActionF;       // work is possible here now
+    // The announcing facility's place in the stage: points are kept in this order, so a
+    // facility opened during the play takes the place a fresh build would give it.
+    int Order = 0;
+    // Given by the registry: names the point for as long as the play lasts.
+    int Key = 0;
 };

@@ -182,7 +182,7 @@ platform::Co Clerk::CarryItem() {
     co_await platform::WaitUntil([this] { return _storage->Count() == 0; });
     co_await platform::Wait(ActionInterval());
 
-    SetCarryTaskInfo(_taskID, false);
+    SetCarryTaskInfo(HeldCarryTaskIndex(), false);
     CheckTask();
     _currentTask = TaskType::None;
     CurrentCarryTask.reset();
@@ -206,8 +206,15 @@ void Clerk::CancelTask() {
     if (_corMgr) _corMgr->Stop();
     // Release the kind of task actually held first: the active flag is shared by both kinds, so
     // releasing the other kind would take the count off the wrong task.
-    if (_currentTask == TaskType::CarryItem) SetCarryTaskInfo(_taskID, false);
+    if (_currentTask == TaskType::CarryItem) SetCarryTaskInfo(HeldCarryTaskIndex(), false);
     SetFacTaskInfo(_taskFacID, false);
     SetCarryTaskInfo(_taskID, false);
     CheckTask();
+}
+
+int Clerk::HeldCarryTaskIndex() {
+    // Tasks brought by a facility opened since may stand before this one now.
+    if (CurrentCarryTask)
+        _taskID = Game::Inst()->FindCarryTask(CurrentCarryTask->StartKey, CurrentCarryTask->EndKey);
+    return _taskID;
 }

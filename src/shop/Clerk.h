@@ -74,6 +74,8 @@ class Clerk : public ShopReleaseObject {
     float RemainingDistance() const;
     bool LastAreaSupplies(ColliderID id, ItemID item) const;
     bool LastAreaReceives(ColliderID id, ItemID item) const;
+    // The carry task held, where it stands in the registry now (-1: no longer there).
+    int HeldCarryTaskIndex();
 
     std::shared_ptr<PlayerStorage> _storage;
     FacilityID _taskFacID = FacilityID::undefined;

@@ -30,8 +30,7 @@ void DisplayStand::Init() {
     Game* game = Game::Inst();
     game->DestCustomerDic.try_emplace(_itemID, this);  // the first stand of an item wins
     const platform::Vector3 clerkPos = _clerkPosTr ? _clerkPosTr->position() : transform()->position();
-    game->RegisterCarryEndData(
-        {_itemID, clerkPos, ColliderID::DisplayStand, [this] { return !_storage.IsFull(); }});
+    RegisterCarryEnd({_itemID, clerkPos, ColliderID::DisplayStand, [this] { return !_storage.IsFull(); }});
 
     _storage.AddEvent([this](ICarried* item) { OnReceive(item); },
                       [this](ICarried* item) { OnSupply(item); });

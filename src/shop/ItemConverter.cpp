@@ -72,13 +72,11 @@ void ItemConverter::Init() {
     _generator =
         std::make_unique<GeneratorBase<CarryItem>>(this, &_splyStorage, [this] { return InstantiateFunc(); });
 
-    Game* game = Game::Inst();
     const Vector3 here = transform()->position();
-    game->RegisterCarryStartData({ExportItemID, _outrf.ClerkPosTr ? _outrf.ClerkPosTr->position() : here,
-                                  identity, [this] { return _splyStorage.Count() > 0; }});
-    game->RegisterCarryEndData({ImportItemID, _inrf.ClerkPosTr ? _inrf.ClerkPosTr->position() : here,
-                                identity,
-                                [this] { return _rcvStorage.MaxCount() - _rcvStorage.Count() > 0; }});
+    RegisterCarryStart({ExportItemID, _outrf.ClerkPosTr ? _outrf.ClerkPosTr->position() : here, identity,
+                        [this] { return _splyStorage.Count() > 0; }});
+    RegisterCarryEnd({ImportItemID, _inrf.ClerkPosTr ? _inrf.ClerkPosTr->position() : here, identity,
+                      [this] { return _rcvStorage.MaxCount() - _rcvStorage.Count() > 0; }});
 }
 
 void ItemConverter::LoadItemCount() {

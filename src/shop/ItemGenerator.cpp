@@ -33,7 +33,7 @@ void ItemGenerator::Init() {
     _generator->Generate(Capacity);
 
     const platform::Vector3 clerkPos = ClerkPosTr ? ClerkPosTr->position() : transform()->position();
-    Game::Inst()->RegisterCarryStartData({ItemID, clerkPos, ColliderID::Generator, [] { return true; }});
+    RegisterCarryStart({ItemID, clerkPos, ColliderID::Generator, [] { return true; }});
 }
 
 CarryItem* ItemGenerator::InstantiateFunc() {

@@ -3,6 +3,7 @@
 #include "persistence/AssetContainer.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "session/Game.h"
 #include "shop/FacilityStore.h"
 #include "shop/ReleaseFloor.h"
 
@@ -66,4 +67,14 @@ void ShopReleaseObject::SavePaid(int amount) {
 void ShopReleaseObject::SaveItemCount(int amount) {
     ReleaseData.ItemCount = amount;
     UpdateFacilityData();
+}
+
+void ShopReleaseObject::RegisterCarryStart(CarryTaskRegisterData data) {
+    data.Order = StageOrder;
+    Game::Inst()->RegisterCarryStartData(std::move(data));
+}
+
+void ShopReleaseObject::RegisterCarryEnd(CarryTaskRegisterData data) {
+    data.Order = StageOrder;
+    Game::Inst()->RegisterCarryEndData(std::move(data));
 }

@@ -1,12 +1,15 @@
 #pragma once
 // An unlockable shop object: hidden until its turn, a release floor in its place while unpaid,
 // shown and started once paid. Its paid amount and saved count live in the facility store.
+#include "shop/CarryTaskRegisterData.h"
 #include "shop/ShopObject.h"
 #include "shop/ShopReleaseData.h"
 
 class ShopReleaseObject : public ShopObject {
   public:
     ShopReleaseData ReleaseData;
+    // Its place among the stage's unlockables, set by the stage before anything opens.
+    int StageOrder = 0;
 
     // The object starts working; the base does nothing.
     void Init() override {}
@@ -23,6 +26,10 @@ class ShopReleaseObject : public ShopObject {
     void UpdateFacilityData();
     void SavePaid(int amount);
     void SaveItemCount(int amount);
+
+    // Announce carrying work at this facility to the play's registry, in the stage's order.
+    void RegisterCarryStart(CarryTaskRegisterData data);
+    void RegisterCarryEnd(CarryTaskRegisterData data);
 
     bool IsReleased() const { return _isReleased; }
     bool IsDataLoaded() const { return _isDataLoaded; }

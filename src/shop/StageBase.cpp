@@ -40,6 +40,9 @@ void StageBase::Init() {
     // Objects that the check shows (and starts) now must not be started a second time below.
     std::vector<ShopReleaseObject*> all;
     gameObject()->GetComponentsInChildren(all, true);
+    // Facilities announce their carrying work in this order whenever they open, so a facility
+    // opened during the play gets the tasks and places a fresh build would give it.
+    for (size_t i = 0; i < all.size(); ++i) all[i]->StageOrder = static_cast<int>(i) + 1;
     std::set<ShopReleaseObject*> hiddenBefore;
     for (ShopReleaseObject* o : all)
         if (!o->gameObject()->activeInHierarchy()) hiddenBefore.insert(o);

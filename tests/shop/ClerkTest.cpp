@@ -104,6 +104,37 @@ TEST_F(ClerkTest, ATaskWhoseSupplyDriesUpIsGivenUpAfterFiveSeconds) {
     EXPECT_EQ(game->CheckTaskCount(FacilityID::CashRegister), 0);
 }
 
+// A facility opened while a clerk works can put tasks before the clerk's: giving its task up
+// still takes the count off that task, not off whatever stands at its old place now.
+TEST_F(ClerkTest, AClerkLeavesTheTaskItHoldsAfterTasksArePutBeforeIt) {
+    Game* game = Game::Inst();
+    auto point = [this](ItemID item, Vector3 pos, ColliderID id, int i, int order) {
+        CarryTaskRegisterData d{item, pos, id, [this, i] { return open[i]; }};
+        d.Order = order;
+        return d;
+    };
+    game->RegisterCarryStartData(point(ItemID::Meat, {20, 0, 0}, ColliderID::Generator, 0, 1));
+    game->RegisterCarryStartData(point(ItemID::EggGrean, {20, 0, 5}, ColliderID::ConverterMeatToEggG, 1, 2));
+    game->RegisterCarryEndData(point(ItemID::Meat, {25, 0, 5}, ColliderID::ConverterMeatToEggG, 2, 2));
+    game->RegisterCarryEndData(point(ItemID::EggGrean, {30, 0, 5}, ColliderID::DisplayStand, 3, 3));
+    game->InitRegisteredTaskData();
+    open[2] = false;  // the green intake is full: only the green eggs can be carried
+    Clerk* clerk = MakeClerk(Task::CarryItem);
+    clerk->Init();
+    ASSERT_EQ(clerk->TaskID(), 1);
+
+    // The red converter opens: the generator's meat for it goes before the green eggs.
+    game->RegisterCarryEndData(point(ItemID::Meat, {25, 0, 10}, ColliderID::ConverterMeatToEggR, 4, 2));
+    ASSERT_EQ(game->CarryTaskList.size(), 3u);
+    EXPECT_EQ(game->RunningTaskCountList, (std::vector<int>{0, 0, 1}));
+
+    for (bool& o : open) o = false;  // nothing can be carried now: the clerk gives up
+    StepSeconds(5.1f);
+    EXPECT_FALSE(clerk->TaskActive());
+    EXPECT_EQ(game->RunningTaskCountList, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(game->TaskProcessedCountList, (std::vector<int>{0, 0, 1}));
+}
+
 TEST_F(ClerkTest, ALoadedClerkNeverGivesUp) {
     RegisterFourTasks();
     Clerk* clerk = MakeClerk(Task::CarryItem);
