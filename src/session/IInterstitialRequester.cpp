@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 
 void IInterstitialRequester::Request(std::function<void(bool)> onEnd) {
+    ++Requests;
     if (Installed) {
         Installed->ShowInterstitialVideo(std::move(onEnd));
         return;

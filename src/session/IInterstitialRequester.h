@@ -11,7 +11,8 @@ class IInterstitialRequester {
 
     // The installed requester, or null. The installer keeps ownership and uninstalls it.
     static inline IInterstitialRequester* Installed = nullptr;
-    // Counts requests made while none was installed (for logs and tests).
+    // Counts requests made, and those made while none was installed (for logs and tests).
+    static inline int Requests = 0;
     static inline int UnservedRequests = 0;
     static void Request(std::function<void(bool)> onEnd);
 };

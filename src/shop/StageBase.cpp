@@ -83,7 +83,9 @@ void StageBase::Init() {
         if (c->IsReleased()) c->CheckTask();
 
     CheckReleaseAction();
-    StartCoroutine(ShowINT());
+    // One minute timer for the stage's whole life: a restart builds the play again on this
+    // stage, and a second timer would ask for twice the interstitials.
+    if (!platform::Scheduler::Current().IsRunning(_intRun)) _intRun = StartCoroutine(ShowINT());
     _isInitialized = true;
 }
 

@@ -72,6 +72,7 @@ class StageBase : public platform::Component {
 
   private:
     std::unique_ptr<Util::SingleCoroutineManager> _cusMgr;
+    platform::Coroutine _intRun;  // the minute interstitial timer
     int _cutomerCount = 0;
     int _displayStandCount = 0;
     bool _isOtherListBuilt = false;
