@@ -117,6 +117,7 @@ bool Clerk::LastAreaReceives(ColliderID id, ItemID item) const {
 }
 
 platform::Co Clerk::MoveCashRegister() {
+    ++_tasksTaken;
     _currentTask = TaskType::ActivateCashRegister;
     SetFacTaskInfo(FacilityID::CashRegister, true);
     co_await platform::WaitUntil([] { return static_cast<bool>(Game::Inst()->CashRegister); });
@@ -152,6 +153,7 @@ platform::Co Clerk::CarryItem() {
         co_return;
     }
     const CarryTask task = *found;
+    ++_tasksTaken;
     CurrentCarryTask = task;
     _taskID = index;
     SetCarryTaskInfo(index, true);

@@ -67,6 +67,9 @@ class Clerk : public ShopReleaseObject {
     TaskType CurrentTask() const { return _currentTask; }
     bool TaskActive() const { return _taskActive; }
     int TaskID() const { return _taskID; }
+    // Tasks taken so far (carrying or the register): a count that stands still while
+    // CurrentTask is not None means the clerk is still on the same task.
+    int TasksTaken() const { return _tasksTaken; }
     const std::shared_ptr<PlayerStorage>& Storage() const { return _storage; }
 
   private:
@@ -85,4 +88,5 @@ class Clerk : public ShopReleaseObject {
     std::unique_ptr<Util::SingleCoroutineManager> _corMgr;
     std::unique_ptr<Util::SingleCoroutineManager> _cancelMgr;
     bool _isInit = false;
+    int _tasksTaken = 0;
 };
