@@ -6,6 +6,7 @@
 #include "platform/Transform.h"
 #include "session/Game.h"
 #include "shop/CashRegister.h"
+#include "shop/ColliderInfo.h"
 #include "shop/CollisionDetail.h"
 #include "shop/Human.h"
 #include "shop/IReceive.h"
@@ -116,6 +117,27 @@ bool Clerk::LastAreaReceives(ColliderID id, ItemID item) const {
            dtl->TreatedItemID == item;
 }
 
+bool Clerk::HandingOver() const {
+    const Human* human = rf.Human.get();
+    const Util::SingleCoroutineManager* queue = human ? human->ItemQueue() : nullptr;
+    return queue && (queue->IsProcessing() || queue->QueuedCount() > 0);
+}
+
+bool Clerk::OnFloor(ColliderID id, ItemID item, bool supply) const {
+    const Human* human = rf.Human.get();
+    if (!human) return false;
+    // Entered and not left since the last hand-over began there.
+    for (const auto& ref : human->ColInfoList()) {
+        const ColliderInfo* info = ref.get();
+        const CollisionDetail* dtl = info ? info->Detail.get() : nullptr;
+        if (!dtl || dtl->ID != id || dtl->TreatedItemID != item) continue;
+        if (supply ? dtl->Supplier && dtl->Supplier->CanSupply(ColliderID::Clerk)
+                   : dtl->Receiver && dtl->Receiver->CanReceive(ColliderID::Clerk))
+            return true;
+    }
+    return false;
+}
+
 platform::Co Clerk::MoveCashRegister() {
     ++_tasksTaken;
     _currentTask = TaskType::ActivateCashRegister;
@@ -170,7 +192,20 @@ platform::Co Clerk::CarryItem() {
         human->StopMove();
         human->CheckCarryAction();
     }
-    co_await platform::WaitUntil([this] { return _storage->IsFull(); });
+    // Pushed off the floor before the load is complete (another clerk taking at the same point),
+    // the take ends: walk back and take again when on the floor once more.
+    for (;;) {
+        co_await platform::WaitUntil([this] { return _storage->IsFull() || !HandingOver(); });
+        if (_storage->IsFull()) break;
+        WalkTo(task.Start);
+        co_await platform::NextFrame();
+        co_await platform::WaitUntil(
+            [this, id = task.SupplyID, item = task.ItemID] { return OnFloor(id, item, true); });
+        if (Human* human = rf.Human.get()) {
+            human->StopMove();
+            human->CheckCarryAction();
+        }
+    }
     co_await platform::Wait(ActionInterval());
 
     WalkTo(task.End);
@@ -181,7 +216,18 @@ platform::Co Clerk::CarryItem() {
         human->StopMove();
         human->CheckCarryAction();
     }
-    co_await platform::WaitUntil([this] { return _storage->Count() == 0; });
+    for (;;) {
+        co_await platform::WaitUntil([this] { return _storage->Count() == 0 || !HandingOver(); });
+        if (_storage->Count() == 0) break;
+        WalkTo(task.End);
+        co_await platform::NextFrame();
+        co_await platform::WaitUntil(
+            [this, id = task.ReceiveID, item = task.ItemID] { return OnFloor(id, item, false); });
+        if (Human* human = rf.Human.get()) {
+            human->StopMove();
+            human->CheckCarryAction();
+        }
+    }
     co_await platform::Wait(ActionInterval());
 
     SetCarryTaskInfo(HeldCarryTaskIndex(), false);

@@ -77,6 +77,10 @@ class Clerk : public ShopReleaseObject {
     float RemainingDistance() const;
     bool LastAreaSupplies(ColliderID id, ItemID item) const;
     bool LastAreaReceives(ColliderID id, ItemID item) const;
+    // A hand-over action is running or waiting (it ends when the clerk leaves the floor).
+    bool HandingOver() const;
+    // A floor entered since the last hand-over began that takes or gives this item here.
+    bool OnFloor(ColliderID id, ItemID item, bool supply) const;
     // The carry task held, where it stands in the registry now (-1: no longer there).
     int HeldCarryTaskIndex();
 

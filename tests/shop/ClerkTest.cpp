@@ -182,6 +182,41 @@ TEST_F(ClerkTest, CarriesAFullLoadFromStartToEnd) {
     EXPECT_EQ(game->RunningTaskCountList[0], 1);
 }
 
+// Pushed off the floor in the middle of a load (another clerk taking at the same point), a clerk
+// walks back, completes the load and delivers it.
+TEST_F(ClerkTest, AClerkPushedOffTheFloorMidLoadComesBackForTheRest) {
+    StorageBase output;
+    StorageBase intake;
+    auto supply = std::make_shared<CollisionDetail>();
+    supply->ID = ColliderID::Generator;
+    supply->TreatedItemID = ItemID::Meat;
+    supply->Supplier = &output;
+    auto receive = std::make_shared<CollisionDetail>();
+    receive->ID = ColliderID::ConverterMeatToEggG;
+    receive->TreatedItemID = ItemID::Meat;
+    receive->Receiver = &intake;
+    MakeArea("Generator", {-5, 0, -8}, supply);
+    MakeArea("Intake", {5, 0, -8}, receive);
+    output.TryReceiveRequest(MakeItem(ItemID::Meat, {-5, 0, -8}));
+
+    Game* game = Game::Inst();
+    game->RegisterCarryStartData({ItemID::Meat, {-5, 0, -8}, ColliderID::Generator, [] { return true; }});
+    game->RegisterCarryEndData(
+        {ItemID::Meat, {5, 0, -8}, ColliderID::ConverterMeatToEggG, [&] { return !intake.IsFull(); }});
+    game->InitRegisteredTaskData();
+    Clerk* clerk = MakeClerk(Task::CarryItem, {-5, 0, -6});
+    clerk->Init();
+    StepSeconds(2);
+    ASSERT_EQ(clerk->Storage()->Count(), 1);
+
+    clerk->rf.Human->transform()->SetPosition({-5, 0, -4});  // shoved off the floor
+    StepSeconds(0.5f);
+    for (int i = 0; i < 2; ++i) output.TryReceiveRequest(MakeItem(ItemID::Meat, {-5, 0, -8}));
+    StepSeconds(8);
+    EXPECT_EQ(intake.Count(), 3);
+    EXPECT_EQ(clerk->Storage()->Count(), 0);
+}
+
 TEST_F(ClerkTest, AGeneralClerkGoesToTheRegisterOnlyWhenItIsNeeded) {
     struct Case {
         const char* name;
