@@ -18,6 +18,7 @@
 #include "platform/BuildConfig.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Ref.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/ui/Canvas.h"
@@ -207,7 +208,8 @@ TEST_F(GameFlowTest, RetryReloadsTheSceneWithAnInterstitialOnlyAtTheStageIdRuleA
         ToPlay();
         Const::GetCoin(Util::FloatInfinityNumber(1234.0f));
         const float coins = Const::Coin.Value;
-        GameController* before = GameController::Inst();
+        // A handle, not an address: a new controller may take the old one's memory.
+        const platform::Ref<GameController> before = GameController::Inst();
         Game::Inst()->rouletteRatio = c.ratio;
         before->ChangeSceneProcess();
         StepFrames(5);
@@ -217,7 +219,8 @@ TEST_F(GameFlowTest, RetryReloadsTheSceneWithAnInterstitialOnlyAtTheStageIdRuleA
             ads.InterstitialClosed.Invoke();
         }
         ASSERT_TRUE(StepUntil(GameState::Title, 10)) << c.stageID;
-        EXPECT_NE(GameController::Inst(), before) << "the scene was reloaded";
+        EXPECT_FALSE(before) << "the scene was reloaded: the old controller is gone";
+        EXPECT_FALSE(platform::Ref<GameController>(GameController::Inst()) == before);
         EXPECT_EQ(platform::Time::timeScale(), 1);
         EXPECT_EQ(Const::Coin.Value, coins);
     }
