@@ -85,8 +85,10 @@ std::string FloatInfinityNumber::ToString() const {
         const float cut = std::floor(value * 100.0f) / 100.0f;
         return NumberText::General(cut == 0.0f ? 0.0f : cut);
     }
-    const int32_t digits = static_cast<int32_t>(std::floor(std::log10(static_cast<double>(value)))) + 1;
-    return GetSignificant() + GetUnit(digits);
+    // The unit comes from the same digits as the text: the float's digits can round up to the
+    // next power of ten (1e12f is 999999995904 but reads as 1000000000000), and a unit counted
+    // from log10 of the value would then be a thousand times off.
+    return ListInfinityNumber(value).ToString();
 }
 
 std::string FloatInfinityNumber::ToSignificant(float value) { return FloatInfinityNumber(value).ToString(); }

@@ -28,6 +28,12 @@ bool InRange(const std::vector<float>& list, MissionData::TYPE type) {
 
 float& At(std::vector<float>& list, MissionData::TYPE type) { return list[static_cast<size_t>(type)]; }
 
+// Zeros at the end up to one entry per mission type; what is there stays (a claim is a claim).
+void PadToTypes(std::vector<float>& list) {
+    if (list.size() < static_cast<size_t>(User::Mission::TypeCount))
+        list.resize(static_cast<size_t>(User::Mission::TypeCount), 0.0f);
+}
+
 int32_t ToInt(float v) {
     if (std::isnan(v)) return 0;
     if (v >= 2147483647.0f) return 2147483647;
@@ -56,9 +62,7 @@ void User::Mission::Init() {
     } else if (elapsed > UserDateText::OneDaySeconds) {
         ResetProgress();
     }
-    for (std::vector<float>* list : {&DailyMissionProgress, &IsReceiveList, &IsClearActionList}) {
-        if (list->size() < static_cast<size_t>(TypeCount)) *list = std::vector<float>(TypeCount, 0.0f);
-    }
+    for (std::vector<float>* list : {&DailyMissionProgress, &IsReceiveList, &IsClearActionList}) PadToTypes(*list);
 }
 
 void User::Mission::ResetProgress() {
@@ -103,7 +107,7 @@ void User::Mission::CheckCompProgress() {
 }
 
 void User::Mission::SaveReceive(MissionData::TYPE type) {
-    if (IsReceiveList.empty()) IsReceiveList = std::vector<float>(TypeCount, 0.0f);
+    PadToTypes(IsReceiveList);
     if (InRange(IsReceiveList, type)) At(IsReceiveList, type) = 1;
 }
 

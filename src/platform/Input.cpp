@@ -1,5 +1,7 @@
 #include "platform/Input.h"
 
+#include <cstddef>
+
 namespace platform {
 namespace {
 struct PointerEvent {
@@ -31,34 +33,39 @@ int Input::screenHeight() { return S().height; }
 void Input::BeginFrame() {
     InputState& s = S();
     s.pressed = s.released = false;
-    Vector2 before = s.pos;
-    bool wasDown = s.down;
+    const Vector2 before = s.pos;
+    const bool wasDown = s.down;
     if (s.hasTouch && (s.touch.phase == TouchPhase::Ended || s.touch.phase == TouchPhase::Canceled))
         s.hasTouch = false;
-    for (const PointerEvent& e : s.queued) {
+    // One touch per frame summarises the finger, so each press and each lift gets a frame of its
+    // own, in the order they came: the events after one wait for the next frame. A tap pressed
+    // and released within one frame thus presses in this frame and lifts in the next, and two
+    // taps in one frame are two taps. Moves before a press or a lift merge into it.
+    size_t used = 0;
+    TouchPhase lift = TouchPhase::Ended;
+    while (used < s.queued.size()) {
+        const PointerEvent& e = s.queued[used++];
         s.pos = e.pos;
         if (e.phase == TouchPhase::Began) {
             s.down = true;
             s.pressed = true;
-        } else if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) {
+            break;
+        }
+        if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) {
             s.down = false;
             s.released = true;
+            lift = e.phase;
+            break;
         }
     }
-    // One touch per frame summarises the finger: a press and release in the same frame still
-    // shows as began, and the release follows on the next frame.
+    // Erasing from the front keeps the vector's storage: no allocation per frame.
+    s.queued.erase(s.queued.begin(), s.queued.begin() + static_cast<std::ptrdiff_t>(used));
+
     if (s.pressed) {
         s.touch = {0, s.pos, {0, 0}, TouchPhase::Began};
         s.hasTouch = true;
-        if (s.released)
-            s.down = true, s.queued.assign(1, {TouchPhase::Ended, s.pos}), s.released = false;
-        else
-            s.queued.clear();
-        return;
-    }
-    s.queued.clear();
-    if (s.released) {
-        s.touch = {0, s.pos, s.pos - before, TouchPhase::Ended};
+    } else if (s.released) {
+        s.touch = {0, s.pos, s.pos - before, lift};
         s.hasTouch = true;
     } else if (s.down && wasDown) {
         Vector2 d = s.pos - before;

@@ -1,6 +1,7 @@
 #pragma once
 // Touch and mouse input for one finger, read once per frame. The window, the browser or a
-// script queue events; the engine moves them into the frame at its input step.
+// script queue events in the order they happened; the engine moves them into the frame at its
+// input step, one press or one lift a frame (the rest wait), so no tap is ever merged away.
 #include <vector>
 
 #include "platform/Math.h"

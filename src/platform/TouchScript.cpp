@@ -159,10 +159,11 @@ void TouchScript::Feed(double frameTime) {
     // A small tolerance, so that an event at 0.5 s lands in the frame that ends at 0.5 s even
     // after the frame times have been summed in floating point.
     constexpr double kEps = 1e-6;
+    // Everything due goes in, as a window would deliver it; the input step gives each press and
+    // each lift a frame of its own.
     while (_next < _events.size() && _events[_next].time <= frameTime + kEps) {
         const TouchScriptEvent& ev = _events[_next++];
         Input::QueuePointer(ev.phase, ev.position);
-        if (ev.phase != TouchPhase::Moved) break;
     }
 }
 

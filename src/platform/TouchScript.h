@@ -9,7 +9,8 @@
 // Positions are screen pixels with y counted DOWN from the top edge (as screenshots and most
 // tools count them); they become the engine's bottom-left origin when fed. Blank lines and lines
 // starting with '#' are skipped. Times never go back, a finger goes down before it moves or
-// lifts, and every position lies on the screen.
+// lifts, and every position lies on the screen. Lines may share a time: "0.5 start" and
+// "0.5 end" are a tap pressed and released within one frame.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -36,8 +37,8 @@ class TouchScript {
     static constexpr size_t MaxFileBytes = size_t{64} << 20;
     bool Load(const std::string& path, std::string& error, int screenWidth = 1080, int screenHeight = 1920);
 
-    // Queues into Input the events due by frameTime (the time the frame about to run will have).
-    // A press or a lift is the last event of its frame, so that a frame never swallows one.
+    // Queues into Input, in order, every event due by frameTime (the time the frame about to run
+    // will have).
     void Feed(double frameTime);
 
     bool Finished() const { return _next >= _events.size(); }

@@ -2,17 +2,7 @@
 
 #include <memory>
 
-#include "framework/KestoCommon.h"
-#include "platform/GameObject.h"
-#include "screens/UIManager.h"
 #include "telemetry/NetworkCheck.h"
-
-namespace {
-platform::Co StartProbe(std::function<void()> onOnline) {
-    if (UIOffline::Probe) return UIOffline::Probe(std::move(onOnline));
-    return NetworkCheck::Start(std::move(onOnline));
-}
-}  // namespace
 
 platform::Co UIOffline::Delay(float seconds, std::function<void()> endAction) {
     co_await platform::Wait(seconds);
@@ -24,7 +14,7 @@ platform::Co UIOffline::CheckFlow(platform::Ref<platform::Component> mb, float t
     IsOnline = false;
     if (!mb) co_return;
     // A probe left behind by a stopped check only sets IsOnline, which is harmless.
-    mb->StartCoroutine(StartProbe([] { IsOnline = true; }));
+    mb->StartCoroutine(NetworkCheck::Start([] { IsOnline = true; }));
     // Shared with the delay run, which may outlive this check.
     auto timedOut = std::make_shared<bool>(false);
     if (timeout > 0) mb->StartCoroutine(Delay(timeout, [timedOut] { *timedOut = true; }));
@@ -53,18 +43,3 @@ void UIOffline::TryAgain() {
 }
 
 bool UIOffline::IsChecking() const { return platform::Scheduler::Current().IsRunning(_check); }
-
-UIOffline* UIOffline::Open(std::function<void()> onOnline) {
-    UIManager* ui = UIManager::Inst();
-    if (!ui) return nullptr;
-    platform::Transform* parent = nullptr;
-    if (KestoCommon* common = KestoCommon::Inst())
-        if (platform::GameObject* front = common->SafeAreaFrontSplashRtr.get()) parent = front->transform();
-    auto* screen = ui->setUI<UIOffline>(UIList::Offline, parent);
-    if (!screen) return nullptr;
-    screen->Activate([onOnline] {
-        if (UIManager* m = UIManager::Inst()) m->removeUI(UIList::Offline);
-        if (onOnline) onOnline();
-    });
-    return screen;
-}

@@ -13,14 +13,11 @@ class UIOffline : public platform::Component {
     // The last check found the device online; false from the start of every check.
     static inline bool IsOnline = false;
 
-    // The network probe: a sequence that calls onOnline once the device answers. Unset, the
-    // reachability probe (NetworkCheck). Tests put a stand-in here.
-    static inline std::function<platform::Co(std::function<void()> onOnline)> Probe;
-
     platform::Ref<platform::ui::Button> _btnTryAgain;
 
-    // Waits until online. With timeout > 0 and no answer by then, runs onTimeout and goes on
-    // waiting. Runs onSuccess once online. The probe and the delay run on mb too.
+    // The one connectivity gate: probes the network (NetworkCheck) and waits until online. With
+    // timeout > 0 and no answer by then, runs onTimeout and goes on waiting. Runs onSuccess once
+    // online. The probe and the delay run on mb too.
     static platform::Co CheckFlow(platform::Ref<platform::Component> mb, float timeout,
                                   std::function<void()> onTimeout, std::function<void()> onSuccess);
     static platform::Co Delay(float seconds, std::function<void()> endAction);
@@ -31,10 +28,6 @@ class UIOffline : public platform::Component {
     void Activate(std::function<void()> onSuccess);
     void TryAgain();
     bool IsChecking() const;
-
-    // Opens the offline screen under the common services' front splash root (the registry's
-    // stage when there is none) and arms it: online again, it removes itself, then onOnline runs.
-    static UIOffline* Open(std::function<void()> onOnline);
 
   private:
     std::function<void()> _onSuccess;

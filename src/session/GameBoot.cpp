@@ -23,7 +23,6 @@
 #include "screens/UIBase.h"
 #include "screens/UICoin.h"
 #include "screens/UIManager.h"
-#include "screens/UIOffline.h"
 #include "session/CoreController.h"
 #include "session/GameController.h"
 #include "session/GameScreens.h"
@@ -150,10 +149,6 @@ void GameBoot::InstallScreens() {
         UIBase* screen = ui ? ui->GetInstance<UIBase>(key) : nullptr;
         // A screen that is gone or never reports cannot be waited for.
         return !screen || screen->IsDone();
-    };
-    h.ActivateOffline = [](platform::GameObject* screen, std::function<void()> onSuccess) {
-        if (UIOffline* off = screen ? screen->GetComponent<UIOffline>() : nullptr)
-            off->Activate(std::move(onSuccess));
     };
 
     ScreenHooks::ShowRewardedVideo = [](ScreenHooks::RewardCallback cb, std::string placement,

@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "screens/UIOffline.h"
 #include "session/Const.h"
 #include "session/CoreController.h"
 #include "session/Game.h"
@@ -26,7 +27,6 @@
 #include "telemetry/AppOpenAdManager.h"
 #include "telemetry/AppReview.h"
 #include "telemetry/FirebaseRemoteConfigController.h"
-#include "telemetry/NetworkCheck.h"
 #include "telemetry/YarrowLog.h"
 
 namespace {
@@ -65,7 +65,7 @@ platform::Co GameController::StartSequence(platform::Ref<GameController> self) {
     co_await platform::WaitUntil([] { return CoreController::IsInstInitialized(); });
     if (!self) co_return;
     self->OfflineCheck();
-    co_await platform::WaitUntil([] { return GameController::IsOnline; });
+    co_await platform::WaitUntil([] { return UIOffline::IsOnline; });
     co_await FirebaseRemoteConfigController::Initialize();
     if (!self) co_return;
     self->InitRemoteValues();
@@ -136,44 +136,30 @@ void GameController::ResetParam() {
 
 void GameController::OfflineCheck() {
     // One check at a time: the play-time tick may ask again while the gate is still waiting.
-    if (_checking) return;
-    _checking = true;
-    _checkRun = StartCoroutine(CheckFlow(this, kOfflineTimeout));
+    if (platform::Scheduler::Current().IsRunning(_checkRun)) return;
+    platform::Ref<GameController> self = this;
+    _checkRun = StartCoroutine(UIOffline::CheckFlow(
+        this, kOfflineTimeout,
+        [self] {
+            if (self) self->OpenOfflineScreen();
+        },
+        nullptr));
 }
 
-// Marks the check `serial` as timed out; a later check is not affected by an old delay.
-platform::Co GameController::CheckTimeout(platform::Ref<GameController> self, float seconds,
-                                          uint32_t serial) {
-    co_await platform::Wait(seconds);
-    if (self && self->_checkSerial == serial) self->_checkTimedOut = true;
-}
-
-platform::Co GameController::CheckFlow(platform::Ref<GameController> self, float timeout) {
-    IsOnline = false;
-    const uint32_t serial = ++self->_checkSerial;
-    self->_checkTimedOut = false;
-    self->StartCoroutine(NetworkCheck::Start([] { GameController::IsOnline = true; }));
-    if (timeout > 0) self->StartCoroutine(CheckTimeout(self, timeout, serial));
-    co_await platform::WaitUntil(
-        [self] { return GameController::IsOnline || (self && self->_checkTimedOut); });
-    if (!self) co_return;
-    if (!IsOnline) {
-        platform::Transform* parent = nullptr;
-        if (KestoCommon* c = KestoCommon::Inst())
-            if (c->SafeAreaFrontSplashRtr) parent = c->SafeAreaFrontSplashRtr->transform();
-        platform::GameObject* screen = GameScreens::Open(GameUI::Offline, parent);
-        platform::Ref<GameController> owner = self;
-        auto onSuccess = [owner] {
-            GameScreens::Remove(GameUI::Offline);
-            if (owner) owner->ShowAppOpenAd(false);
-        };
-        if (auto& activate = GameScreens::Hooks().ActivateOffline) activate(screen, onSuccess);
-        co_await platform::WaitUntil([] { return GameController::IsOnline; });
-        if (!self) co_return;
-        // The screen's own try-again check may already have closed it.
-        if (GameScreens::IsOpen(GameUI::Offline) || !GameScreens::Hooks().CheckInstance) onSuccess();
-    }
-    self->_checking = false;
+// The offline screen covers the game until a try-again tap finds the device online; a device
+// that comes back by itself lets the start-up go on behind it.
+void GameController::OpenOfflineScreen() {
+    platform::Transform* parent = nullptr;
+    if (KestoCommon* c = KestoCommon::Inst())
+        if (c->SafeAreaFrontSplashRtr) parent = c->SafeAreaFrontSplashRtr->transform();
+    platform::GameObject* screen = GameScreens::Open(GameUI::Offline, parent);
+    UIOffline* offline = screen ? screen->GetComponent<UIOffline>() : nullptr;
+    if (!offline) return;
+    platform::Ref<GameController> self = this;
+    offline->Activate([self] {
+        GameScreens::Remove(GameUI::Offline);
+        if (self) self->ShowAppOpenAd(false);
+    });
 }
 
 void GameController::ShowAppOpenAd(bool isBestTiming) {

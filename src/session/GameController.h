@@ -31,8 +31,7 @@ class GameController : public platform::Component {
     static GameController* Inst() { return _inst.get(); }
     // The window program's camera brain; unset (headless), each controller drives its own.
     static inline platform::CameraRig* MainCameraRig = nullptr;
-    // The last connectivity check found the device online.
-    static inline bool IsOnline = false;
+    // How long the connectivity check waits before the offline screen covers the game.
     static constexpr float kOfflineTimeout = 3.0f;
 
     // Scene tunables.
@@ -99,13 +98,12 @@ class GameController : public platform::Component {
 
   private:
     static platform::Co StartSequence(platform::Ref<GameController> self);
-    static platform::Co CheckFlow(platform::Ref<GameController> self, float timeout);
-    static platform::Co CheckTimeout(platform::Ref<GameController> self, float seconds, uint32_t serial);
     static platform::Co WinSequence(platform::Ref<GameController> self);
     static platform::Co FailSequence(platform::Ref<GameController> self);
     static platform::Co RestartSequence(platform::Ref<GameController> self);
     static platform::Co AwaitDispAndCloseUI(UIList key);
     static void ReloadScene();
+    void OpenOfflineScreen();
     void OnTouchStartForGame(const TouchInfo& e);
     void Revive();
     void UpdateState();
@@ -114,9 +112,6 @@ class GameController : public platform::Component {
     bool _isActiveSkinView = false;
     bool _isEndResult = false;
     bool _started = false;
-    bool _checking = false;
-    bool _checkTimedOut = false;
-    uint32_t _checkSerial = 0;
     int32_t _currentVCamID = 0;
     platform::CameraRig* _brain = nullptr;
     platform::CameraRig _ownRig;
@@ -124,5 +119,5 @@ class GameController : public platform::Component {
     bool _vcamListBuilt = false;
     platform::EventToken _touchToken = 0;
     bool _touchSubscribed = false;
-    platform::Coroutine _checkRun;
+    platform::Coroutine _checkRun;  // the connectivity check this controller started
 };

@@ -34,8 +34,6 @@ struct GameScreens {
     std::function<bool(UIList key)> CheckInstance;
     // The screen has reported it is done (UIBase::IsDone).
     std::function<bool(UIList key)> IsDone;
-    // Wires the offline screen's try-again button; onSuccess runs once the device is online.
-    std::function<void(platform::GameObject* screen, std::function<void()> onSuccess)> ActivateOffline;
 
     // The calls the flow makes; each is harmless while its hook is unset.
     static platform::GameObject* Open(UIList key, platform::Transform* parent = nullptr);

@@ -7,6 +7,7 @@
 #include "platform/ui/Graphic.h"
 #include "screens/UICoin.h"
 #include "screens/UIManager.h"
+#include "screens/UIOffline.h"
 #include "session/CoreController.h"
 #include "session/Game.h"
 #include "session/GameBoot.h"
@@ -29,7 +30,7 @@ void ForgetRun() {
     FirebaseRemoteConfigController::Reset();
     CoreController::ResetLaunch();
     NetworkCheck::IsConnectNetwork = false;
-    GameController::IsOnline = false;
+    UIOffline::IsOnline = false;
     GameController::_stageOrder.clear();
 }
 

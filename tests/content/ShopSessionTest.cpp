@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "telemetry/YarrowLog.h"
-
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/ShopSession.h"
 #include "persistence/JsonSaveData.h"
@@ -24,6 +25,8 @@
 #include "shop/ShopBalloon.h"
 #include "shop/ShopReleaseObject.h"
 #include "shop/StageBase.h"
+#include "telemetry/AnalyticsManager.h"
+#include "telemetry/TelemetryWorld.h"
 
 using content::ShopSession;
 using content::ShopSessionOptions;
@@ -164,8 +167,7 @@ TEST_F(ShopSessionTest, AutoplayOpensEverythingAndTheNextLaunchRestoresIt) {
     // What the stands and outputs hold, and the register's saved stack, come back as saved.
     for (const char* name : {"EggGreanConverter0", "EggRedConverter0", "EggGreanStand0", "EggRedStand0"})
         EXPECT_EQ(Object(after, name)["stored"], Object(before, name)["itemCount"]) << name;
-    EXPECT_GE(Object(after, "CashRegister0")["stored"].get<int>(),
-              Object(before, "CashRegister0")["itemCount"].get<int>());
+    EXPECT_EQ(Object(after, "CashRegister0")["stored"], Object(before, "CashRegister0")["itemCount"]);
 }
 
 // Payments into a release floor: the balloon and the record follow every chunk, the full cost
@@ -184,6 +186,10 @@ TEST_F(ShopSessionTest, ReleaseFloorTakesPaymentsOpensAndKeepsPartPayments) {
         ShopSession s(std::move(opt));
         std::string error;
         ASSERT_TRUE(s.Start(error)) << error;
+        auto analytics = std::make_shared<FakeAnalyticsService>();
+        AnalyticsManager::SetService(analytics);
+        platform::GameObject::Create("analytics")->AddComponent<AnalyticsManager>();
+        AnalyticsManager::SetService(nullptr);
         ReleaseFloor* stand = floorOf("EggGreanStand0");
         ASSERT_NE(stand, nullptr);
         EXPECT_EQ(balloon(stand), "0/20");
@@ -196,15 +202,28 @@ TEST_F(ShopSessionTest, ReleaseFloorTakesPaymentsOpensAndKeepsPartPayments) {
             std::string::npos)
             << JsonSaveData::Data.ToText();
         DummyCash rest(8);
-        const size_t waitingBefore = YarrowLog::WaitingCount();
         ASSERT_TRUE(stand->Storage().TryReceiveRequest(&rest));
         Play(s, 0.1);
         nlohmann::json d = s.Dump();
         EXPECT_EQ(Object(d, "EggGreanStand0")["state"], "open");
         EXPECT_EQ(Object(d, "EggRedConverter0")["state"], "floor");
         EXPECT_EQ(d["customers"], 1) << "the first customer comes as soon as a stand opens";
-        // No analytics service runs in this session: the release event waits for one.
-        EXPECT_EQ(YarrowLog::WaitingCount(), waitingBefore + 1);
+        // One release event, naming what was opened in the event's own order.
+        const LogResult* released = nullptr;
+        int releases = 0;
+        for (const LogResult& e : analytics->events)
+            if (e.EventName.find("Event_ReleaseFacility") != std::string::npos) released = &e, ++releases;
+        ASSERT_EQ(releases, 1) << ::testing::PrintToString(analytics->Names());
+        ASSERT_GE(released->Parameters.size(), 3u);
+        const std::vector<LogParam> first(released->Parameters.begin(), released->Parameters.begin() + 3);
+        const std::vector<std::pair<std::string, LogParam::ServiceParam>> expected = {
+            {"FacilityType", std::string("EggGreanStand")},
+            {"FacilityID", int64_t{0}},
+            {"ObjectName", std::string("EggGreanStand0")}};
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(first[i].Name, expected[i].first) << i;
+            EXPECT_EQ(first[i].Param, expected[i].second) << first[i].Name;
+        }
 
         ReleaseFloor* red = floorOf("EggRedConverter0");
         ASSERT_NE(red, nullptr);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -62,6 +65,57 @@ TEST(FloatInfinityNumber, CounterText) {
     EXPECT_EQ(FloatInfinityNumber::ToCounterText(123.45f, "K"), "123K");
     EXPECT_EQ(FloatInfinityNumber::ToCounterText(99.996f, ""), "100");
     EXPECT_EQ(FloatInfinityNumber::ToCounterText(std::nanf(""), "k"), "0.00k");
+}
+
+// The amount a display text stands for: its digits times 1000 to the power of the unit's rank
+// (k 1, m 2, g 3, t 4, then z 5, aa 6 ...).
+double AmountShown(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.')) ++i;
+    const std::string unit = text.substr(i);
+    int rank = 0;
+    if (unit.size() == 1 && std::string("kmgt").find(unit[0]) != std::string::npos) {
+        rank = static_cast<int>(std::string("kmgt").find(unit[0])) + 1;
+    } else if (!unit.empty()) {
+        long letters = 0;
+        for (char c : unit) letters = letters * 26 + (c - 'a' + 1);
+        rank = static_cast<int>(letters) - 21;
+    }
+    return std::stod(text.substr(0, i)) * std::pow(1000.0, rank);
+}
+
+TEST(FloatInfinityNumber, AroundEveryPowerOfTenTheTextsShowTheValue) {
+    // The floats nearest below, at and above each power of ten, and a step of a thousandth on
+    // either side. Three truncated digits lose less than 1%; the float's digits may round up by
+    // a hair, never by a unit.
+    for (int power = 3; power <= 30; ++power) {
+        const float at = static_cast<float>(std::pow(10.0, power));
+        std::vector<float> probes = {at, at * 0.999f, at * 1.001f};
+        float below = at, above = at;
+        for (int i = 0; i < 8; ++i) {
+            probes.push_back(below = std::nextafter(below, 0.0f));
+            probes.push_back(above = std::nextafter(above, kInf));
+        }
+        for (float value : probes) {
+            const FloatInfinityNumber n(value);
+            for (const std::string& text : {n.ToString(), n.ToCounterText()}) {
+                const double shown = AmountShown(text);
+                EXPECT_GE(shown, 0.989 * value) << text << " for " << value;
+                EXPECT_LE(shown, 1.000001 * value) << text << " for " << value;
+            }
+        }
+    }
+    // Just below 10^12 and 10^15 the digits round up to the next unit: both forms say so.
+    const std::tuple<float, std::string, std::string> cases[] = {
+        {9.99999996e11f, "1.00t", "1.00t"},
+        {9.99999987e14f, "1.00z", "1.00z"},
+        {9.99999988e26f, "1.00ad", "1.00ad"},
+        {999999.0f, "999k", "999k"},
+    };
+    for (const auto& [value, plain, counter] : cases) {
+        EXPECT_EQ(FloatInfinityNumber(value).ToString(), plain) << value;
+        EXPECT_EQ(FloatInfinityNumber(value).ToCounterText(), counter) << value;
+    }
 }
 
 TEST(FloatInfinityNumber, Arithmetic) {

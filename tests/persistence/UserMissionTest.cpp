@@ -82,10 +82,14 @@ TEST_F(UserMissionTest, ARecordFrom23HoursAgoIsKeptOneFrom25HoursAgoIsReset) {
 TEST_F(UserMissionTest, ShortListsAndUnreadableStampsOnLoad) {
     Prefs::SetString("User+Mission_DailyResetDay", "garbage");
     Prefs::SetString("User+Mission_IsReceiveList_key", "1,1,1");
+    Prefs::SetString("User+Mission_IsClearActionList_key", "1");
     Prefs::SetString("User+Mission_DailyMissionProgress_key", "2,x,3,4,9");
     Prefs::Save();
     User::Mission::Init();
-    EXPECT_EQ(User::Mission::IsReceiveList, std::vector<float>(4, 0));
+    // Padded with zeros, the claims kept: a received reward cannot be claimed again.
+    EXPECT_EQ(User::Mission::IsReceiveList, (std::vector<float>{1, 1, 1, 0}));
+    EXPECT_EQ(User::Mission::IsClearActionList, (std::vector<float>{1, 0, 0, 0}));
+    EXPECT_TRUE(User::Mission::IsReceived(T::AddPin));
     EXPECT_EQ(User::Mission::DailyMissionProgress, (std::vector<float>{2, 0, 3, 4, 9}));
     EXPECT_EQ(User::Mission::DailyResetDay,
               platform::Clock::Now().ToText());  // counts as never set
@@ -130,6 +134,10 @@ TEST_F(UserMissionTest, ClaimsAndTheBadge) {
     params.DailyMissionDataList.clear();
     User::Mission::DailyMissionProgress = {9, 9, 9, 9};
     EXPECT_FALSE(User::Mission::IsBadge());
+    // A short list takes the claim too, keeping the ones it holds.
+    User::Mission::IsReceiveList = {1};
+    User::Mission::SaveReceive(T::ClearMission);
+    EXPECT_EQ(User::Mission::IsReceiveList, (std::vector<float>{1, 0, 0, 1}));
 }
 
 }  // namespace

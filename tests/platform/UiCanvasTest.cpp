@@ -2,6 +2,8 @@
 
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Time.h"
+#include "platform/TouchScript.h"
 #include "platform/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -141,6 +143,49 @@ TEST_F(UiCanvasTest, ButtonClicksOnlyForAPressAndReleaseOnItself) {
     Box("cover", canvas, {0.5f, 0.5f}, {0, -200}, {400, 400});
     Tap({540, 760}, {540, 760});
     EXPECT_EQ(clicksB, 0);
+}
+
+TEST_F(UiCanvasTest, TapsShorterThanAFrameClickTheButtonsTheyLandOnInTheirOrder) {
+    GameObject* canvas = MakeCanvas();
+    Image* a = Box("a", canvas, {0.5f, 0.5f}, {0, 200}, {300, 150});
+    Image* b = Box("b", canvas, {0.5f, 0.5f}, {0, -200}, {300, 150});
+    std::string clicks;
+    a->gameObject()->AddComponent<Button>()->onClick.Add([&] { clicks += "a"; });
+    b->gameObject()->AddComponent<Button>()->onClick.Add([&] { clicks += "b"; });
+    // Lines sharing a time land in one frame, as a quick click between two polls of a window
+    // does. a sits at screen y 760 from the top, b at 1160.
+    TouchScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("0.1 start 540 760\n0.1 end 540 760\n"               // one tap
+                             "0.5 start 540 760\n0.5 end 540 760\n"               // two taps
+                             "0.5 start 540 1160\n0.5 end 540 1160\n"             // in one frame
+                             "0.9 start 540 1160\n1.0 end 540 1160\n1.0 start 540 760\n"  // lift, press
+                             "1.2 end 540 760\n",
+                             error))
+        << error;
+    auto playTo = [&](double t) {
+        while (Time::unscaledTimeAsDouble() < t - 1e-9) {
+            script.Feed(Time::unscaledTimeAsDouble() + kFrame);
+            StepFrames(1);
+        }
+    };
+    playTo(0.2);
+    EXPECT_EQ(clicks, "a");
+    playTo(0.6);
+    EXPECT_EQ(clicks, "aab");
+    playTo(1.1);
+    EXPECT_EQ(clicks, "aabb") << "the lift clicks b before the new press lands on a";
+    playTo(1.3);
+    EXPECT_EQ(clicks, "aabba");
+
+    // The window queues a click's press and release as they come, however short the click.
+    clicks.clear();
+    for (Vector2 at : {Vector2{540, 1160}, Vector2{540, 760}}) {
+        Input::QueuePointer(TouchPhase::Began, at);
+        Input::QueuePointer(TouchPhase::Ended, at);
+    }
+    StepFrames(4);
+    EXPECT_EQ(clicks, "ab");
 }
 
 TEST_F(UiCanvasTest, ButtonRemovedBetweenPressAndReleaseDoesNothing) {

@@ -18,9 +18,13 @@
 #include "platform/BuildConfig.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Ref.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "screens/UIManager.h"
+#include "screens/UIOffline.h"
 #include "session/Const.h"
 #include "session/CoreController.h"
 #include "session/GameBoot.h"
@@ -72,7 +76,7 @@ class GameFlowTest : public TelemetryWorld {
     void FreshLaunch() {
         content::LaunchEnvironment::ForgetRecords();
         CoreController::ResetLaunch();
-        GameController::IsOnline = false;
+        UIOffline::IsOnline = false;
         GameController::_stageOrder.clear();
         NetworkCheck::ResetState();
         NetworkCheck::MakePing = [this](const std::string& address) {
@@ -204,7 +208,8 @@ TEST_F(GameFlowTest, RetryReloadsTheSceneWithAnInterstitialOnlyAtTheStageIdRuleA
         ToPlay();
         Const::GetCoin(Util::FloatInfinityNumber(1234.0f));
         const float coins = Const::Coin.Value;
-        GameController* before = GameController::Inst();
+        // A handle, not an address: a new controller may take the old one's memory.
+        const platform::Ref<GameController> before = GameController::Inst();
         Game::Inst()->rouletteRatio = c.ratio;
         before->ChangeSceneProcess();
         StepFrames(5);
@@ -214,7 +219,8 @@ TEST_F(GameFlowTest, RetryReloadsTheSceneWithAnInterstitialOnlyAtTheStageIdRuleA
             ads.InterstitialClosed.Invoke();
         }
         ASSERT_TRUE(StepUntil(GameState::Title, 10)) << c.stageID;
-        EXPECT_NE(GameController::Inst(), before) << "the scene was reloaded";
+        EXPECT_FALSE(before) << "the scene was reloaded: the old controller is gone";
+        EXPECT_FALSE(platform::Ref<GameController>(GameController::Inst()) == before);
         EXPECT_EQ(platform::Time::timeScale(), 1);
         EXPECT_EQ(Const::Coin.Value, coins);
     }
@@ -240,23 +246,106 @@ TEST_F(GameFlowTest, TheSkinViewOpenedFromPlayReturnsToPlayWithThePlayCamera) {
     EXPECT_EQ(gc->Brain()->Active(), gc->VCamList()[0].get());
 }
 
-TEST_F(GameFlowTest, OfflineAtStartWaitsShowsTheOfflineScreenAfterThreeSecondsAndGoesOnOnceReachable) {
+// The connectivity gate as the game runs it: the real screens, the controller's check, the
+// offline screen's own try-again button pressed through the input.
+class OfflineFlowTest : public GameFlowTest {
+  protected:
+    void BootWithScreens() {
+        GameBootOptions options;
+        std::string error;
+        ASSERT_TRUE(GameBoot::Boot(engine, options, error)) << error;
+        // The gate opens once the app controller has started up.
+        for (int i = 0; i < 60 * 10 && !CoreController::IsInstInitialized(); ++i) StepFrames(1);
+        ASSERT_TRUE(CoreController::IsInstInitialized());
+    }
+    UIOffline* Screen() const {
+        UIManager* ui = UIManager::Inst();
+        return ui ? ui->GetInstance<UIOffline>(UIList::Offline) : nullptr;
+    }
+    GameState State() const { return GameController::Inst() ? GameController::Inst()->Current() : GameState::Start; }
+    void TapTryAgain() {
+        UIOffline* screen = Screen();
+        ASSERT_TRUE(screen && screen->_btnTryAgain);
+        const platform::Vector2 at = platform::ui::Canvas::CanvasToScreen(
+            screen->_btnTryAgain->gameObject()->GetComponent<platform::ui::RectTransform>()->GetCanvasRect().center());
+        platform::Input::QueuePointer(platform::TouchPhase::Began, at);
+        StepFrames(1);
+        platform::Input::QueuePointer(platform::TouchPhase::Ended, at);
+        StepFrames(1);
+    }
+};
+
+TEST_F(OfflineFlowTest, OnlineWithinTheTimeOutShowsNoScreenAndTheStartUpGoesOnAtOnce) {
     online = false;
-    Boot();
-    // The gate opens once the app controller has started up.
-    for (int i = 0; i < 60 * 10 && !CoreController::IsInstInitialized(); ++i) StepFrames(1);
-    ASSERT_TRUE(CoreController::IsInstInitialized());
-    StepSeconds(2.5f);
-    ASSERT_NE(GameController::Inst(), nullptr);
-    EXPECT_EQ(GameController::Inst()->Current(), GameState::Start);
-    EXPECT_FALSE(IsOpen(GameUI::Offline));
-    StepSeconds(1.0f);
-    EXPECT_TRUE(IsOpen(GameUI::Offline));
-    StepSeconds(5);
-    EXPECT_EQ(GameController::Inst()->Current(), GameState::Start);
+    BootWithScreens();
+    StepSeconds(1);
+    auto pastTheGate = [this] {
+        const std::vector<std::string> events = FlowEvents();
+        return std::find(events.begin(), events.end(), "Loading:50") != events.end();
+    };
+    EXPECT_FALSE(pastTheGate());
     online = true;
-    ASSERT_TRUE(StepUntil(GameState::Title, 15));
-    EXPECT_FALSE(IsOpen(GameUI::Offline));
+    StepFrames(10);
+    EXPECT_TRUE(pastTheGate()) << "the start-up goes on as soon as the probe answers";
+    bool everShown = false;
+    for (int i = 0; i < 60 * 10; ++i) {
+        StepFrames(1);
+        everShown = everShown || Screen();
+    }
+    EXPECT_EQ(State(), GameState::Title);
+    EXPECT_FALSE(everShown);
+    EXPECT_TRUE(UIOffline::IsOnline);
+}
+
+TEST_F(OfflineFlowTest, BackOnlineByItselfTheStartUpGoesOnAndTheScreenStaysUntilTheNextTap) {
+    online = false;
+    BootWithScreens();
+    StepSeconds(2.5f);
+    EXPECT_EQ(State(), GameState::Start);
+    EXPECT_EQ(Screen(), nullptr);
+    StepSeconds(1.0f);
+    ASSERT_NE(Screen(), nullptr) << "offline for 3 s: the screen covers the game";
+    StepSeconds(6.5f);
+    EXPECT_EQ(State(), GameState::Start) << "no start-up while offline";
+
+    online = true;
+    ASSERT_TRUE(StepUntil(GameState::Title, 15)) << "the start-up goes on behind the screen";
+    StepSeconds(5);
+    ASSERT_NE(Screen(), nullptr) << "the screen stays until the player taps try again";
+    TapTryAgain();
+    StepFrames(3);
+    EXPECT_EQ(Screen(), nullptr);
+    EXPECT_EQ(State(), GameState::Title) << "the tap on the screen did not start a play";
+
+    // Offline again in the middle of a launch: the play-time check reopens the screen.
+    online = false;
+    for (int i = 0; i < 60 * 40 && !Screen(); ++i) StepFrames(1);
+    ASSERT_NE(Screen(), nullptr);
+    online = true;
+    StepSeconds(2);
+    ASSERT_NE(Screen(), nullptr);
+    TapTryAgain();
+    StepFrames(3);
+    EXPECT_EQ(Screen(), nullptr);
+}
+
+TEST_F(OfflineFlowTest, TryAgainWhileOfflineKeepsOneCheckAndWaitsAsLongAsItTakes) {
+    online = false;
+    BootWithScreens();
+    StepSeconds(3.5f);
+    UIOffline* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    TapTryAgain();
+    TapTryAgain();
+    EXPECT_TRUE(screen->IsChecking());
+    StepSeconds(30);
+    EXPECT_EQ(Screen(), screen) << "still offline: one screen, still up";
+    EXPECT_FALSE(UIOffline::IsOnline);
+    EXPECT_EQ(State(), GameState::Start);
+    online = true;
+    StepFrames(5);
+    EXPECT_EQ(Screen(), nullptr) << "the tap's check closes the screen once online";
+    EXPECT_TRUE(StepUntil(GameState::Title, 15));
 }
 
 TEST_F(GameFlowTest, InterstitialsComeEveryMinuteOfGameTimeAndTheClockStandsWhileOneShows) {

@@ -156,3 +156,41 @@ TEST_F(GameSessionTest, AScreenAskedForOpensOnceTheTitleIsUpAndAKeyWithoutATempl
         EXPECT_EQ(open, c.opens) << ToString(c.key);
     }
 }
+
+namespace {
+
+bool HasScreen(const nlohmann::json& dump, const char* name) {
+    return std::find(dump["screens"].begin(), dump["screens"].end(), name) != dump["screens"].end();
+}
+
+}  // namespace
+
+// A scripted player whose every tap is pressed and released within one frame: the touch layer
+// and the buttons each get the whole tap.
+TEST_F(GameSessionTest, TapsPressedAndReleasedInOneFrameStartThePlayAndWorkTheButtons) {
+    content::ShopSessionOptions o = Options(false);
+    platform::TouchScript script;
+    std::string error;
+    // Screen pixels from the top: the shop's floor, SETTINGS at the top right, the settings'
+    // CLOSE near the bottom.
+    ASSERT_TRUE(script.Parse("4 start 540 1200\n4 end 540 1200\n"
+                             "5 start 920 110\n5 end 920 110\n"
+                             "6 start 540 1500\n6 end 540 1500\n",
+                             error))
+        << error;
+    o.Script = script;
+    GameSession s(std::move(o));
+    ASSERT_TRUE(s.Start(error)) << error;
+    Run(s, 3.9);
+    ASSERT_EQ(s.Dump()["state"], "Title");
+    Run(s, 4.5);
+    nlohmann::json d = s.Dump();
+    EXPECT_EQ(d["state"], "Play") << "the tap on the shop started the play";
+    EXPECT_FALSE(HasScreen(d, "Settings"));
+    Run(s, 5.5);
+    EXPECT_TRUE(HasScreen(s.Dump(), "Settings"));
+    Run(s, 6.5);
+    d = s.Dump();
+    EXPECT_FALSE(HasScreen(d, "Settings"));
+    EXPECT_EQ(d["state"], "Play");
+}

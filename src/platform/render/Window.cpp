@@ -61,6 +61,7 @@ bool Window::Open(const Options& o, std::string& error) {
     const char* ren = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     _description = std::string(ver ? ver : "?") + " on " + (ren ? ren : "?");
     glfwSetWindowUserPointer(_window, this);
+    glfwSetMouseButtonCallback(_window, &Window::OnMouseButton);
     return true;
 }
 
@@ -112,16 +113,23 @@ void Window::PollEvents(int px, int py, int pw, int ph, int sw, int sh) {
         _active = active;
         _activeChanged = true;
     }
-    const bool down = glfwGetMouseButton(_window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
-    double x = 0, y = 0;
-    glfwGetCursorPos(_window, &x, &y);
-    if (down && !_mouseDown)
-        QueueMouse(static_cast<int>(TouchPhase::Began), x, y);
-    else if (down)
+    // The press and the release came through OnMouseButton while polling; a held button drags.
+    if (_mouseDown) {
+        double x = 0, y = 0;
+        glfwGetCursorPos(_window, &x, &y);
         QueueMouse(static_cast<int>(TouchPhase::Moved), x, y);
-    else if (_mouseDown)
-        QueueMouse(static_cast<int>(TouchPhase::Ended), x, y);
-    _mouseDown = down;
+    }
+}
+
+void Window::OnMouseButton(GLFWwindow* window, int button, int action, int) {
+    auto* self = static_cast<Window*>(glfwGetWindowUserPointer(window));
+    if (!self || button != GLFW_MOUSE_BUTTON_LEFT) return;
+    const bool down = action == GLFW_PRESS;
+    if (down == self->_mouseDown) return;
+    self->_mouseDown = down;
+    double x = 0, y = 0;
+    glfwGetCursorPos(window, &x, &y);
+    self->QueueMouse(static_cast<int>(down ? TouchPhase::Began : TouchPhase::Ended), x, y);
 }
 
 bool Window::TakeActiveChange(bool& active) {

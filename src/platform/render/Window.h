@@ -45,6 +45,9 @@ class Window {
 
   private:
     void QueueMouse(int phase, double x, double y) const;
+    // Presses and releases come as events, in order: a click shorter than a frame is still a
+    // press and a release, where polling the button once a frame would see neither.
+    static void OnMouseButton(GLFWwindow* window, int button, int action, int mods);
 
     GLFWwindow* _window = nullptr;
     std::string _description;
