@@ -36,8 +36,8 @@ std::optional<int32_t> ReadInt(const nlohmann::json& obj, const char* name) {
 // Money paid and things held are never below 0, and far below where adding the takings of a
 // register or a payment could overflow; the arithmetic on them relies on both.
 int32_t InRange(int32_t v, const ReleaseSaveData& r, const char* name) {
-    if (v >= 0 && v <= JsonSaveData::MaxAmount) return v;
-    const int32_t pinned = v < 0 ? 0 : JsonSaveData::MaxAmount;
+    const int32_t pinned = JsonSaveData::PinAmount(v);
+    if (pinned == v) return v;
     platform::Debug::LogWarning(std::string(JsonSaveData::SaveKey) + ": record (" +
                                 std::to_string(r.FacilityID) + ", " + std::to_string(r.ID) + ") " + name +
                                 " " + std::to_string(v) + " is out of range; read as " +

@@ -17,6 +17,9 @@ class JsonSaveData {
     // More than any cost or cash stack reaches, with room below the 32-bit limit for what is
     // added to it in play.
     static constexpr int32_t MaxAmount = 1'000'000'000;
+    // v pinned into [0, MaxAmount]. Reading and updating a record both pin, so what the game
+    // writes reads back the same.
+    static constexpr int32_t PinAmount(int32_t v) { return v < 0 ? 0 : v > MaxAmount ? MaxAmount : v; }
 
     // The shared document, empty until loaded or filled.
     static JsonSaveData Data;

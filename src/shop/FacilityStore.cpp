@@ -1,11 +1,13 @@
 #include "shop/FacilityStore.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "persistence/JsonSaveData.h"
 #include "persistence/RecordStore.h"
 #include "persistence/UserData.h"
+#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "session/Const.h"
 #include "shop/ShopReleaseData.h"
@@ -13,6 +15,17 @@
 namespace {
 
 std::pair<int, int> Key(FacilityID objID, int id) { return {static_cast<int>(objID), id}; }
+
+// The document holds only what reading it gives back; an amount outside is a fault upstream.
+int32_t Pinned(FacilityID objID, int id, int v, const char* name) {
+    const int32_t pinned = JsonSaveData::PinAmount(v);
+    if (pinned != v)
+        platform::Debug::LogWarning(std::string(JsonSaveData::SaveKey) + ": record (" +
+                                    std::to_string(static_cast<int>(objID)) + ", " + std::to_string(id) +
+                                    ") " + name + " " + std::to_string(v) + " is out of range; stored as " +
+                                    std::to_string(pinned));
+    return pinned;
+}
 
 // The coin fields of the main record, in its own key form.
 const std::vector<RecordField>& CoinFields() {
@@ -53,6 +66,8 @@ ReleaseSaveData* GetReleaseData(FacilityID objID, int id) {
 
 void UpdateReleaseData(FacilityID objID, int id, int paid, int itemCount) {
     LoadReleaseData();
+    paid = Pinned(objID, id, paid, "Paid");
+    itemCount = Pinned(objID, id, itemCount, "ItemCount");
     if (ReleaseSaveData* rec = GetReleaseData(objID, id)) {
         rec->Paid = paid;
         rec->ItemCount = itemCount;

@@ -34,6 +34,7 @@ void LoadReleaseData();
 // The record of (objID, id), or null. The pointer is good until the next record is created.
 ReleaseSaveData* GetReleaseData(FacilityID objID, int id);
 // Copies Paid and ItemCount into the record, creating it (appended to the document) when new.
+// Both are pinned into [0, JsonSaveData::MaxAmount] as reading pins them.
 void UpdateReleaseData(const ShopReleaseData& data);
 void UpdateReleaseData(FacilityID objID, int id, int paid, int itemCount);
 // The per-frame write: the document and the coin texts in one flush, only when changed.

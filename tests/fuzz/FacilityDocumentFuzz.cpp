@@ -80,7 +80,9 @@ QUORVALE_FUZZ_TARGET(FacilityDocument) {
         const int paid = u.paid, count = u.count;
         Const::UpdateReleaseData(static_cast<FacilityID>(kind), id, paid, count);
         const ReleaseSaveData* now = Const::GetReleaseData(static_cast<FacilityID>(kind), id);
-        FUZZ_CHECK(now && now->Paid == paid && now->ItemCount == count);
+        // Held as reading the stored document gives it back.
+        FUZZ_CHECK(now && now->Paid == JsonSaveData::PinAmount(paid) &&
+                   now->ItemCount == JsonSaveData::PinAmount(count));
     }
     Const::CheckSaveReleaseData();
 

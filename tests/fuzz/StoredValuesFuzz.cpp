@@ -1,15 +1,20 @@
 // The stored values of the save records, read from the key-value store as a launch reads them:
 // any mix of kinds and values under the records' keys loads without a fault, the readers that
-// boot uses answer, and the records written back and read by a fresh process are the same.
+// boot uses answer, the records written back and read by a fresh process are the same, no stored
+// balance is lost (held, or kept aside unchanged) and the game's own save is a fixed point.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/FuzzTarget.h"
 #include "numbers/FloatInfinityNumber.h"
+#include "numbers/NumberText.h"
+#include "persistence/DamagedRecord.h"
+#include "persistence/JsonSaveData.h"
 #include "persistence/RecordStore.h"
 #include "persistence/User.h"
 #include "persistence/UserData.h"
@@ -106,6 +111,54 @@ void ReadLikeTheGame() {
     Const::LoadCoin();
 }
 
+void Launch(platform::MemoryPrefsBackend& disk) {
+    ResetRecords();
+    platform::Prefs::Install(std::make_unique<platform::BorrowedPrefsBackend>(disk));
+    LoadRecords();
+}
+
+void SaveRecords() {
+    User::Data::StaticSetData();
+    User::ShopUnlockData::StaticSetData();
+    User::LoginBonus::StaticSetData();
+    User::Mission::StaticSetData();
+    FUZZ_CHECK(platform::Prefs::Save());
+}
+
+// Some "<key>.damaged.<n>" in the store holds text byte for byte (any text, when null).
+bool KeptAside(const platform::MemoryPrefsBackend& disk, const std::string& key, const std::string* text) {
+    const std::string prefix = key + DamagedRecord::AsideInfix;
+    for (auto it = disk.Committed().lower_bound(prefix);
+         it != disk.Committed().end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+        const std::string* kept = std::get_if<std::string>(&it->second);
+        if (kept && (!text || *kept == *text)) return true;
+    }
+    return false;
+}
+
+// No stored balance is lost: a coin text either reads as the balance held (the total may be
+// raised above it) or is kept aside unchanged; and coins + paid never exceed the total.
+void CheckCoinsHeld(const platform::PrefsChanges& stored, const platform::MemoryPrefsBackend& disk) {
+    const float coin = Const::Coin.Value, total = Const::TotalCoin.Value;
+    for (const char* name : {"CoinStr", "Score"}) {
+        const std::string key = RecordStore::BaseKey(User::Data::TypeName, "", name);
+        auto it = stored.Entries.find(key);
+        if (it == stored.Entries.end() || !it->second) continue;
+        const std::string* text = std::get_if<std::string>(&*it->second);
+        if (KeptAside(disk, key, text)) continue;
+        FUZZ_CHECK(text, key + " holds a number and was not kept aside");
+        float v = 0;
+        const bool reads = Util::NumberText::TryParse(*text, v);
+        const bool held = std::string_view(name) == "CoinStr" ? v == coin : v <= total;
+        FUZZ_CHECK(reads && held, key + " '" + *text + "' is neither held nor kept aside");
+    }
+    double paid = 0;
+    for (const ReleaseSaveData& r : JsonSaveData::Data.ObjRlsSaveData) paid += r.Paid;
+    FUZZ_CHECK(std::isfinite(coin) && coin >= 0 && std::isfinite(total) && total >= 0);
+    FUZZ_CHECK(
+        static_cast<double>(total) >= static_cast<double>(coin) + paid,
+        Const::Coin.ToStringRaw() + " + " + std::to_string(paid) + " > " + Const::TotalCoin.ToStringRaw());
+}
 }  // namespace
 
 QUORVALE_FUZZ_TARGET(StoredValues) {
@@ -145,36 +198,44 @@ QUORVALE_FUZZ_TARGET(StoredValues) {
     std::string problem;
     disk.Commit(changes, problem);
 
-    // A launch over that store.
-    platform::Prefs::Install(std::make_unique<platform::BorrowedPrefsBackend>(disk));
-    ResetRecords();
-    LoadRecords();
+    // A launch over that store: the records as the store gives them, then as the game reads them
+    // (a damaged coin text reads as 0, a total below coins + paid is raised).
+    Launch(disk);
+    const std::string loaded = Snapshot();
     ReadLikeTheGame();
     const std::string first = Snapshot();
+    const float heldCoin = Const::Coin.Value, heldTotal = Const::TotalCoin.Value;
+    CheckCoinsHeld(changes, disk);
 
     // The stored coin text -> value -> text -> value gives the same value.
-    const float coin = Const::Coin.Value;
-    if (std::isfinite(coin)) {
-        Const::SaveCoin();
-        FUZZ_CHECK(Util::FloatInfinityNumber(User::Data::CoinStr).Value == coin, User::Data::CoinStr);
-    }
+    Const::SaveCoin();
+    FUZZ_CHECK(Util::FloatInfinityNumber(User::Data::CoinStr).Value == heldCoin, User::Data::CoinStr);
+    FUZZ_CHECK(Util::FloatInfinityNumber(User::Data::Score).Value == heldTotal, User::Data::Score);
 
     // records -> store -> records gives the same records.
-    ResetRecords();  // back to what the store holds
-    platform::Prefs::Install(std::make_unique<platform::BorrowedPrefsBackend>(disk));
-    LoadRecords();
-    User::Data::StaticSetData();
-    User::ShopUnlockData::StaticSetData();
-    User::LoginBonus::StaticSetData();
-    User::Mission::StaticSetData();
-    FUZZ_CHECK(platform::Prefs::Save());
-    FUZZ_CHECK(Snapshot() == first);
-    ResetRecords();
-    platform::Prefs::Install(std::make_unique<platform::BorrowedPrefsBackend>(disk));
-    LoadRecords();
+    Launch(disk);
+    FUZZ_CHECK(Snapshot() == loaded, "loaded:\n" + loaded + "again:\n" + Snapshot());
+    SaveRecords();
+    FUZZ_CHECK(Snapshot() == loaded);
+    Launch(disk);
     ReadLikeTheGame();
     const std::string second = Snapshot();
     FUZZ_CHECK(second == first, "first:\n" + first + "second:\n" + second);
+
+    // The game's own save keeps what it held, and from then on the store is a fixed point.
+    Const::SaveCoin();
+    SaveRecords();
+    Launch(disk);
+    ReadLikeTheGame();
+    FUZZ_CHECK(Const::Coin.Value == heldCoin && Const::TotalCoin.Value == heldTotal,
+               User::Data::CoinStr + " / " + User::Data::Score);
+    const std::string third = Snapshot();
+    Const::SaveCoin();
+    SaveRecords();
+    Launch(disk);
+    ReadLikeTheGame();
+    FUZZ_CHECK(Snapshot() == third, "third:\n" + third + "fourth:\n" + Snapshot());
+    CheckCoinsHeld(changes, disk);
 
     ResetRecords();
     platform::Prefs::Install(nullptr);

@@ -49,6 +49,23 @@ TEST_F(FacilityStoreTest, OneRecordPerObjectAndTheExactDocumentText) {
     EXPECT_EQ(StoredDocument(), R"({"ObjRlsSaveData":[{"FacilityID":3000,"ID":0,"Paid":50,"ItemCount":3}]})");
 }
 
+// The document holds only amounts that read back as written: an update outside the read range
+// is pinned as reading pins it, so a relaunch finds the very record the last session had.
+TEST_F(FacilityStoreTest, AmountsOutsideTheReadRangeAreStoredAsTheyReadBack) {
+    Const::LoadReleaseData();
+    Const::UpdateReleaseData(FacilityID::MeatGenerator, 0, 1952522752, -5);
+    Const::UpdateReleaseData(FacilityID::EggGreanStand, 0, -2147483647 - 1, 2147483647);
+    Const::CheckSaveReleaseData();
+    const JsonSaveData inMemory = JsonSaveData::Data;
+    EXPECT_EQ(StoredDocument(),
+              R"({"ObjRlsSaveData":[{"FacilityID":1000,"ID":0,"Paid":1000000000,"ItemCount":0},)"
+              R"({"FacilityID":2000,"ID":0,"Paid":0,"ItemCount":1000000000}]})");
+
+    JsonSaveData read;
+    ASSERT_TRUE(JsonSaveData::TryParse(StoredDocument(), read));
+    EXPECT_EQ(read.ToText(), inMemory.ToText());
+}
+
 TEST_F(FacilityStoreTest, AFrameOfChangesIsWrittenOnceAndNothingWhenUnchanged) {
     Const::LoadReleaseData();
     Const::CheckSaveReleaseData();
