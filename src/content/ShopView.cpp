@@ -4,6 +4,8 @@
 #include "content/ShopCameras.h"
 #include "content/ShopSession.h"
 #include "platform/render/GlesRenderer.h"
+#include "screens/UIList.h"
+#include "screens/UIManager.h"
 #include "session/GameSession.h"
 
 namespace content {
@@ -42,14 +44,20 @@ void ShopView::PaintWorld(platform::RenderFrame& f) {
 }
 
 void ShopView::PaintOverlay(platform::RenderFrame& f) {
+    AdOverlayView* ads = _ads.get();
+    // A full-screen ad covers the whole picture: the loading cover and its spinner wait beneath.
+    const bool underAd = ads && ads->FullScreenShown();
+    // The offline screen opens while start-up still holds the cover up; the player must see it
+    // (and its try-again button) above the cover, not a spinner that never ends.
+    UIManager* screens = UIManager::Inst();
+    const bool offlineOpen = screens && screens->GetInstance(UIList::Offline);
     _look.PaintOverlay(f);
     _hud.PaintBack(f);
+    if (offlineOpen) _cover.Paint(f, underAd);
     _ui.PaintOverlay(f);
-    AdOverlayView* ads = _ads.get();
     _hud.PaintFront(f, ads);
     _message.PaintOverlay(f);
-    // A full-screen ad covers the whole picture: the loading cover and its spinner wait beneath.
-    _cover.Paint(f, ads && ads->FullScreenShown());
+    if (!offlineOpen) _cover.Paint(f, underAd);
 }
 
 }  // namespace content

@@ -106,3 +106,26 @@ TEST(ScreenshotTest, WithNoWayToDrawTheShotIsRefused) {
     EXPECT_NE(r.err.find(png), std::string::npos) << r.err;
     EXPECT_FALSE(std::ifstream(png).good());
 }
+
+// Start-up holds the loading cover up while the offline screen opens: the player must see the
+// screen and its green try-again button, not a spinner that never ends.
+TEST(ScreenshotTest, OfflineAtStartUpTheOfflineScreenIsDrawnAboveTheLoadingCover) {
+    TempDir dir;
+    const std::string png = dir.File("offline.png");
+    auto r = testing_support::RunGameWithStreams("--offline --seconds 4 --window-size 270x480 --data-dir '" +
+                                                     dir.Path() + "' --screenshot '" + png + "'",
+                                                 "env -u DISPLAY -u WAYLAND_DISPLAY");
+    if (r.status == 2 && r.err.find("surfaceless") != std::string::npos) GTEST_SKIP() << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << "the screenshot is a PNG";
+    int green = 0;
+    for (int i = 0; i < w * h; ++i) {
+        const int red = pixels[3 * i], g = pixels[3 * i + 1], blue = pixels[3 * i + 2];
+        if (g > red + 40 && g > blue + 20) ++green;
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(green, w * h / 100) << "the try-again button is in the picture";
+}
