@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,34 @@ std::string CounterLabel(const std::string& out) {
     return to == std::string::npos ? "<none>" : out.substr(from, to - from);
 }
 
+// A PNG's pixels as 0xRRGGBB, row by row; empty when the file is not a PNG.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint32_t> rgb;
+    uint32_t At(int x, int y) const { return rgb[static_cast<size_t>(y) * w + x]; }
+};
+
+Picture LoadPicture(const std::string& png) {
+    Picture pic;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(png.c_str(), &pic.w, &pic.h, &channels, 3);
+    if (!pixels) return pic;
+    pic.rgb.resize(static_cast<size_t>(pic.w) * pic.h);
+    for (size_t i = 0; i < pic.rgb.size(); ++i)
+        pic.rgb[i] = pixels[3 * i] << 16 | pixels[3 * i + 1] << 8 | pixels[3 * i + 2];
+    stbi_image_free(pixels);
+    return pic;
+}
+
+// A run with no display at all, so the shot is drawn on the surfaceless GL platform.
+testing_support::ProgramStreams ShootWithoutDisplay(const std::string& args) {
+    return testing_support::RunGameWithStreams(args, "env -u DISPLAY -u WAYLAND_DISPLAY");
+}
+
+bool NoSurfaceless(const testing_support::ProgramStreams& r) {
+    return r.status == 2 && r.err.find("surfaceless") != std::string::npos;
+}
+
 }  // namespace
 
 TEST(ScreenshotTest, AfterAnAutoplayRunThePictureShowsTheShopAndTheCounterReadsTheBalance) {
@@ -44,15 +73,11 @@ TEST(ScreenshotTest, AfterAnAutoplayRunThePictureShowsTheShopAndTheCounterReadsT
                                  dir.Path() + "' --screenshot '" + png + "' --dump-state '" + dump + "'");
     ASSERT_EQ(r.status, 0) << r.out;
 
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
-    ASSERT_NE(pixels, nullptr) << "the screenshot is a PNG";
-    EXPECT_EQ(w, 270);
-    EXPECT_EQ(h, 480);
-    std::set<uint32_t> colours;
-    for (int i = 0; i < w * h; ++i)
-        colours.insert(pixels[3 * i] << 16 | pixels[3 * i + 1] << 8 | pixels[3 * i + 2]);
-    stbi_image_free(pixels);
+    const Picture pic = LoadPicture(png);
+    ASSERT_FALSE(pic.rgb.empty()) << "the screenshot is a PNG";
+    EXPECT_EQ(pic.w, 270);
+    EXPECT_EQ(pic.h, 480);
+    const std::set<uint32_t> colours(pic.rgb.begin(), pic.rgb.end());
     EXPECT_GT(colours.size(), 200u) << "a shop, not a blank or one-colour picture";
 
     nlohmann::json d = nlohmann::json::parse(testing_support::ReadFile(dump), nullptr, false);
@@ -67,29 +92,22 @@ TEST(ScreenshotTest, AfterAnAutoplayRunThePictureShowsTheShopAndTheCounterReadsT
 TEST(ScreenshotTest, WithoutADisplayAWideShotIsDrawnOffScreenBetweenBars) {
     TempDir dir;
     const std::string png = dir.File("wide.png");
-    auto r = testing_support::RunGameWithStreams("--online --seconds 4 --window-size 960x540 --data-dir '" +
-                                                     dir.Path() + "' --screenshot '" + png + "'",
-                                                 "env -u DISPLAY -u WAYLAND_DISPLAY");
-    if (r.status == 2 && r.err.find("surfaceless") != std::string::npos) GTEST_SKIP() << r.err;
+    auto r = ShootWithoutDisplay("--online --seconds 4 --window-size 960x540 --data-dir '" + dir.Path() +
+                                 "' --screenshot '" + png + "'");
+    if (NoSurfaceless(r)) GTEST_SKIP() << r.err;
     ASSERT_EQ(r.status, 0) << r.err;
 
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
-    ASSERT_NE(pixels, nullptr) << "the screenshot is a PNG";
-    ASSERT_EQ(w, 960);
-    ASSERT_EQ(h, 540);
-    auto at = [&](int x, int y) {
-        const stbi_uc* p = pixels + 3 * (y * w + x);
-        return static_cast<uint32_t>(p[0] << 16 | p[1] << 8 | p[2]);
-    };
+    const Picture pic = LoadPicture(png);
+    ASSERT_FALSE(pic.rgb.empty()) << "the screenshot is a PNG";
+    ASSERT_EQ(pic.w, 960);
+    ASSERT_EQ(pic.h, 540);
     // The picture is 540 high and 9:16 wide (304 pixels), centred.
     const uint32_t bar = 0x1d2433;
     std::set<uint32_t> inside;
-    for (int y = 0; y < h; ++y) {
-        for (int x : {0, 200, 327, 632, 959}) EXPECT_EQ(at(x, y), bar) << x << "," << y;
-        for (int x = 328; x < 632; x += 4) inside.insert(at(x, y));
+    for (int y = 0; y < pic.h; ++y) {
+        for (int x : {0, 200, 327, 632, 959}) EXPECT_EQ(pic.At(x, y), bar) << x << "," << y;
+        for (int x = 328; x < 632; x += 4) inside.insert(pic.At(x, y));
     }
-    stbi_image_free(pixels);
     EXPECT_GT(inside.size(), 50u) << "the shop between the bars";
 }
 
@@ -112,20 +130,16 @@ TEST(ScreenshotTest, WithNoWayToDrawTheShotIsRefused) {
 TEST(ScreenshotTest, OfflineAtStartUpTheOfflineScreenIsDrawnAboveTheLoadingCover) {
     TempDir dir;
     const std::string png = dir.File("offline.png");
-    auto r = testing_support::RunGameWithStreams("--offline --seconds 4 --window-size 270x480 --data-dir '" +
-                                                     dir.Path() + "' --screenshot '" + png + "'",
-                                                 "env -u DISPLAY -u WAYLAND_DISPLAY");
-    if (r.status == 2 && r.err.find("surfaceless") != std::string::npos) GTEST_SKIP() << r.err;
+    auto r = ShootWithoutDisplay("--offline --seconds 4 --window-size 270x480 --data-dir '" + dir.Path() +
+                                 "' --screenshot '" + png + "'");
+    if (NoSurfaceless(r)) GTEST_SKIP() << r.err;
     ASSERT_EQ(r.status, 0) << r.err;
 
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
-    ASSERT_NE(pixels, nullptr) << "the screenshot is a PNG";
-    int green = 0;
-    for (int i = 0; i < w * h; ++i) {
-        const int red = pixels[3 * i], g = pixels[3 * i + 1], blue = pixels[3 * i + 2];
-        if (g > red + 40 && g > blue + 20) ++green;
-    }
-    stbi_image_free(pixels);
-    EXPECT_GT(green, w * h / 100) << "the try-again button is in the picture";
+    const Picture pic = LoadPicture(png);
+    ASSERT_FALSE(pic.rgb.empty()) << "the screenshot is a PNG";
+    const auto green = std::count_if(pic.rgb.begin(), pic.rgb.end(), [](uint32_t c) {
+        const int red = c >> 16 & 0xff, g = c >> 8 & 0xff, blue = c & 0xff;
+        return g > red + 40 && g > blue + 20;
+    });
+    EXPECT_GT(green, static_cast<long>(pic.rgb.size() / 100)) << "the try-again button is in the picture";
 }

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/TempDir.h"
+#include "support/Files.h"
 #include "support/GameProcess.h"
 #include "support/MountSandbox.h"
 
@@ -23,19 +24,10 @@ using testing_support::GameResult;
 using testing_support::RunGameArgs;
 using testing_support::TmpfsMount;
 
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 std::vector<std::string> Args(const std::string& dir, std::vector<std::string> more) {
     std::vector<std::string> args = {"--headless", "--online", "--data-dir",
@@ -49,7 +41,7 @@ double StoredTotal(const std::string& dir, int* status = nullptr) {
     TempDir out;
     const GameResult r = RunGameArgs(Args(dir, {"--seconds", "3", "--dump-state", out.File("d.json")}));
     if (status) *status = r.status;
-    const nlohmann::json d = nlohmann::json::parse(ReadAll(out.File("d.json")), nullptr, false);
+    const nlohmann::json d = nlohmann::json::parse(ReadFile(out.File("d.json")), nullptr, false);
     return d.is_object() ? d["totalCoins"].get<double>() : -1;
 }
 
@@ -73,11 +65,11 @@ TEST(StoreFaultsTest, ASecondInstanceOnTheSameSaveRefusesToStart) {
     GameProcess first(Args(dir.Path(), kEndless));
     ASSERT_TRUE(WaitFor([&] { return fs::exists(dir.File("prefs.sqlite3")); }, 20));
 
-    const std::string storeBefore = ReadAll(dir.File("quorvale.lock"));
+    const std::string storeBefore = ReadFile(dir.File("quorvale.lock"));
     const GameResult second = RunGameArgs(Args(dir.Path(), {"--seconds", "3"}));
     EXPECT_EQ(second.status, 4) << second.err;
     EXPECT_NE(second.err.find("already running on this save"), std::string::npos) << second.err;
-    EXPECT_EQ(ReadAll(dir.File("quorvale.lock")), storeBefore) << "the holder's lock is left alone";
+    EXPECT_EQ(ReadFile(dir.File("quorvale.lock")), storeBefore) << "the holder's lock is left alone";
 
     first.Signal(SIGTERM);
     ASSERT_TRUE(first.Wait(60));
@@ -102,7 +94,7 @@ TEST(StoreFaultsTest, SigtermAndSigintQuitThroughTheQuitSave) {
         EXPECT_FALSE(game.Signaled());
         EXPECT_EQ(game.Status(), 0) << game.Err();
         EXPECT_NE(game.Out().find("headless run of"), std::string::npos) << game.Out();
-        const nlohmann::json dump = nlohmann::json::parse(ReadAll(dir.File("dump.json")), nullptr, false);
+        const nlohmann::json dump = nlohmann::json::parse(ReadFile(dir.File("dump.json")), nullptr, false);
         ASSERT_TRUE(dump.is_object()) << "the dump was written";
         EXPECT_FALSE(fs::exists(dir.File("prefs.sqlite3-wal"))) << "the log went back into the store";
         EXPECT_EQ(StoredTotal(dir.Path()), dump["totalCoins"].get<double>()) << "the quit save kept it all";
@@ -111,11 +103,11 @@ TEST(StoreFaultsTest, SigtermAndSigintQuitThroughTheQuitSave) {
 
 TEST(StoreFaultsTest, ADataDirectoryThatIsAFileEndsWithStatusThree) {
     TempDir dir;
-    WriteAll(dir.File("file"), "not a directory");
+    WriteFile(dir.File("file"), "not a directory");
     const GameResult r = RunGameArgs(Args(dir.File("file"), {"--seconds", "3"}));
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_NE(r.err.find("progress was not saved"), std::string::npos) << r.err;
-    EXPECT_EQ(ReadAll(dir.File("file")), "not a directory");
+    EXPECT_EQ(ReadFile(dir.File("file")), "not a directory");
 }
 
 TEST(StoreFaultsTest, AReadOnlyDirectoryIsReadAndPlayGoesOnInMemory) {
@@ -136,7 +128,7 @@ TEST(StoreFaultsTest, AReadOnlyDirectoryIsReadAndPlayGoesOnInMemory) {
     for (const char* f : {"prefs.sqlite3", "prefs.sqlite3-wal"}) fs::copy_file(dir + "/" + f, copy.File(f));
     const double expected = StoredTotal(copy.Path());
     ASSERT_GT(expected, 0);
-    const std::string before = ReadAll(dir + "/prefs.sqlite3") + ReadAll(dir + "/prefs.sqlite3-wal");
+    const std::string before = ReadFile(dir + "/prefs.sqlite3") + ReadFile(dir + "/prefs.sqlite3-wal");
 
     ASSERT_TRUE(disk.RemountReadOnly());
     TempDir out;
@@ -144,11 +136,11 @@ TEST(StoreFaultsTest, AReadOnlyDirectoryIsReadAndPlayGoesOnInMemory) {
         RunGameArgs(Args(dir, {"--autoplay", "--seconds", "20", "--dump-state", out.File("d.json")}));
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_NE(r.err.find("read-only"), std::string::npos) << r.err;
-    const nlohmann::json d = nlohmann::json::parse(ReadAll(out.File("d.json")), nullptr, false);
+    const nlohmann::json d = nlohmann::json::parse(ReadFile(out.File("d.json")), nullptr, false);
     ASSERT_TRUE(d.is_object());
     EXPECT_GE(d["totalCoins"].get<double>(), expected) << "the saved progress was loaded";
     ASSERT_TRUE(disk.RemountReadWrite());
-    EXPECT_EQ(ReadAll(dir + "/prefs.sqlite3") + ReadAll(dir + "/prefs.sqlite3-wal"), before);
+    EXPECT_EQ(ReadFile(dir + "/prefs.sqlite3") + ReadFile(dir + "/prefs.sqlite3-wal"), before);
 }
 
 void FillDisk(const std::string& filler) {
@@ -224,7 +216,7 @@ TEST(StoreFaultsTest, CommandLineAndInputBoundsAreRefused) {
     EXPECT_EQ(tooBig.status, 2);
     EXPECT_NE(tooBig.err.find("larger than 64 MB"), std::string::npos) << tooBig.err.substr(0, 300);
 
-    WriteAll(dir.File("long.txt"), "0.1 start 10 10 " + std::string(100000, 'z') + "\n");
+    WriteFile(dir.File("long.txt"), "0.1 start 10 10 " + std::string(100000, 'z') + "\n");
     const GameResult longLine =
         RunGameArgs({"--headless", "--frames", "3", "--input", dir.File("long.txt")}, 30);
     EXPECT_EQ(longLine.status, 2);

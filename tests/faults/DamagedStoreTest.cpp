@@ -13,27 +13,19 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/TempDir.h"
+#include "support/Files.h"
 #include "support/GameProcess.h"
 
 namespace fs = std::filesystem;
 using testing_support::GameResult;
 using testing_support::RunGameArgs;
 
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
 namespace {
 
 const char* kStore = "prefs.sqlite3";
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 GameResult Play(const std::string& dir, const std::vector<std::string>& more = {}) {
     std::vector<std::string> args = {
@@ -51,7 +43,7 @@ struct Progress {
 };
 
 Progress ProgressIn(const std::string& dumpPath) {
-    const nlohmann::json d = nlohmann::json::parse(ReadAll(dumpPath), nullptr, false);
+    const nlohmann::json d = nlohmann::json::parse(ReadFile(dumpPath), nullptr, false);
     Progress p;
     if (!d.is_object()) return p;
     p.coins = d["coins"].get<double>();
@@ -95,9 +87,9 @@ class DamagedStoreTest : public ::testing::Test {
         _source = new TempDir;
         const GameResult r = Play(_source->Path(), {"--autoplay", "--seconds", "60"});
         ASSERT_EQ(r.status, 0) << r.err;
-        _good = new std::string(ReadAll(_source->File(kStore)));
+        _good = new std::string(ReadFile(_source->File(kStore)));
         TempDir probe;
-        WriteAll(probe.File(kStore), *_good);
+        WriteFile(probe.File(kStore), *_good);
         ASSERT_EQ(Play(probe.Path()).status, 0);
         _goodProgress = ProgressIn(probe.File("state.json"));
     }
@@ -144,36 +136,36 @@ TEST_F(DamagedStoreTest, EveryDamageIsSurvivedAndWhatCannotBeReadIsKeptAside) {
         const char* asideSuffix;  // which file was set aside: "" the store, "-wal" its log
     };
     const std::string outside = _source->File("elsewhere.sqlite3");
-    WriteAll(outside, good);
+    WriteFile(outside, good);
     const std::vector<Case> cases = {
-        {"empty file", [&](const std::string& d) { WriteAll(d + "/" + kStore, ""); }, Expect::Fresh, "", ""},
+        {"empty file", [&](const std::string& d) { WriteFile(d + "/" + kStore, ""); }, Expect::Fresh, "", ""},
         {"cut inside the header",
-         [&](const std::string& d) { WriteAll(d + "/" + kStore, good.substr(0, 50)); }, Expect::Aside,
+         [&](const std::string& d) { WriteFile(d + "/" + kStore, good.substr(0, 50)); }, Expect::Aside,
          ".corrupt-", ""},
         {"cut inside the first page",
-         [&](const std::string& d) { WriteAll(d + "/" + kStore, good.substr(0, 1000)); }, Expect::Aside,
+         [&](const std::string& d) { WriteFile(d + "/" + kStore, good.substr(0, 1000)); }, Expect::Aside,
          ".corrupt-", ""},
         {"only the first page",
-         [&](const std::string& d) { WriteAll(d + "/" + kStore, good.substr(0, 4096)); }, Expect::Aside,
+         [&](const std::string& d) { WriteFile(d + "/" + kStore, good.substr(0, 4096)); }, Expect::Aside,
          ".corrupt-", ""},
         {"cut by half",
-         [&](const std::string& d) { WriteAll(d + "/" + kStore, good.substr(0, good.size() / 2)); },
+         [&](const std::string& d) { WriteFile(d + "/" + kStore, good.substr(0, good.size() / 2)); },
          Expect::Aside, ".corrupt-", ""},
-        {"random bytes", [&](const std::string& d) { WriteAll(d + "/" + kStore, randomBytes(good.size())); },
+        {"random bytes", [&](const std::string& d) { WriteFile(d + "/" + kStore, randomBytes(good.size())); },
          Expect::Aside, ".corrupt-", ""},
         {"random bytes under a SQLite header",
          [&](const std::string& d) {
-             WriteAll(d + "/" + kStore, good.substr(0, 100) + randomBytes(good.size() - 100));
+             WriteFile(d + "/" + kStore, good.substr(0, 100) + randomBytes(good.size() - 100));
          },
          Expect::Aside, ".corrupt-", ""},
         {"flipped page size",
          [&](const std::string& d) {
-             WriteAll(d + "/" + kStore, flipped({16, 17}));
+             WriteFile(d + "/" + kStore, flipped({16, 17}));
          },
          Expect::Aside, ".corrupt-", ""},
         {"flipped page headers",
          [&](const std::string& d) {
-             WriteAll(d + "/" + kStore, flipped({4096, 8192}));
+             WriteFile(d + "/" + kStore, flipped({4096, 8192}));
          },
          Expect::Aside, ".corrupt-", ""},
         {"another program's database",
@@ -196,7 +188,7 @@ TEST_F(DamagedStoreTest, EveryDamageIsSurvivedAndWhatCannotBeReadIsKeptAside) {
         {"a directory in its place",
          [&](const std::string& d) {
              fs::create_directory(d + "/" + kStore);
-             WriteAll(d + "/" + kStore + "/inside", "x");
+             WriteFile(d + "/" + kStore + "/inside", "x");
          },
          Expect::Aside, ".foreign-", ""},
         {"a symbolic link to a save elsewhere",
@@ -207,30 +199,30 @@ TEST_F(DamagedStoreTest, EveryDamageIsSurvivedAndWhatCannotBeReadIsKeptAside) {
          ".foreign-", ""},
         {"a stray log of random bytes",
          [&](const std::string& d) {
-             WriteAll(d + "/" + kStore, good);
-             WriteAll(d + "/" + kStore + "-wal", randomBytes(5000));
+             WriteFile(d + "/" + kStore, good);
+             WriteFile(d + "/" + kStore + "-wal", randomBytes(5000));
          },
          Expect::KeptProgress, ".stray-", "-wal"},
         {"a directory in the log's place",
          [&](const std::string& d) {
-             WriteAll(d + "/" + kStore, good);
+             WriteFile(d + "/" + kStore, good);
              fs::create_directory(d + "/" + kStore + "-wal");
-             WriteAll(d + "/" + kStore + "-wal/inside", "x");
+             WriteFile(d + "/" + kStore + "-wal/inside", "x");
          },
          Expect::KeptProgress, ".stray-", "-wal"},
         {"a log with no store",
-         [&](const std::string& d) { WriteAll(d + "/" + kStore + "-wal", good.substr(0, 4000)); },
+         [&](const std::string& d) { WriteFile(d + "/" + kStore + "-wal", good.substr(0, 4000)); },
          Expect::Fresh, ".stray-", "-wal"},
         {"a stray shared-memory file",
          [&](const std::string& d) {
-             WriteAll(d + "/" + kStore, good);
-             WriteAll(d + "/" + kStore + "-shm", randomBytes(32768));
+             WriteFile(d + "/" + kStore, good);
+             WriteFile(d + "/" + kStore + "-shm", randomBytes(32768));
          },
          Expect::KeptProgress, "", ""},
         {"a stale lock file",
          [&](const std::string& d) {
-             WriteAll(d + "/" + kStore, good);
-             WriteAll(d + "/quorvale.lock", "999999\n");
+             WriteFile(d + "/" + kStore, good);
+             WriteFile(d + "/quorvale.lock", "999999\n");
          },
          Expect::KeptProgress, "", ""},
     };
@@ -241,8 +233,8 @@ TEST_F(DamagedStoreTest, EveryDamageIsSurvivedAndWhatCannotBeReadIsKeptAside) {
         c.make(dir.Path());
         const std::string damagedPath = dir.File(std::string(kStore) + c.asideSuffix);
         const bool isLink = fs::is_symlink(damagedPath);
-        const std::string before = fs::is_regular_file(damagedPath) && !isLink ? ReadAll(damagedPath) : "";
-        const std::string outsideBefore = ReadAll(outside);
+        const std::string before = fs::is_regular_file(damagedPath) && !isLink ? ReadFile(damagedPath) : "";
+        const std::string outsideBefore = ReadFile(outside);
 
         const GameResult r = Play(dir.Path());
         ASSERT_FALSE(r.timedOut);
@@ -259,13 +251,13 @@ TEST_F(DamagedStoreTest, EveryDamageIsSurvivedAndWhatCannotBeReadIsKeptAside) {
             if (isLink) {
                 EXPECT_TRUE(fs::is_symlink(kept));
             } else if (fs::is_directory(kept)) {
-                EXPECT_EQ(ReadAll(kept + "/inside"), "x");
+                EXPECT_EQ(ReadFile(kept + "/inside"), "x");
             } else {
-                EXPECT_EQ(ReadAll(kept), before) << "kept aside byte for byte";
+                EXPECT_EQ(ReadFile(kept), before) << "kept aside byte for byte";
             }
             EXPECT_NE(r.err.find("kept aside"), std::string::npos) << "the player is told: " << r.err;
         }
-        EXPECT_EQ(ReadAll(outside), outsideBefore) << "nothing outside the data directory is written";
+        EXPECT_EQ(ReadFile(outside), outsideBefore) << "nothing outside the data directory is written";
         EXPECT_FALSE(fs::exists(dir.File("nowhere")));
         switch (c.expect) {
             case Expect::Fresh:

@@ -15,9 +15,13 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/TempDir.h"
+#include "support/Files.h"
 
 using platform::Prefs;
 using platform::SqlitePrefsBackend;
+
+using testing_support::ReadFile;
+using testing_support::WriteFile;
 
 namespace {
 
@@ -26,18 +30,6 @@ std::string Key(char kind, int k) {
     std::string key(1, kind);
     key += std::to_string(k);
     return key;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
 }
 
 class SqlitePrefsTest : public ::testing::Test {
@@ -142,20 +134,20 @@ TEST_F(SqlitePrefsTest, DamagedFilesAreMovedAsideAndANewStoreStarts) {
             Prefs::Install(nullptr);  // closes and checkpoints the file
             std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
         } else {
-            WriteAll(path, "this is not a database, it is someone's notes\n");
+            WriteFile(path, "this is not a database, it is someone's notes\n");
         }
-        const std::string before = ReadAll(path);
+        const std::string before = ReadFile(path);
         // A file from an earlier accident with the same time stamp must survive too.
         const std::string earlier = path + ".corrupt-20231114-221320";
-        WriteAll(earlier, "older");
+        WriteFile(earlier, "older");
 
         Prefs::ClearProblem();
         SqlitePrefsBackend* backend = Open();
         ASSERT_FALSE(backend->MovedAsidePath().empty());
         EXPECT_NE(backend->MovedAsidePath(), earlier);
         EXPECT_EQ(backend->MovedAsidePath().rfind(path + ".corrupt-20231114-221320", 0), 0u);
-        EXPECT_EQ(ReadAll(backend->MovedAsidePath()), before);
-        EXPECT_EQ(ReadAll(earlier), "older");
+        EXPECT_EQ(ReadFile(backend->MovedAsidePath()), before);
+        EXPECT_EQ(ReadFile(earlier), "older");
         EXPECT_NE(Prefs::LastProblem().find("kept aside"), std::string::npos) << Prefs::LastProblem();
         EXPECT_TRUE(platform::Debug::Contains("damaged", platform::LogLevel::Error));
 
@@ -170,7 +162,7 @@ TEST_F(SqlitePrefsTest, DamagedFilesAreMovedAsideAndANewStoreStarts) {
 }
 
 TEST_F(SqlitePrefsTest, AStoreThatCannotBeWrittenIsReportedAndPlayGoesOnInMemory) {
-    WriteAll(dir.File("blocker"), "a file where the data directory should be");
+    WriteFile(dir.File("blocker"), "a file where the data directory should be");
     path = dir.File("blocker/prefs.sqlite3");
     std::vector<std::string> told;
     const auto token = Prefs::OnProblem.Add([&](std::string text) { told.push_back(text); });

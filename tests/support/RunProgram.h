@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/Files.h"
+
 namespace testing_support {
 
 struct ProgramResult {
@@ -30,13 +32,6 @@ inline ProgramResult RunGame(const std::string& args) {
     int raw = pclose(p);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
-}
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
 }
 
 struct ProgramStreams {
