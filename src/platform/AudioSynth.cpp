@@ -22,8 +22,11 @@ float Shape(AudioSynth::Wave wave, float phase) {
     switch (wave) {
         case AudioSynth::Wave::Sine:
             return std::sin(phase);
-        case AudioSynth::Wave::Triangle:
-            return 2.0f / kPi * std::asin(std::sin(phase));
+        case AudioSynth::Wave::Triangle: {
+            // In step with the sine: 0 at phase 0, 1 at a quarter turn.
+            const float x = phase / (2 * kPi) + 0.25f;
+            return 1.0f - 4.0f * std::fabs(x - std::floor(x) - 0.5f);
+        }
         case AudioSynth::Wave::Square:
             // The first odd harmonics only: the body of a square without its buzz.
             return (std::sin(phase) + std::sin(3 * phase) / 3 + std::sin(5 * phase) / 5 + std::sin(7 * phase) / 7) *
@@ -60,11 +63,13 @@ AudioSynth& AudioSynth::Add(const Tone& tone) {
     Span(tone.start, tone.duration, _buf.size(), from, to);
     const float f0 = std::max(1.0f, tone.freq);
     const float f1 = tone.freqEnd > 0 ? tone.freqEnd : f0;
-    const float ratio = f1 / f0;
+    // The glide is exponential: the same factor every sample.
+    const double glide = std::pow(static_cast<double>(f1 / f0), 1.0 / (static_cast<double>(tone.duration) * kRate));
+    double base = f0;
     double phase = 0;
-    for (size_t i = from; i < to; ++i) {
+    for (size_t i = from; i < to; ++i, base *= glide) {
         const float t = static_cast<float>(i - from) / kRate;
-        float f = f0 * std::pow(ratio, t / tone.duration);
+        float f = static_cast<float>(base);
         if (tone.vibratoHz > 0)
             f *= std::exp2(tone.vibratoSemitones / 12.0f * std::sin(2 * kPi * tone.vibratoHz * t));
         _buf[i] += tone.amp * Level(tone.env, t, tone.duration) * Shape(tone.wave, static_cast<float>(phase));

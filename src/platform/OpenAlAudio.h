@@ -2,7 +2,7 @@
 // The back end that plays through an OpenAL device: one OpenAL source per voice, one buffer per
 // clip (made on the clip's first play, kept while the back end lives). OpenAL mixes, loops,
 // pauses and resumes; the gain of every voice is its player's volume, the listener's gain the
-// mixer's master gain, so both back ends sound alike.
+// software mixer's master gain.
 //
 // A device that cannot be opened, or that goes away while the game runs, is not an error: Open
 // or Update says so in one log line and returns false, and the caller goes on with the silent
