@@ -104,6 +104,7 @@ std::string CommandLine::Usage() {
            "  --offline      the device is never reachable (tries the offline gate)\n"
            "  --online       the device is always reachable, whatever this machine's network\n"
            "  --notification-intent JSON  the app was opened from a local notification\n"
+           "  --audio-out F  mix the headless run's sound into a WAV file (16-bit, 48 kHz, stereo)\n"
            "  --open-screen NAME  open a screen by its key once the title is up, one of\n" +
            screens;
 }
@@ -192,6 +193,9 @@ std::string CommandLine::ParseArgs(const std::vector<std::string>& args, std::op
             if (!value(v) || !ParseUIList(v, key) || !ScreenTemplates::Map().contains(key))
                 return "--open-screen needs a screen key that opens a screen in this game (" + ScreenList() + ")";
             openScreen = v;
+        } else if (a == "--audio-out") {
+            if (!value(v) || v.empty()) return "--audio-out needs a WAV file to write";
+            audioOut = v;
         } else if (a == "--dump-state") {
             if (!value(v) || v.empty()) return "--dump-state needs a file, or - for standard output";
             dumpState = v;
@@ -202,6 +206,8 @@ std::string CommandLine::ParseArgs(const std::vector<std::string>& args, std::op
     given.reset();
     if (online && offline) return "--online and --offline exclude each other";
     if (headless && screenshot) return "--screenshot needs the window program: a --headless run draws nothing";
+    if (audioOut && !headless)
+        return "--audio-out needs --headless: the window plays its sound on the audio device";
     return {};
 }
 

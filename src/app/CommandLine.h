@@ -39,6 +39,7 @@ struct CommandLine {
     bool online = false;  // the device is always reachable, whatever the host's network
     std::optional<std::string> notificationIntent;  // JSON
     std::optional<std::string> openScreen;          // a screen key's name, opened once the title is up
+    std::optional<std::string> audioOut;            // a WAV file the headless run's sound is mixed into
 
     static constexpr int kMinWindowWidth = 90, kMinWindowHeight = 160;
 

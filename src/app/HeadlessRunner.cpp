@@ -1,11 +1,15 @@
 #include "app/HeadlessRunner.h"
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "app/QuitSignals.h"
 #include "app/SessionSetup.h"
+#include "platform/AudioMixer.h"
 #include "platform/Clock.h"
 #include "platform/Time.h"
+#include "platform/WavWriter.h"
 #include "screens/UIList.h"
 #include "session/GameSession.h"
 
@@ -18,6 +22,21 @@ int HeadlessRunner::Run() {
         std::fprintf(stderr, "quorvale: %s\n", setupError.c_str());
         return 2;
     }
+
+    // --audio-out: the run's sound goes through the software mixer, one mix per frame, into the
+    // file. A file that cannot be written is refused before anything runs.
+    std::unique_ptr<platform::AudioMixer> mixer;
+    platform::WavWriter wav;
+    if (_cl.audioOut) {
+        std::string why;
+        if (!wav.Open(*_cl.audioOut, platform::AudioMixer::kRate, platform::AudioMixer::kChannels, why)) {
+            std::fprintf(stderr, "quorvale: --audio-out cannot write %s: %s\n", _cl.audioOut->c_str(), why.c_str());
+            return 2;
+        }
+        mixer = std::make_unique<platform::AudioMixer>();
+        platform::AudioBackend::Install(mixer.get());
+    }
+    std::vector<int16_t> mixed;
 
     std::string lockMessage;
     if (!LockDataDir(_cl, lockMessage)) {
@@ -47,6 +66,14 @@ int HeadlessRunner::Run() {
         pauses.Step(session.Engine(), platform::Time::timeAsDouble());
         if (maxFrames >= 0 && frame >= maxFrames) break;
         if (maxSeconds >= 0 && platform::Time::timeAsDouble() + 1e-9 >= maxSeconds) break;
+        if (mixer) {
+            // The sound of the frame to come, from what earlier frames started: an effect played at
+            // time t (the frame's clock) starts at t in the file.
+            const size_t n = mixer->FramesFor(dt);
+            mixed.resize(n * platform::AudioMixer::kChannels);
+            mixer->Mix(mixed.data(), n);
+            wav.Write(mixed.data(), n);
+        }
         session.Tick(dt);
         notice.Step();
         ++frame;
@@ -63,6 +90,10 @@ int HeadlessRunner::Run() {
     }
     int status = 0;
     if (_cl.dumpState && !WriteStateDump(dump, *_cl.dumpState)) status = 1;
+    if (std::string why; wav.IsOpen() && !wav.Close(why)) {
+        std::fprintf(stderr, "quorvale: the sound in %s is incomplete: %s\n", _cl.audioOut->c_str(), why.c_str());
+        status = 1;
+    }
     // With the dump on standard output, the summary keeps out of its way.
     std::FILE* summary = _cl.dumpState == "-" ? stderr : stdout;
     std::fprintf(

@@ -10,6 +10,7 @@
 #include "app/SessionSetup.h"
 #include "content/ShopView.h"
 #include "platform/Input.h"
+#include "platform/OpenAlAudio.h"
 #include "platform/Time.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/PngWriter.h"
@@ -146,6 +147,11 @@ int RunWindow(WindowOptions o) {
     struct RigReset {
         ~RigReset() { GameController::MainCameraRig = nullptr; }
     } rigReset;
+    // Sound for the person at the window: the audio device, or silence (said once in the log)
+    // when there is none. It outlives the session, whose players hold voices on it. A picture
+    // nobody sees needs no sound.
+    platform::OpenAlAudio audio(platform::MakeOpenAlDevice());
+    if (!offscreen && audio.Open()) platform::AudioBackend::Install(&audio);
     GameSession session(std::move(o.Session));
     if (o.OpenScreen) session.OpenScreenWhenReady(*o.OpenScreen);
     if (!session.Start(error)) {
@@ -189,6 +195,8 @@ int RunWindow(WindowOptions o) {
         const float dt = offscreen ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
         last = now;
         session.Tick(dt);
+        // A device that went away (unplugged) leaves the game on the silent back end.
+        if (&platform::AudioBackend::Current() == &audio && !audio.Update()) platform::AudioBackend::Install(nullptr);
         notice.Step();
         ++frames;
         if (!offscreen) window.SwapBuffers();

@@ -110,6 +110,10 @@ nlohmann::json StateDump::Build(StageBase* stage, Human* avatar, int64_t frame, 
     out["clerks"] = clerks;
     SystemMessage* msg = SystemMessage::Inst();
     out["systemMessage"] = msg && msg->IsShown() ? msg->Label().text : std::string();
+    nlohmann::json banknotes = nlohmann::json::array();
+    // Milliseconds are all a reader can use, and they keep the line short.
+    for (double t : Const::Session::BanknoteTimes) banknotes.push_back(std::round(t * 1000.0) / 1000.0);
+    out["banknotes"] = banknotes;
     FiniteNumbers(out);
     return out;
 }

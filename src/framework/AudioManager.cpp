@@ -1,9 +1,13 @@
 #include "framework/AudioManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "framework/KestoCommon.h"
 #include "framework/SoundManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Time.h"
 
 using platform::AudioSource;
 
@@ -45,6 +49,18 @@ const char* ToString(SE se) {
             return "UpgradeLv";
         case SE::ShapeRoulette:
             return "ShapeRoulette";
+        case SE::Sale:
+            return "Sale";
+        case SE::PayCoin:
+            return "PayCoin";
+        case SE::Unlock:
+            return "Unlock";
+        case SE::ItemGet:
+            return "ItemGet";
+        case SE::ItemPut:
+            return "ItemPut";
+        case SE::EggLaid:
+            return "EggLaid";
     }
     return "";
 }
@@ -65,6 +81,15 @@ const std::map<SE, std::string>& AudioManager::SENameList() {
         {SE::RewardGaugeLoop, "11_リワード報酬のゲージ上昇音2"},
         {SE::UpgradeLv, "12_アップグレードボタンタップ時のパワーアップ音"},
         {SE::ShapeRoulette, "13_恐竜モチーフボタンのルーレット音"},
+        // The game makes its clips itself; the effects that had none get names of their own.
+        {SE::BtnPush, "BtnPush"},
+        {SE::Coin, "Coin"},
+        {SE::Sale, "Shop/Sale"},
+        {SE::PayCoin, "Shop/PayCoin"},
+        {SE::Unlock, "Shop/Unlock"},
+        {SE::ItemGet, "Shop/ItemGet"},
+        {SE::ItemPut, "Shop/ItemPut"},
+        {SE::EggLaid, "Shop/EggLaid"},
     };
     return names;
 }
@@ -81,6 +106,25 @@ const std::map<SE, float>& AudioManager::SEVolumeList() {
 float AudioManager::BaseVolume(SE se) {
     auto it = SEVolumeList().find(se);
     return it == SEVolumeList().end() ? 1.0f : it->second;
+}
+
+const std::map<SE, AudioManager::Rule>& AudioManager::Rules() {
+    // A banknote lands every 0.05 s while the avatar collects: every other one ticks.
+    static const std::map<SE, Rule> rules = {
+        {SE::Coin, {0.085f, 0.6f}},     {SE::PayCoin, {0.085f, 0}},    {SE::Sale, {0.15f, 0}},
+        {SE::Unlock, {0.3f, 0}},        {SE::ItemGet, {0.09f, 0}},     {SE::ItemPut, {0.09f, 0}},
+        {SE::EggLaid, {0.12f, 0}},      {SE::BtnPush, {0.05f, 0}},     {SE::ShapeRoulette, {0.04f, 0}},
+        {SE::UpgradeLv, {0.1f, 0}},     {SE::RewardGauge, {0.1f, 0}},  {SE::Cheers, {0.5f, 0}},
+        {SE::Cracker, {0.3f, 0}},
+    };
+    return rules;
+}
+
+float AudioManager::StreakPitch(int step) {
+    static constexpr int kSemitones[] = {0, 2, 4, 7, 9, 12, 14, 16, 19};
+    constexpr int kSteps = static_cast<int>(sizeof kSemitones / sizeof kSemitones[0]);
+    const int i = step < 0 ? 0 : (step >= kSteps ? kSteps - 1 : step);
+    return std::exp2(static_cast<float>(kSemitones[i]) / 12.0f);
 }
 
 std::string AudioManager::CreateSEPath(SE seName) {
@@ -108,9 +152,27 @@ void AudioManager::PlayUniqueSE(SE seName, bool isLoop) {
     if (!IsInitialized() || !IsActiveSE) return;
     auto it = _loadedAudio.find(seName);
     SoundManager* sound = SoundManager::Inst();
-    if (it == _loadedAudio.end() || !it->second || !sound) return;
-    sound->PlayUniqueSE(UniquePath(seName), it->second, BaseVolume(seName), isLoop);
-    _playingUniqueSE.push_back(seName);
+    if (it == _loadedAudio.end() || !it->second || !sound || sound->IsHeld()) return;
+
+    float pitch = 1;
+    auto rule = Rules().find(seName);
+    if (rule != Rules().end()) {
+        const double now = platform::Time::unscaledTimeAsDouble();
+        auto last = _lastPlayed.find(seName);
+        const double since = last == _lastPlayed.end() ? 1e9 : now - last->second;
+        if (since < rule->second.minInterval) return;
+        _lastPlayed[seName] = now;
+        if (rule->second.streakGap > 0) {
+            int& step = _streakStep[seName];
+            step = since < rule->second.streakGap ? step + 1 : 0;
+            pitch = StreakPitch(step);
+        }
+    }
+    sound->PlayUniqueSE(UniquePath(seName), it->second, BaseVolume(seName), isLoop, pitch);
+    // One entry per effect: the list is what StopAll goes through, and it would otherwise grow
+    // with every banknote for as long as the game runs.
+    if (std::find(_playingUniqueSE.begin(), _playingUniqueSE.end(), seName) == _playingUniqueSE.end())
+        _playingUniqueSE.push_back(seName);
 }
 
 platform::Co AudioManager::FadeOutUnique(platform::Ref<AudioSource> player, float baseVolume) {
@@ -243,4 +305,6 @@ void AudioManager::ResetState() {
     _DCMaxSEPlayCount = {{SE::BGM, 1}};
     _sePlayers.clear();
     _sePlayCounter.clear();
+    _lastPlayed.clear();
+    _streakStep.clear();
 }

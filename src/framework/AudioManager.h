@@ -1,7 +1,14 @@
 #pragma once
 // The game's effects by name: maps each SE to its asset file and base volume and forwards to the
 // sound service. Everything guarded by IsInitialized stays silent until Init has loaded the
-// effect clips; the duplicate-free channel (NotDuplicatePlay) is not guarded.
+// effect clips (the boot does that with the synthesised clips of SoundEffects); the
+// duplicate-free channel (NotDuplicatePlay) is not guarded.
+//
+// Each effect may have a rule (Rules): effects that come faster than its interval are dropped,
+// so a quick streak stays a run of ticks rather than a buzz, and an effect that climbs goes up a
+// step of a scale with each play of a streak (the banknote tick), back to the bottom after a
+// pause. Nothing starts while the sound service holds its players (an advertisement, the app in
+// the background).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -31,6 +38,13 @@ enum class SE : int32_t {
     RewardGaugeLoop = 15,
     UpgradeLv = 16,
     ShapeRoulette = 17,
+    // The shop's own.
+    Sale = 18,     // a sale at the register
+    PayCoin = 19,  // a coin paid into a release floor
+    Unlock = 20,   // a facility opens
+    ItemGet = 21,  // the avatar picks an item up
+    ItemPut = 22,  // the avatar hands an item on
+    EggLaid = 23,  // a converter lays an egg
 };
 const char* ToString(SE se);
 
@@ -52,6 +66,16 @@ class AudioManager : public KestoUL::Behaviour::ComponentBase {
     static inline std::map<SE, float> BGMVolumeList;
     // The base volume of an effect: its listed one, else 1.
     static float BaseVolume(SE se);
+
+    struct Rule {
+        float minInterval = 0;  // seconds of the unscaled clock between two plays; faster ones are dropped
+        float streakGap = 0;    // plays closer than this climb one step (0: never climbs)
+    };
+    static const std::map<SE, Rule>& Rules();
+    // The pitch of each step of a climbing streak: a major pentatonic scale over an octave and a half.
+    static float StreakPitch(int step);
+    // The step the effect's next play would take (0 outside a streak; tests).
+    static int StreakStep(SE se) { return _streakStep.count(se) ? _streakStep.at(se) : 0; }
 
     static void PlaySE(SE seName);
     static void PlayUniqueSE(SE seName, bool isLoop);
@@ -93,4 +117,7 @@ class AudioManager : public KestoUL::Behaviour::ComponentBase {
     static inline std::map<SE, int32_t> _DCMaxSEPlayCount = {{SE::BGM, 1}};
     static inline std::map<SE, std::vector<platform::Ref<platform::AudioSource>>> _sePlayers;
     static inline std::map<SE, int32_t> _sePlayCounter;
+    // When each effect last played (unscaled seconds) and the step of its streak.
+    static inline std::map<SE, double> _lastPlayed;
+    static inline std::map<SE, int> _streakStep;
 };

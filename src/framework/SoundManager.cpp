@@ -41,15 +41,44 @@ AudioSource* SoundManager::SEPlayer(int index) const {
 }
 
 void SoundManager::PauseSound() {
-    if (_bgmSource) _bgmSource->Pause();
-    for (auto& s : seSource)
-        if (s && s->isPlaying()) s->Pause();
+    _adHold = true;
+    ApplyHolds();
 }
 
 void SoundManager::UnPauseSound() {
+    _adHold = false;
+    ApplyHolds();
+}
+
+void SoundManager::OnApplicationPause(bool paused) {
+    if (Inst() != this) return;
+    _backgroundHold = paused;
+    ApplyHolds();
+}
+
+void SoundManager::ApplyHolds() {
+    const bool held = _adHold || _backgroundHold;
+    if (held == _held) return;
+    _held = held;
+    if (held) {
+        if (_bgmSource) _bgmSource->Pause();
+        for (auto& s : seSource)
+            if (s && s->isPlaying()) s->Pause();
+        _heldUnique.clear();
+        for (auto& [path, player] : uniqueSEList) {
+            if (player && player->isPlaying()) {
+                player->Pause();
+                _heldUnique.push_back(player);
+            }
+        }
+        return;
+    }
     if (_bgmSource) _bgmSource->UnPause();
     for (auto& s : seSource)
         if (s) s->UnPause();
+    for (auto& player : _heldUnique)
+        if (player) player->UnPause();
+    _heldUnique.clear();
 }
 
 void SoundManager::AddAudioClip(ClipScope scope, const std::string& fileName, AudioClipPtr clip) {
@@ -124,12 +153,14 @@ AudioSource* SoundManager::UniqueSEPlayer(const std::string& filePath) {
     return player;
 }
 
-void SoundManager::PlayUniqueSE(const std::string& filePath, AudioClipPtr clip, float volume, bool isLoop) {
+void SoundManager::PlayUniqueSE(const std::string& filePath, AudioClipPtr clip, float volume, bool isLoop,
+                                float pitch) {
     AudioSource* player = UniqueSEPlayer(filePath);
     player->clip = std::move(clip);
     if (!player->clip) return;
     player->SetLoop(isLoop);
     player->SetVolume(volume);
+    player->SetPitch(pitch);
     player->Play();
 }
 

@@ -2,10 +2,16 @@
 // The sound service: one music player that loops, a pool of effect players, one dedicated
 // player per "unique" effect path, three clip registries and the music fade-out. Volumes follow
 // the application record's percentages (music / 100, effects × factor / 100).
+//
+// Two things hold every player: an advertisement (PauseSound until UnPauseSound) and the app in
+// the background. While either holds, the music, the pool and the unique players that were
+// sounding stay paused, and AudioManager starts nothing new; when the last hold ends they go on
+// from where they were.
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "framework/KestoSingletonComponent.h"
 #include "platform/AudioBackend.h"
@@ -20,10 +26,14 @@ class SoundManager : public KestoUL::Behaviour::SingletonComponent<SoundManager>
 
     void Awake() override;
     void Update() override;
+    void OnApplicationPause(bool paused) override;
 
-    // Pauses the music and every pool player that is playing; UnPauseSound resumes them all.
+    // Pauses the music, every pool player and every unique player that is playing; UnPauseSound
+    // resumes them (unless the app is in the background, which holds them until it is back).
     void PauseSound();
     void UnPauseSound();
+    // An advertisement or the background holds the players.
+    bool IsHeld() const { return _held; }
 
     // Registers a clip under its file name; scene and voice clips are reference counted.
     void AddAudioClip(ClipScope scope, const std::string& fileName, platform::AudioClipPtr clip);
@@ -39,7 +49,8 @@ class SoundManager : public KestoUL::Behaviour::SingletonComponent<SoundManager>
     void StopAllPoolSE();
 
     // The path's own player (made empty on first use). It plays when it then has a clip.
-    void PlayUniqueSE(const std::string& filePath, platform::AudioClipPtr clip, float volume, bool isLoop);
+    void PlayUniqueSE(const std::string& filePath, platform::AudioClipPtr clip, float volume, bool isLoop,
+                      float pitch = 1);
     void StopUniqueSE(const std::string& filePath);
     void SetVolumeUniqueSE(const std::string& filePath, float volume);
     platform::AudioSource* UniqueSEPlayer(const std::string& filePath);
@@ -68,6 +79,8 @@ class SoundManager : public KestoUL::Behaviour::SingletonComponent<SoundManager>
     void KeepBGMTime();
     void StartBGM(const std::string& fileName, bool fromTimeKept);
     float BGMVolume() const { return static_cast<float>(BGMVolumePercent()) / 100.0f; }
+    // Pauses or resumes everything as the holds now say.
+    void ApplyHolds();
 
     platform::Ref<platform::AudioSource> _bgmSource;
     std::array<platform::Ref<platform::AudioSource>, SE_SOURCE_COUNT> seSource;
@@ -82,4 +95,7 @@ class SoundManager : public KestoUL::Behaviour::SingletonComponent<SoundManager>
     std::string nextBgmName;
     bool playFromKeptTime = false;
     bool _hasNextBgm = false;
+
+    bool _adHold = false, _backgroundHold = false, _held = false;
+    std::vector<platform::Ref<platform::AudioSource>> _heldUnique;  // paused by the hold
 };

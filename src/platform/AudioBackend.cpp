@@ -41,6 +41,11 @@ void AudioSource::SetLoop(bool isLoop) {
     if (_backend == &AudioBackend::Current()) _backend->SetLoop(_voice, isLoop);
 }
 
+void AudioSource::SetPitch(float pitch) {
+    _pitch = pitch > 0 ? pitch : 1;
+    if (_backend == &AudioBackend::Current()) _backend->SetPitch(_voice, _pitch);
+}
+
 float AudioSource::time() const {
     if (_backend == &AudioBackend::Current() && (_backend->IsPlaying(_voice) || _backend->IsPaused(_voice)))
         return _backend->Time(_voice);
@@ -56,6 +61,7 @@ void AudioSource::SetTime(float seconds) {
 void AudioSource::Play() {
     if (!clip) return;
     AudioBackend::Voice v = VoiceOf();
+    _backend->SetPitch(v, _pitch);
     _backend->Play(v, *clip, loop, _volume, _startTime);
     _startTime = 0;
 }

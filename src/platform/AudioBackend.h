@@ -1,20 +1,29 @@
 #pragma once
 // The audio layer the sound service plays through: clips, a back end that mixes voices, and the
 // AudioSource component (one player) that game code holds. The back end in use is the null one
-// until the window program installs a real mixer; the null back end keeps every voice's play
-// position on the unscaled clock, so pausing and resuming behave as they would with sound.
+// unless a front end installs another: the window program the OpenAL device (OpenAlAudio), a
+// headless run with --audio-out the software mixer (AudioMixer). The null back end keeps every
+// voice's play position on the unscaled clock, so pausing and resuming behave as with sound.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Component.h"
 
 namespace platform {
 
-// A loaded sound. A length of 0 or less is an endless stream.
+// A loaded sound. A length of 0 or less is an endless stream. A clip without samples is silent
+// (it keeps its length, so players behave the same); samples are mono, -1 to 1, at sampleRate.
 struct AudioClip {
+    AudioClip() = default;
+    AudioClip(std::string clipName, float seconds) : name(std::move(clipName)), length(seconds) {}
+
     std::string name;
     float length = 0;
+    std::shared_ptr<const std::vector<float>> samples;
+    int32_t sampleRate = 48000;
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
@@ -32,6 +41,8 @@ class AudioBackend {
     virtual void Resume(Voice voice) = 0;
     virtual void SetVolume(Voice voice, float volume) = 0;
     virtual void SetLoop(Voice voice, bool loop) = 0;
+    // Playback rate: 2 is an octave up and twice as fast (the clip ends sooner).
+    virtual void SetPitch(Voice voice, float pitch) = 0;
     // Playing and not paused (a non-looping clip stops by itself at its end).
     virtual bool IsPlaying(Voice voice) const = 0;
     virtual bool IsPaused(Voice voice) const = 0;
@@ -55,6 +66,8 @@ class AudioSource : public Component {
     float volume() const { return _volume; }
     void SetVolume(float volume);
     void SetLoop(bool isLoop);
+    float pitch() const { return _pitch; }
+    void SetPitch(float pitch);
 
     // The play position; setting it while stopped chooses where the next Play starts.
     float time() const;
@@ -76,6 +89,7 @@ class AudioSource : public Component {
     AudioBackend* _backend = nullptr;  // the back end the voice belongs to
     AudioBackend::Voice _voice = 0;
     float _volume = 1;
+    float _pitch = 1;
     float _startTime = 0;
 };
 

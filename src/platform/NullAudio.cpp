@@ -12,7 +12,7 @@ double Now() { return Time::unscaledTimeAsDouble(); }
 double NullAudio::Position(const State& s, bool& going) {
     going = s.playing;
     if (!s.playing) return 0;
-    double pos = s.paused ? s.basePos : s.basePos + (Now() - s.startedAt);
+    double pos = s.paused ? s.basePos : s.basePos + (Now() - s.startedAt) * s.pitch;
     if (s.length > 0 && pos >= s.length) {
         if (s.loop) return std::fmod(pos, static_cast<double>(s.length));
         going = false;
@@ -88,6 +88,18 @@ void NullAudio::SetLoop(Voice voice, bool loop) {
     s.basePos = pos;
     s.startedAt = Now();
     s.loop = loop;
+}
+
+void NullAudio::SetPitch(Voice voice, float pitch) {
+    auto it = _voices.find(voice);
+    if (it == _voices.end()) return;
+    State& s = it->second;
+    bool going = false;
+    double pos = Position(s, going);
+    if (!going) s.playing = false;
+    s.basePos = pos;
+    s.startedAt = Now();
+    s.pitch = pitch;
 }
 
 bool NullAudio::IsPlaying(Voice voice) const {

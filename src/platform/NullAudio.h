@@ -17,6 +17,7 @@ class NullAudio final : public AudioBackend {
     void Resume(Voice voice) override;
     void SetVolume(Voice voice, float volume) override;
     void SetLoop(Voice voice, bool loop) override;
+    void SetPitch(Voice voice, float pitch) override;
     bool IsPlaying(Voice voice) const override;
     bool IsPaused(Voice voice) const override;
     float Time(Voice voice) const override;
@@ -30,6 +31,7 @@ class NullAudio final : public AudioBackend {
         float length = 0;
         bool loop = false;
         float volume = 1;
+        float pitch = 1;
         bool playing = false;
         bool paused = false;
         double basePos = 0;    // position when last started or paused

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "framework/AudioManager.h"
 #include "platform/Time.h"
 #include "screens/ScreenHooks.h"
 
@@ -42,8 +43,10 @@ void RatioRoulette::Evaluate(bool vibrateOnChange) {
     const float e = std::sin(_elapsedTime);
     _view.SetArrowAngle(e * kSwingDegrees);
     const float ratio = EvaluateRatio(e);
-    if (vibrateOnChange && ratio != NowArrowRatio)
+    if (vibrateOnChange && ratio != NowArrowRatio) {
         ScreenHooks::RequestVibrate(kVibrateMilliseconds, kVibrateSoundID);
+        AudioManager::PlaySE(SE::ShapeRoulette);
+    }
     NowArrowRatio = ratio;
 }
 

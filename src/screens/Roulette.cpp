@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "framework/AudioManager.h"
 #include "platform/Time.h"
 #include "screens/RatioRoulette.h"
 #include "screens/ScreenHooks.h"
@@ -37,8 +38,10 @@ void Roulette::Evaluate(bool vibrateOnChange) {
     _evaluateValue = std::sin(_elapsedTime);
     _view.SetArrowAngle(_evaluateValue * RatioRoulette::kSwingDegrees);
     const float ratio = RatioRoulette::EvaluateRatio(_evaluateValue);
-    if (vibrateOnChange && ratio != _nowArrowRatio)
+    if (vibrateOnChange && ratio != _nowArrowRatio) {
         ScreenHooks::RequestVibrate(RatioRoulette::kVibrateMilliseconds, RatioRoulette::kVibrateSoundID);
+        AudioManager::PlaySE(SE::ShapeRoulette);
+    }
     _nowArrowRatio = ratio;
     if (_adCoinView) _adCoinView->text = PlusText(AdCoinAmount());
 }

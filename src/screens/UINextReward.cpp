@@ -1,6 +1,9 @@
 #include "screens/UINextReward.h"
 
+#include "framework/AudioManager.h"
+
 void UINextReward::Start() {
+    AudioManager::PlaySE(SE::RewardGauge);
     platform::Ref<UINextReward> self(this);
     if (NextBtn)
         NextBtn->onClick.Add([self] {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "framework/AudioManager.h"
 #include "numbers/FloatInfinityNumber.h"
 #include "persistence/ParameterContainer.h"
 #include "persistence/UserData.h"
@@ -35,6 +36,10 @@ void UIResult::Start() {
     Game* game = Game::Inst();
     if (_nextBtnText) _nextBtnText->text = "NEXT";
     if (_titleText) _titleText->SetActive(game->IsWin);
+    if (game->IsWin) {
+        AudioManager::PlaySE(SE::Cheers);
+        AudioManager::PlaySE(SE::Cracker);
+    }
 
     const int32_t clearBonus = ParameterContainer::Inst ? ParameterContainer::Inst->Coin.ClearBonus
                                                         : ParameterContainer::CoinData{}.ClearBonus;

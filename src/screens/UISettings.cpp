@@ -62,10 +62,15 @@ void UISettings::OnSoundTap() {
     AudioManager::IsActiveSE = on;
     User::Data::StaticSave();
     UpdateButtons();
-    if (on)
+    if (on) {
+        AudioManager::ResumeBGM();
         AudioManager::NotDuplicatePlay(SE::BGM);
-    else
+    } else {
+        // Whatever is still sounding goes too, not only what would start from now on.
         AudioManager::StopAllNotDuplicatePlay();
+        AudioManager::StopAll(0);
+        AudioManager::PauseBGM();
+    }
 }
 
 void UISettings::OnVibrationTap() {

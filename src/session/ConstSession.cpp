@@ -33,6 +33,7 @@ void Reset() {
     TapCount = 0;
     PrevTapCount = 0;
     PlayTime = 0;
+    BanknoteTimes.clear();
     _prevTimeScale = 1;
     _timeScaleStopCnt = 0;
 }

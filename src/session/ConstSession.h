@@ -2,6 +2,7 @@
 // Counters that live for one launch of the app (never saved), and the nested pause of the game
 // clock that every full-screen ad goes through.
 #include <cstdint>
+#include <vector>
 
 namespace Const::Session {
 
@@ -13,6 +14,9 @@ inline bool IsTriedOpenAdsAtBestTiming = false;
 inline int32_t TapCount = 0;      // touches in the play state since the last tap log
 inline int32_t PrevTapCount = 0;  // TapCount at the last tap log
 inline float PlayTime = 0;        // game-clock seconds since the last tap log
+// When the avatar collected each banknote, in seconds since launch on the unscaled clock (the
+// clock of a run's mixed sound); the state dump reports them.
+inline std::vector<double> BanknoteTimes;
 
 inline float _prevTimeScale = 1;       // the scale to come back to after the outermost pause
 inline int32_t _timeScaleStopCnt = 0;  // pauses asked for while already paused, not yet released

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "framework/AudioManager.h"
 #include "persistence/UserData.h"
 #include "screens/ScreenHooks.h"
 #include "session/Const.h"
@@ -96,6 +97,7 @@ std::string EnhanceController::AdEventName(int32_t id) {
 void EnhanceController::LvUp(int32_t id, bool isAds) {
     User::Data::LvAdd(id, 1);
     User::Data::StaticSave();
+    AudioManager::PlaySE(SE::UpgradeLv);
     LvUpLog(id, isAds);
 }
 

@@ -6,7 +6,9 @@
 #include "content/ShopScene.h"
 #include "effects/KestoEffectManager.h"
 #include "framework/AppLaunchScenes.h"
+#include "framework/AudioManager.h"
 #include "framework/KestoCommon.h"
+#include "framework/SoundEffects.h"
 #include "framework/SoundManager.h"
 #include "framework/SystemMessage.h"
 #include "persistence/AssetContainer.h"
@@ -18,6 +20,7 @@
 #include "platform/PhysicsWorld.h"
 #include "platform/render/CameraRig.h"
 #include "platform/render/Mat4.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "screens/ScreenHooks.h"
 #include "screens/UIBase.h"
@@ -197,6 +200,9 @@ void GameBoot::InstallScreens() {
         UICoin* coin = ui ? ui->GetInstance<UICoin>(UIList::Coin) : nullptr;
         if (fx && coin && coin->CoinIcon) fx->CreateHomingNormalCash(from, coin->CoinIcon.get(), count);
     };
+    // Every button clicks. The title's settings button asks for the same sound itself; the
+    // effect's shortest interval makes that one press one click.
+    platform::ui::Button::OnAnyClick = [] { AudioManager::PlaySE(SE::BtnPush); };
     ScreenHooks::ChangeSceneProcess = [] {
         if (GameController* gc = GameController::Inst()) gc->ChangeSceneProcess();
     };
@@ -232,7 +238,12 @@ bool GameBoot::Boot(platform::Engine& engine, const GameBootOptions& options, st
             auto* net = Service("AdNetwork")->AddComponent<SimulatedAdNetwork>();
             net->SetConfig(SimulatedAdNetwork::LoadConfig());
         }
-        Service("SoundManager")->AddComponent<SoundManager>();
+        // The effects are synthesised (once per process) into the sound service's run-long
+        // clips, and AudioManager loads them from there, so its guarded operations play.
+        SoundManager* sound = Service("SoundManager")->AddComponent<SoundManager>();
+        SoundEffects::RegisterAll(*sound);
+        AudioManager* audio = Service("AudioManager")->AddComponent<AudioManager>();
+        audio->StartCoroutine(AudioManager::Init(SoundEffects::List()));
         Service("AdsManager")->AddComponent<AdsManager>();
         Service("AnalyticsManager")->AddComponent<AnalyticsManager>();
         Service("SystemMessage")->AddComponent<SystemMessage>();
@@ -251,6 +262,7 @@ void GameBoot::Shutdown() {
     KestoCommon::ResetServices();
     GameScreens::Hooks() = GameScreens{};
     ScreenHooks::Reset();
+    platform::ui::Button::OnAnyClick = nullptr;
     GameController::HomingCashHook = nullptr;
     BootContent* c = Content().get();
     if (c && AssetContainer::Inst == &c->assets) AssetContainer::Inst = nullptr;

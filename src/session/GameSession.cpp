@@ -2,6 +2,7 @@
 
 #include "content/AutoPlayer.h"
 #include "content/StateDump.h"
+#include "framework/AudioManager.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/ui/Graphic.h"
@@ -23,7 +24,8 @@
 namespace {
 
 // What lives for one run of the program besides the records: the analytics sender's run state,
-// the remote values, the launch's one-time start-up, the last connectivity answer.
+// the remote values, the launch's one-time start-up, the last connectivity answer, the effects
+// loaded and their streaks.
 void ForgetRun() {
     YarrowLog::ResetRun();
     LogBase::ResetRun();
@@ -32,6 +34,7 @@ void ForgetRun() {
     NetworkCheck::IsConnectNetwork = false;
     UIOffline::IsOnline = false;
     GameController::_stageOrder.clear();
+    AudioManager::ResetState();
 }
 
 }  // namespace

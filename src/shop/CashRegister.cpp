@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/AudioManager.h"
 #include "framework/SingleCoroutineManager.h"
 #include "persistence/ParameterContainer.h"
 #include "platform/Engine.h"
@@ -213,6 +214,7 @@ platform::Co CashRegister::Serve(Ref<Customer> cus) {
     }
 
     AddCash(PriceOf(buyItem), len);
+    AudioManager::PlaySE(SE::Sale);
     SaveItemCount(_storage.Value);
 
     if (box) box->PlayAnim("present_close");

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "effects/EffectManager.h"
+#include "framework/AudioManager.h"
+#include "platform/Time.h"
 #include "session/Const.h"
 #include "shop/ColliderInfo.h"
 #include "shop/CollisionDetail.h"
@@ -48,8 +50,13 @@ void GetMoneyAction::OnMoveEnd() {
     if (!_dtl || !_dtl->Supplier) return;
     CarriedPtr got;
     if (_dtl->Supplier->TrySupplyRequest(got, _unitValue)) {
-        if (auto* cash = dynamic_cast<DummyCash*>(got.get()))
+        if (auto* cash = dynamic_cast<DummyCash*>(got.get())) {
             Const::GetCoin(static_cast<float>(cash->Value), CoinWay::Undefined);
+            if (Iam == ColliderID::Player) {
+                Const::Session::BanknoteTimes.push_back(platform::Time::unscaledTimeAsDouble());
+                AudioManager::PlaySE(SE::Coin);
+            }
+        }
     }
     if (CountOf(_dtl->Supplier) == 0 && EffectManager::Inst) {
         platform::Vector3 at = Human ? Human->transform()->position() : AreaPos();

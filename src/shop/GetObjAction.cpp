@@ -1,5 +1,6 @@
 #include "shop/GetObjAction.h"
 
+#include "framework/AudioManager.h"
 #include "shop/CollisionDetail.h"
 #include "shop/ISupply.h"
 #include "shop/StorageBase.h"
@@ -28,7 +29,8 @@ void GetObjAction::OnMoveEnd() {
     CarriedPtr item = std::move(_moveItem);
     _moveItem.reset();
     if (!item) return;
-    if (!_hasObj || _moveObj) Storage->TryReceiveRequest(item.get());
+    if ((!_hasObj || _moveObj) && Storage->TryReceiveRequest(item.get()) && Iam == ColliderID::Player)
+        AudioManager::PlaySE(SE::ItemGet);
     _moveObj.Reset();
     _hasObj = false;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/AudioManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "session/Game.h"
@@ -128,6 +129,7 @@ CarryItem* ItemConverter::InstantiateFunc() {
     }
     item->Init();
     item->transform()->SetLocalPosition({});
+    AudioManager::PlaySE(SE::EggLaid);
     StartCoroutine(GenMove(item));
     return item;
 }

@@ -1,5 +1,6 @@
 #include "shop/PassAction.h"
 
+#include "framework/AudioManager.h"
 #include "shop/CollisionDetail.h"
 #include "shop/IReceive.h"
 #include "shop/StorageBase.h"
@@ -15,7 +16,10 @@ void PassAction::OnMoveStart() {
     if (Storage->TrySupplyRequest(item, 1) && item) {
         // The receiver said yes a moment ago; should it still refuse, the item goes back on top
         // rather than vanishing from both hands.
-        if (!_dtl->Receiver->TryReceiveRequest(item.get())) Storage->TryReceiveRequest(item.get());
+        if (!_dtl->Receiver->TryReceiveRequest(item.get()))
+            Storage->TryReceiveRequest(item.get());
+        else if (Iam == ColliderID::Player)
+            AudioManager::PlaySE(SE::ItemPut);
     }
     if (Storage->Count() == 0) CarryItemID = ItemID::undefined;
 }

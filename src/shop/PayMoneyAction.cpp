@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "framework/AudioManager.h"
 #include "session/Const.h"
 #include "shop/ColliderInfo.h"
 #include "shop/CollisionDetail.h"
@@ -54,5 +55,8 @@ void PayMoneyAction::OnMoveEnd() {
     const int pay = std::max(0, std::min({CapacityOf(_dtl->Receiver), _unitValue, WholeCoins()}));
     DummyCash cash(pay);
     // Spent only once the receiver has taken it, so a refusal costs nothing.
-    if (_dtl->Receiver->TryReceiveRequest(&cash)) Const::UseCoin(static_cast<float>(pay));
+    if (_dtl->Receiver->TryReceiveRequest(&cash)) {
+        Const::UseCoin(static_cast<float>(pay));
+        if (Iam == ColliderID::Player && pay > 0) AudioManager::PlaySE(SE::PayCoin);
+    }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "effects/EffectManager.h"
+#include "framework/AudioManager.h"
 #include "persistence/AssetContainer.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -77,6 +78,7 @@ void ReleaseFloor::Release() {
 
     obj->gameObject()->SetActive(true);
     obj->Init();
+    AudioManager::PlaySE(SE::Unlock);
     platform::Ref<ShopReleaseObject> keep(obj);
     Game::Inst()->OnReleaseShopObject.Invoke(obj);
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "framework/AudioManager.h"
+#include "framework/SoundEffects.h"
+#include "framework/SoundManager.h"
 #include "framework/SystemMessage.h"
 #include "platform/BuildConfig.h"
 #include "platform/Log.h"
@@ -60,6 +62,30 @@ TEST_F(SettingsTest, SwitchesAreSavedAtOnceAndRedrawn) {
     Tap(settings->_btnSound.Btn.get());
     ReloadFromStore<User::Data>();
     EXPECT_TRUE(User::Data::IsSoundActive);
+}
+
+TEST_F(SettingsTest, SwitchingSoundOffSilencesWhatIsSoundingAndOnAgainLetsEffectsPlay) {
+    AudioManager::ResetState();
+    SoundManager* sound = Make("sound")->AddComponent<SoundManager>();
+    Make("audio")->AddComponent<AudioManager>();
+    SoundEffects::RegisterAll(*sound);
+    Make("host")->AddComponent<platform::Component>()->StartCoroutine(AudioManager::Init(SoundEffects::List()));
+    AudioManager::PlaySE(SE::Sale);
+    platform::AudioSource* sale = sound->UniqueSEPlayer("Sound/SE/Sale");
+    ASSERT_TRUE(sale->isPlaying());
+
+    Tap(settings->_btnSound.Btn.get());  // off
+    StepFrames(10);
+    EXPECT_TRUE(!sale->isPlaying() || sale->volume() < 1e-6f) << "the chime that was ringing goes too";
+    AudioManager::PlaySE(SE::Coin);
+    EXPECT_FALSE(sound->UniqueSEPlayer("Sound/SE/Coin")->isPlaying());
+
+    Tap(settings->_btnSound.Btn.get());  // on
+    StepFrames(10);
+    AudioManager::PlaySE(SE::Sale);
+    EXPECT_TRUE(sale->isPlaying());
+    EXPECT_GT(sale->volume(), 0.5f) << "at its own volume again, not where the fade left it";
+    AudioManager::ResetState();
 }
 
 TEST_F(SettingsTest, ClosingLeavesExactlyOneTitle) {

@@ -8,6 +8,7 @@ bool Button::CanClick() const { return interactable && isActiveAndEnabled() && !
 
 bool Button::Click() {
     if (!CanClick()) return false;
+    if (OnAnyClick) OnAnyClick();
     onClick.Invoke();
     return true;
 }
