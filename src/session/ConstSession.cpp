@@ -34,8 +34,13 @@ void Reset() {
     PrevTapCount = 0;
     PlayTime = 0;
     BanknoteTimes.clear();
+    BanknoteTimes.reserve(kBanknoteTimesKept);
     _prevTimeScale = 1;
     _timeScaleStopCnt = 0;
+}
+
+void NoteBanknote(double unscaledTime) {
+    if (BanknoteTimes.size() < kBanknoteTimesKept) BanknoteTimes.push_back(unscaledTime);
 }
 
 }  // namespace Const::Session

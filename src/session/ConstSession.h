@@ -1,6 +1,7 @@
 #pragma once
 // Counters that live for one launch of the app (never saved), and the nested pause of the game
 // clock that every full-screen ad goes through.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,8 +16,11 @@ inline int32_t TapCount = 0;      // touches in the play state since the last ta
 inline int32_t PrevTapCount = 0;  // TapCount at the last tap log
 inline float PlayTime = 0;        // game-clock seconds since the last tap log
 // When the avatar collected each banknote, in seconds since launch on the unscaled clock (the
-// clock of a run's mixed sound); the state dump reports them.
+// clock of a run's mixed sound); the state dump reports them. Only the first kBanknoteTimesKept
+// are kept, in room reserved at reset, so a long play neither grows nor allocates for them.
+inline constexpr size_t kBanknoteTimesKept = 1024;
 inline std::vector<double> BanknoteTimes;
+void NoteBanknote(double unscaledTime);
 
 inline float _prevTimeScale = 1;       // the scale to come back to after the outermost pause
 inline int32_t _timeScaleStopCnt = 0;  // pauses asked for while already paused, not yet released

@@ -53,7 +53,7 @@ void GetMoneyAction::OnMoveEnd() {
         if (auto* cash = dynamic_cast<DummyCash*>(got.get())) {
             Const::GetCoin(static_cast<float>(cash->Value), CoinWay::Undefined);
             if (Iam == ColliderID::Player) {
-                Const::Session::BanknoteTimes.push_back(platform::Time::unscaledTimeAsDouble());
+                Const::Session::NoteBanknote(platform::Time::unscaledTimeAsDouble());
                 AudioManager::PlaySE(SE::Coin);
             }
         }
