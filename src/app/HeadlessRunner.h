@@ -7,13 +7,18 @@
 
 namespace app {
 
+class Replay;
+
 class HeadlessRunner {
   public:
-    explicit HeadlessRunner(const CommandLine& cl) : _cl(cl) {}
+    // With a replay, cl is its effective command line (Replay::Effective) and the frames come
+    // from the recording.
+    explicit HeadlessRunner(const CommandLine& cl, Replay* replay = nullptr) : _cl(cl), _replay(replay) {}
     int Run();
 
   private:
     const CommandLine& _cl;
+    Replay* _replay;
 };
 
 }  // namespace app
