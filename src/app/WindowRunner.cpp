@@ -156,7 +156,10 @@ int RunWindow(WindowOptions o) {
     Tracer tracer;
     if (cl.record) {
         content::Recording header;
-        if (!MakeRecordingHeader(cl, o.Session, header, error) || !recorder.Open(*cl.record, header, error)) {
+        const bool made = MakeRecordingHeader(cl, o.Session, header, error);
+        header.AdOverlay = adOverlay;
+        header.PlayerClosesAds = playerClosesAds;
+        if (!made || !recorder.Open(*cl.record, header, error)) {
             std::fprintf(stderr, "quorvale: %s\n", error.c_str());
             return 1;
         }

@@ -262,7 +262,7 @@ bool Recording::Parse(std::string_view text, std::string& error) {
             magic = true;
             continue;
         }
-        const bool bodyLine = word == "frame" || word == "frames" || (f.size() >= 2 && (word[0] == '.' || std::isdigit(static_cast<unsigned char>(word[0]))));
+        const bool bodyLine = word == "frame" || word == "frames" || (f.size() >= 2 && (word[0] == '.' || word[0] == '-' || word[0] == '+' || std::isdigit(static_cast<unsigned char>(word[0]))));
         if (bodyLine) {
             if (!body) {
                 for (int i = 0; i < 6; ++i)
