@@ -9,6 +9,8 @@
 #include "content/StateDump.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "telemetry/AnalyticsManager.h"
+#include "telemetry/FileAnalyticsService.h"
 
 namespace app {
 
@@ -63,6 +65,9 @@ CommandLine Replay::Effective(const CommandLine& cl) const {
 
 void Replay::Adjust(content::ShopSessionOptions& opt) const {
     opt.DataDir.clear();
+    // The events go the way they went when recording, into a file nobody keeps: a replay leaves
+    // the player's data directory alone.
+    AnalyticsManager::SetService(std::make_shared<FileAnalyticsService>("/dev/null"));
     opt.StartSave = _rec.Save;
     opt.ScreenWidth = _rec.ScreenWidth;
     opt.ScreenHeight = _rec.ScreenHeight;

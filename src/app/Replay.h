@@ -28,7 +28,8 @@ class Replay {
     // The command line of the recorded run, keeping what the replay asked for (the front end,
     // the dump, the trace, the stage file).
     CommandLine Effective(const CommandLine& cl) const;
-    // The session starts from the recorded save, in memory: a replay never touches a save on disk.
+    // The session starts from the recorded save, in memory, and the analytics events are dropped:
+    // a replay writes nothing into a data directory.
     void Adjust(content::ShopSessionOptions& opt) const;
 
     // Sends the pauses and queues the touches that go in before the next frame. False when the

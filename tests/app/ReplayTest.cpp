@@ -13,6 +13,7 @@
 
 #include "platform/TempDir.h"
 #include "support/RunProgram.h"
+#include "support/ScratchHome.h"
 #include "support/Xvfb.h"
 
 using testing_support::ReadFile;
@@ -201,4 +202,6 @@ TEST(ReplayTest, TheCommittedRecordingsEndAsTheirDumps) {
         EXPECT_EQ(v.status, 0) << entry.path() << "\n" << v.err;
     }
     EXPECT_GE(replays, 1);
+    EXPECT_FALSE(std::filesystem::exists(testing_support::ScratchDataHome() + "/quorvale"))
+        << "a replay writes nothing into the default data directory";
 }
