@@ -275,8 +275,9 @@ bool Recording::Parse(std::string_view text, std::string& error) {
                 const size_t want = word == "frame" ? 2 : 3;
                 if (f.size() != want)
                     return fail(word == "frame" ? "expected 'frame STEP'" : "expected 'frames COUNT STEP'");
-                if (word == "frames" && (!ParseInt(f[1], s.count) || s.count < 1))
-                    return fail("frame count '" + Quote(f[1]) + "' is not a whole number, 1 or more");
+                // A billion frames is half a year at 60 a second; the cap keeps the total countable.
+                if (word == "frames" && (!ParseInt(f[1], s.count) || s.count < 1 || s.count > kMaxFramesALine))
+                    return fail("frame count '" + Quote(f[1]) + "' is not a whole number from 1 to 1000000000");
                 if (!ParseFloat(f[want - 1], s.dt) || s.dt < 0 || s.dt > 1)
                     return fail("frame step '" + Quote(f[want - 1]) + "' is not a number of seconds from 0 to 1");
                 s.kind = RecordingStep::Kind::Frames;

@@ -51,6 +51,7 @@ struct RecordingStep {
 struct Recording {
     static constexpr int kFormat = 1;
     static constexpr size_t MaxFileBytes = size_t{256} << 20;
+    static constexpr int64_t kMaxFramesALine = 1000000000;
 
     std::string Version, StageHash, StageName, DataHash;
     uint64_t Seed = 1;
