@@ -33,7 +33,7 @@ struct WindowOptions {
 
 // The exit status: 0 on success, 1 when no window can be opened or a file cannot be written, 2
 // when a screenshot cannot be drawn at all (no display and no surfaceless GL), 4 when another
-// instance is running on the save.
+// instance is running on the save, 5 when a replay does not end as its --verify dump says.
 int RunWindow(WindowOptions options);
 
 }  // namespace app

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -12,12 +11,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/TempDir.h"
+#include "support/Files.h"
 #include "support/RunProgram.h"
 #include "support/ScratchHome.h"
 #include "support/Xvfb.h"
 
 using testing_support::ReadFile;
 using testing_support::RunGameWithStreams;
+using testing_support::WriteFile;
 
 namespace {
 
@@ -30,13 +31,12 @@ const char* kTouches =
 
 std::string Q(const std::string& path) { return "'" + path + "'"; }
 
-void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 }  // namespace
 
 TEST(ReplayTest, ARecordedRunReplaysToItsDumpAndRecordingOrTracingChangesNothing) {
     TempDir dir;
-    Write(dir.File("touches.txt"), kTouches);
+    WriteFile(dir.File("touches.txt"), kTouches);
     const std::string run = " --headless --online --seed 5 --seconds 20 --clock 2026-12-23T09:00:00 --pause-at 11 "
                             "--resume-at 12.5 --input " +
                             Q(dir.File("touches.txt"));
@@ -85,7 +85,7 @@ TEST(ReplayTest, ARecordedRunReplaysToItsDumpAndRecordingOrTracingChangesNothing
 
 TEST(ReplayTest, VerifyNamesTheFirstFieldThatAnEditChanges) {
     TempDir dir;
-    Write(dir.File("touches.txt"), kTouches);
+    WriteFile(dir.File("touches.txt"), kTouches);
     auto r = RunGameWithStreams("--headless --online --seed 5 --seconds 20 --data-dir " + Q(dir.File("d")) +
                                 " --input " + Q(dir.File("touches.txt")) + " --record " + Q(dir.File("run.rec")) +
                                 " --dump-state " + Q(dir.File("run.json")));
@@ -108,7 +108,7 @@ TEST(ReplayTest, VerifyNamesTheFirstFieldThatAnEditChanges) {
         ASSERT_NE(at, std::string::npos) << e.from << "\n" << rec.substr(0, 800);
         std::string edited = rec;
         edited.replace(at, std::string(e.from).size(), e.to);
-        Write(dir.File("edited.rec"), edited);
+        WriteFile(dir.File("edited.rec"), edited);
         auto v = RunGameWithStreams("--headless --replay " + Q(dir.File("edited.rec")) + " --verify " +
                                     Q(dir.File("run.json")));
         EXPECT_EQ(v.status, 5) << e.to << v.err;
@@ -129,7 +129,7 @@ TEST(ReplayTest, RefusesWhatItCannotReplayAndSaysWhy) {
         const size_t at = text.find(from);
         if (at != std::string::npos) text.replace(at, from.size(), to);
         const std::string path = dir.File("bad" + std::to_string(++edits) + ".rec");
-        Write(path, text);
+        WriteFile(path, text);
         return Q(path);
     };
     // Another stage: the built-in one with one price changed.
@@ -141,7 +141,7 @@ TEST(ReplayTest, RefusesWhatItCannotReplayAndSaysWhy) {
     }();
     ASSERT_FALSE(cost.empty());
     stage.replace(static_cast<size_t>(cost.position(1)), static_cast<size_t>(cost.length(1)), "1");
-    Write(dir.File("cheap.json"), stage);
+    WriteFile(dir.File("cheap.json"), stage);
 
     struct Case {
         std::string args;
@@ -177,7 +177,7 @@ TEST(ReplayTest, AWindowRecordingReplaysHeadlessToTheSameDump) {
     ASSERT_TRUE(display.Start(why)) << why;
     TempDir dir;
     // The window's frames follow the real clock, so no two runs match: only the replay can.
-    Write(dir.File("touches.txt"),
+    WriteFile(dir.File("touches.txt"),
           "3 start 270 600\n3.1 end 270 600\n4 start 270 600\n4.2 move 270 500\n9 move 350 500\n12 end 350 500\n");
     auto r = RunGameWithStreams("--online --seed 8 --seconds 14 --window-size 270x480 --data-dir " + Q(dir.File("d")) +
                                 " --input " + Q(dir.File("touches.txt")) + " --record " + Q(dir.File("w.rec")) +
