@@ -32,7 +32,13 @@ void Recorder::Attach(GameSession& session) {
     };
     session.OnOutsideInput = [this](float dt) { TakeTouches(dt); };
     platform::Input::SetQueueObserver([this](platform::TouchPhase phase, platform::Vector2 pos) {
-        if (_capturing) _captured.push_back({phase, pos});
+        // A move to where the last event (anyone's) left the finger changes nothing: the window
+        // sends one every frame while the button is held.
+        const bool idle = phase == platform::TouchPhase::Moved && _anyQueued && pos.x == _lastQueued.x &&
+                          pos.y == _lastQueued.y;
+        if (_capturing && !idle) _captured.push_back({phase, pos});
+        _lastQueued = pos;
+        _anyQueued = true;
         return true;
     });
 }

@@ -46,6 +46,8 @@ class Recorder {
     content::Recording _header;
     std::vector<Event> _captured;
     bool _capturing = true;
+    platform::Vector2 _lastQueued;
+    bool _anyQueued = false;
     bool _failed = false;
     int64_t _runCount = 0;
     float _runDt = 0;

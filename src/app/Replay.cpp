@@ -4,13 +4,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/DiscardAnalytics.h"
 #include "app/SessionSetup.h"
 #include "content/ShopSession.h"
 #include "content/StateDump.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "telemetry/AnalyticsManager.h"
-#include "telemetry/FileAnalyticsService.h"
 
 namespace app {
 
@@ -65,9 +65,8 @@ CommandLine Replay::Effective(const CommandLine& cl) const {
 
 void Replay::Adjust(content::ShopSessionOptions& opt) const {
     opt.DataDir.clear();
-    // The events go the way they went when recording, into a file nobody keeps: a replay leaves
-    // the player's data directory alone.
-    AnalyticsManager::SetService(std::make_shared<FileAnalyticsService>("/dev/null"));
+    // A replay leaves the player's data directory alone: no analytics file either.
+    AnalyticsManager::SetService(std::make_shared<DiscardAnalytics>());
     opt.StartSave = _rec.Save;
     opt.ScreenWidth = _rec.ScreenWidth;
     opt.ScreenHeight = _rec.ScreenHeight;

@@ -24,10 +24,11 @@ namespace {
 
 const std::filesystem::path kRoot = std::filesystem::path(QUORVALE_ASSETS_DIR).parent_path();
 
-// Starts the play at 3 s (the title is up by then), walks, lifts, and walks again.
+// Starts the play at 3 s (the title is up by then), walks (holding still at 9.5 s), lifts, and
+// walks again.
 const char* kTouches =
     "3 start 540 1200\n3.1 end 540 1200\n4 start 540 1200\n4.2 move 540 1000\n9 move 700 1000\n"
-    "14 end 700 1000\n15 start 540 1200\n15.5 move 400 1300\n19 end 400 1300\n";
+    "9.5 move 700 1000\n14 end 700 1000\n15 start 540 1200\n15.5 move 400 1300\n19 end 400 1300\n";
 
 std::string Q(const std::string& path) { return "'" + path + "'"; }
 
@@ -54,6 +55,7 @@ TEST(ReplayTest, ARecordedRunReplaysToItsDumpAndRecordingOrTracingChangesNothing
     const std::string rec = ReadFile(dir.File("run.rec"));
     EXPECT_NE(rec.find("\n3 start 540 1200\n"), std::string::npos) << rec.substr(0, 600);
     EXPECT_NE(rec.find(" pause\n"), std::string::npos);
+    EXPECT_EQ(rec.find(" move 700 1000\n"), rec.rfind(" move 700 1000\n")) << "a move that goes nowhere is left out";
 
     auto replayed = RunGameWithStreams("--headless --replay " + Q(dir.File("run.rec")) + " --verify " +
                                        Q(dir.File("recorded.json")) + " --dump-state " + Q(dir.File("replayed.json")));
@@ -200,6 +202,7 @@ TEST(ReplayTest, TheCommittedRecordingsEndAsTheirDumps) {
         dump.replace_extension(".json");
         auto v = RunGameWithStreams("--headless --replay " + Q(entry.path().string()) + " --verify " + Q(dump.string()));
         EXPECT_EQ(v.status, 0) << entry.path() << "\n" << v.err;
+        EXPECT_EQ(v.err.find("[error]"), std::string::npos) << "a replay runs as cleanly as its recording\n" << v.err;
     }
     EXPECT_GE(replays, 1);
     EXPECT_FALSE(std::filesystem::exists(testing_support::ScratchDataHome() + "/quorvale"))
