@@ -18,7 +18,7 @@ CMAKE_QUIET := -DCMAKE_RULE_MESSAGES=OFF -DCMAKE_VERBOSE_MAKEFILE=OFF
 BUILD_QUIET := -- --no-print-directory
 
 FUZZ_SECONDS ?= 30
-FUZZERS = NumberText CSVLoader TouchScript FacilityDocument StoredValues StageLayout
+FUZZERS = NumberText CSVLoader TouchScript FacilityDocument StoredValues StageLayout Recording
 
 .PHONY: run test bench fuzz deps format clean
 

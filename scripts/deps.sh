@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev ca-certificates
   libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libstb-dev fonts-dejavu-core
   libopenal-dev
-  xvfb xauth
+  xvfb xauth python3-matplotlib
 )
 # `scripts/deps.sh fuzz` adds what the fuzz build needs: clang and its libFuzzer runtime.
 if [ "${1:-}" = "fuzz" ]; then

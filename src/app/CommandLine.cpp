@@ -106,7 +106,13 @@ std::string CommandLine::Usage() {
            "  --notification-intent JSON  the app was opened from a local notification\n"
            "  --audio-out F  mix the headless run's sound into a WAV file (16-bit, 48 kHz, stereo)\n"
            "  --open-screen NAME  open a screen by its key once the title is up, one of\n" +
-           screens;
+           screens +
+           "  --stage FILE   play this stage layout (JSON) instead of the built-in one\n"
+           "  --record FILE  record the run (options, frames, touches) to replay it exactly\n"
+           "  --replay FILE  play a recording back (headless or in the window)\n"
+           "  --verify DUMP  with --replay: exit 5 naming the first field that differs from DUMP\n"
+           "  --trace FILE   write the state as a JSON line every --trace-every seconds\n"
+           "  --trace-every S  seconds of game time between trace lines (default 10)\n";
 }
 
 std::string CommandLine::Parse(const std::vector<std::string>& args) {
@@ -128,6 +134,12 @@ std::string CommandLine::ParseArgs(const std::vector<std::string>& args, std::op
             return true;
         };
         std::string v;
+        static const char* const kPlayOptions[] = {
+            "--frames",    "--seconds",  "--dt",          "--seed",     "--data-dir",      "--clock",
+            "--input",     "--screen",   "--autoplay",    "--window-size", "--pause-at", "--resume-at",
+            "--offline",   "--online",   "--notification-intent",        "--open-screen", "--screenshot"};
+        for (const char* p : kPlayOptions)
+            if (a == p) _playOptions.push_back(a);
         if (a == "--headless") {
             headless = true;
         } else if (a == "--help" || a == "-h") {
@@ -196,6 +208,26 @@ std::string CommandLine::ParseArgs(const std::vector<std::string>& args, std::op
         } else if (a == "--audio-out") {
             if (!value(v) || v.empty()) return "--audio-out needs a WAV file to write";
             audioOut = v;
+        } else if (a == "--stage") {
+            if (!value(v) || v.empty()) return "--stage needs a stage layout file (JSON)";
+            stageFile = v;
+        } else if (a == "--record") {
+            if (!value(v) || v.empty()) return "--record needs a file to write the recording to";
+            record = v;
+        } else if (a == "--replay") {
+            if (!value(v) || v.empty()) return "--replay needs a recording";
+            replay = v;
+        } else if (a == "--verify") {
+            if (!value(v) || v.empty()) return "--verify needs a state dump to compare with";
+            verify = v;
+        } else if (a == "--trace") {
+            if (!value(v) || v.empty()) return "--trace needs a file to write the trace to";
+            trace = v;
+        } else if (a == "--trace-every") {
+            double s = 0;
+            if (!value(v) || !ParseDouble(v, s) || s < 0.01) return "--trace-every needs a number of seconds, 0.01 or more";
+            traceEvery = s;
+            traceEveryGiven = true;
         } else if (a == "--dump-state") {
             if (!value(v) || v.empty()) return "--dump-state needs a file, or - for standard output";
             dumpState = v;
@@ -208,6 +240,11 @@ std::string CommandLine::ParseArgs(const std::vector<std::string>& args, std::op
     if (headless && screenshot) return "--screenshot needs the window program: a --headless run draws nothing";
     if (audioOut && !headless)
         return "--audio-out needs --headless: the window plays its sound on the audio device";
+    if (verify && !replay) return "--verify needs --replay: it checks where a replay ends";
+    if (traceEveryGiven && !trace) return "--trace-every needs --trace";
+    if (replay && record) return "--replay and --record exclude each other";
+    if (replay && !_playOptions.empty())
+        return "--replay plays the recording as it was made: leave out " + _playOptions.front();
     return {};
 }
 

@@ -40,6 +40,13 @@ struct CommandLine {
     std::optional<std::string> notificationIntent;  // JSON
     std::optional<std::string> openScreen;          // a screen key's name, opened once the title is up
     std::optional<std::string> audioOut;            // a WAV file the headless run's sound is mixed into
+    std::optional<std::string> stageFile;           // a stage layout instead of the built-in one
+    std::optional<std::string> record;              // the run is recorded into this file
+    std::optional<std::string> replay;              // a recording to play back
+    std::optional<std::string> verify;              // the dump a replay must end with
+    std::optional<std::string> trace;               // a JSON line of the state every traceEvery s
+    double traceEvery = 10;
+    bool traceEveryGiven = false;
 
     static constexpr int kMinWindowWidth = 90, kMinWindowHeight = 160;
 
@@ -50,6 +57,8 @@ struct CommandLine {
     static std::vector<std::string> OpenableScreens();
 
   private:
+    // Options that change what a run does: a replay takes them from its recording.
+    std::vector<std::string> _playOptions;
     static std::string ScreenList();
     std::string ParseArgs(const std::vector<std::string>& args, std::optional<std::string>& given);
 };

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "app/QuitSignals.h"
+#include "app/Recorder.h"
+#include "app/Replay.h"
+#include "app/Tracer.h"
+#include "content/AdOverlayView.h"
 #include "app/SessionSetup.h"
 #include "platform/AudioMixer.h"
 #include "platform/Clock.h"
@@ -37,14 +41,31 @@ int HeadlessRunner::Run() {
         platform::AudioBackend::Install(mixer.get());
     }
     std::vector<int16_t> mixed;
+    if (_replay) _replay->Adjust(opt);
+    content::Recording header;
+    if (_cl.record && !MakeRecordingHeader(_cl, opt, header, setupError)) {
+        std::fprintf(stderr, "quorvale: %s\n", setupError.c_str());
+        return 2;
+    }
+    Recorder recorder;
+    Tracer tracer;
+    if ((_cl.record && !recorder.Open(*_cl.record, header, setupError)) ||
+        (_cl.trace && !tracer.Open(*_cl.trace, _cl.traceEvery, setupError))) {
+        std::fprintf(stderr, "quorvale: %s\n", setupError.c_str());
+        return 1;
+    }
 
     std::string lockMessage;
-    if (!LockDataDir(_cl, lockMessage)) {
+    if (!_replay && !LockDataDir(_cl, lockMessage)) {
         std::fprintf(stderr, "quorvale: %s\n", lockMessage.c_str());
         return kExitAlreadyRunning;
     }
 
+    // A window recording had the ad overlay over the game, taking the touches on a full-screen ad.
+    const bool overlay = _replay && _replay->Recorded().AdOverlay;
+    const bool playerClosesAds = _replay && _replay->Recorded().PlayerClosesAds;
     GameSession session(std::move(opt));
+    if (_cl.record) recorder.Attach(session);
     if (_cl.openScreen) {
         UIList key;
         if (ParseUIList(*_cl.openScreen, key)) session.OpenScreenWhenReady(key);
@@ -54,6 +75,7 @@ int HeadlessRunner::Run() {
         std::fprintf(stderr, "quorvale: %s\n", error.c_str());
         return 1;
     }
+    if (overlay) content::AdOverlayView::Create(playerClosesAds);
 
     // Without a limit a headless run plays ten seconds of game time.
     const int64_t maxFrames = _cl.frames.value_or(-1);
@@ -62,23 +84,36 @@ int HeadlessRunner::Run() {
     int64_t frame = 0;
     PauseScript pauses(_cl);
     StoreNotice notice;
+    if (_cl.record) pauses.OnSend = [&](bool paused) { recorder.Pause(paused, dt); };
     while (!QuitRequested()) {
-        pauses.Step(session.Engine(), platform::Time::timeAsDouble());
-        if (maxFrames >= 0 && frame >= maxFrames) break;
-        if (maxSeconds >= 0 && platform::Time::timeAsDouble() + 1e-9 >= maxSeconds) break;
+        float step = dt;
+        if (_replay) {
+            if (!_replay->NextFrame(session.Engine(), step)) break;
+        } else {
+            pauses.Step(session.Engine(), platform::Time::timeAsDouble());
+            if (maxFrames >= 0 && frame >= maxFrames) break;
+            if (maxSeconds >= 0 && platform::Time::timeAsDouble() + 1e-9 >= maxSeconds) break;
+        }
         if (mixer) {
             // The sound of the frame to come, from what earlier frames started: an effect played at
             // time t (the frame's clock) starts at t in the file.
-            const size_t n = mixer->FramesFor(dt);
+            const size_t n = mixer->FramesFor(step);
             mixed.resize(n * platform::AudioMixer::kChannels);
             mixer->Mix(mixed.data(), n);
             wav.Write(mixed.data(), n);
         }
-        session.Tick(dt);
+        session.Tick(step);
         notice.Step();
         ++frame;
+        if (_cl.record) recorder.FrameDone(step);
+        tracer.Step(session);
     }
     session.Quit();
+    int status = 0;
+    if (!recorder.Close(error) || !tracer.Close(error)) {
+        std::fprintf(stderr, "quorvale: %s\n", error.c_str());
+        status = 1;
+    }
     std::string notSaved;
     const bool kept = ProgressKept(notSaved);
 
@@ -88,7 +123,6 @@ int HeadlessRunner::Run() {
         ++total;
         if (o["state"] == "open") ++open;
     }
-    int status = 0;
     if (_cl.dumpState && !WriteStateDump(dump, *_cl.dumpState)) status = 1;
     if (std::string why; wav.IsOpen() && !wav.Close(why)) {
         std::fprintf(stderr, "quorvale: the sound in %s is incomplete: %s\n", _cl.audioOut->c_str(), why.c_str());
@@ -103,6 +137,15 @@ int HeadlessRunner::Run() {
         static_cast<long long>(frame), platform::Time::timeAsDouble(),
         static_cast<unsigned long long>(_cl.seed), dump["coins"].get<double>(),
         static_cast<long long>(session.Served()), open, total, dump["state"].get<std::string>().c_str());
+    if (_replay && _cl.verify) {
+        std::string message;
+        if (Replay::Verify(dump, *_cl.verify, message)) {
+            std::fprintf(stderr, "quorvale: the replay ends as %s says\n", _cl.verify->c_str());
+        } else {
+            std::fprintf(stderr, "quorvale: %s\n", message.c_str());
+            if (status == 0) status = kExitReplayDiffers;
+        }
+    }
     if (!kept) {
         std::fprintf(stderr, "quorvale: progress was not saved: %s\n", notSaved.c_str());
         if (status == 0) status = kExitNotSaved;

@@ -1,5 +1,7 @@
 #include "app/SessionSetup.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -9,6 +11,7 @@
 #include "platform/DataDir.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/Resources.h"
 #include "session/GameController.h"
 
 #include "platform/Clock.h"
@@ -85,12 +88,61 @@ bool MakeSessionOptions(const CommandLine& cl, content::ShopSessionOptions& opt,
     if (cl.clock) {
         platform::DateTime start;
         if (ParseLocalIsoTime(*cl.clock, start)) opt.ClockStart = start.ToSeconds();
+    } else if (cl.record) {
+        // A replay must see the clock the recording saw: it starts at the wall clock and moves
+        // with the frames.
+        opt.ClockStart = platform::Clock::Now().ToSeconds();
+    }
+    if (cl.stageFile) {
+        std::string text, name;
+        if (!ReadStage(cl, text, name, error)) return false;
+        content::StageLayout layout;
+        if (!content::StageLayout::FromJson(text, name, layout, error)) return false;
+        opt.Layout = std::move(layout);
     }
     if (cl.inputFile) {
         platform::TouchScript script;
         if (!script.Load(*cl.inputFile, error, cl.screenWidth, cl.screenHeight)) return false;
         opt.Script = std::move(script);
     }
+    return true;
+}
+
+bool ReadStage(const CommandLine& cl, std::string& text, std::string& name, std::string& error) {
+    if (!cl.stageFile) {
+        name = content::ShopSessionOptions{}.StagePath;
+        if (platform::Resources::TryLoadJson(name, text)) return true;
+        error = name + ".json cannot be read";
+        return false;
+    }
+    name = *cl.stageFile;
+    struct stat st {};
+    if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (int64_t{16} << 20) ||
+        !platform::Resources::ReadFile(name, text)) {
+        error = "--stage " + name + ": cannot be read as a stage layout file";
+        return false;
+    }
+    return true;
+}
+
+bool MakeRecordingHeader(const CommandLine& cl, const content::ShopSessionOptions& opt, content::Recording& out,
+                         std::string& error) {
+    std::string stage;
+    if (!ReadStage(cl, stage, out.StageName, error) || !content::DataHash(out.DataHash, error)) return false;
+    out.Version = content::GameVersion();
+    out.StageHash = content::HashText(stage);
+    out.Seed = opt.Seed;
+    const platform::DateTime start = platform::DateTime::FromSeconds(opt.ClockStart.value_or(0));
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%04d-%02d-%02dT%02d:%02d:%02d", start.Year, start.Month, start.Day,
+                  start.Hour, start.Minute, start.Second);
+    out.Clock = clock;
+    out.ScreenWidth = opt.ScreenWidth;
+    out.ScreenHeight = opt.ScreenHeight;
+    out.Network = cl.online ? "online" : cl.offline ? "offline" : "system";
+    out.Autoplay = cl.autoplay;
+    out.OpenScreen = cl.openScreen;
+    out.NotificationIntent = cl.notificationIntent;
     return true;
 }
 
@@ -131,11 +183,13 @@ void PauseScript::Step(platform::Engine& engine, double gameTime) {
     if (_pauseAt && !_paused && gameTime + 1e-9 >= *_pauseAt) {
         _pauseAt.reset();
         _paused = true;
+        if (OnSend) OnSend(true);
         engine.SendApplicationPause(true);
     }
     if (_resumeAt && _paused && gameTime + 1e-9 >= *_resumeAt) {
         _resumeAt.reset();
         _paused = false;
+        if (OnSend) OnSend(false);
         engine.SendApplicationPause(false);
     }
 }

@@ -1,11 +1,13 @@
 #pragma once
 // What the headless runner and the window program share: the session options taken from the
 // command line, the switches that reach outside services, and the scripted pause and resume.
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
+#include "content/Recording.h"
 #include "content/ShopSession.h"
 
 namespace platform {
@@ -17,6 +19,7 @@ namespace app {
 // Exit statuses besides 0 (success), 1 (cannot run) and 2 (bad command line).
 constexpr int kExitNotSaved = 3;        // the run ended with progress that could not be saved
 constexpr int kExitAlreadyRunning = 4;  // another instance holds the data directory
+constexpr int kExitReplayDiffers = 5;   // --verify: the replay did not end with the dump
 
 // Takes the data directory for this process (see DataDir::Lock): --data-dir, else the default
 // one. False, with the message to show, when another instance is running on it; a directory that
@@ -46,6 +49,14 @@ class StoreNotice {
 // message (exit status 2) when a file named on the command line cannot be used.
 bool MakeSessionOptions(const CommandLine& cl, content::ShopSessionOptions& out, std::string& error);
 
+// The text of the stage the run plays (--stage, else the built-in one) and a name for it.
+bool ReadStage(const CommandLine& cl, std::string& text, std::string& name, std::string& error);
+
+// The header of a recording of this run: the game, the stage and data it plays, and the options
+// that change play. The save is added when the store is up (Recorder).
+bool MakeRecordingHeader(const CommandLine& cl, const content::ShopSessionOptions& opt, content::Recording& out,
+                         std::string& error);
+
 // --online, --offline and --notification-intent. False with a message (exit status 2) on a bad intent.
 bool ApplyServiceSwitches(const CommandLine& cl, std::string& error);
 
@@ -59,6 +70,8 @@ class PauseScript {
   public:
     explicit PauseScript(const CommandLine& cl) : _pauseAt(cl.pauseAt), _resumeAt(cl.resumeAt) {}
     void Step(platform::Engine& engine, double gameTime);
+    // Hears each pause and resume as it is sent (a recorder).
+    std::function<void(bool paused)> OnSend;
 
   private:
     std::optional<double> _pauseAt, _resumeAt;

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "app/QuitSignals.h"
+#include "app/Recorder.h"
+#include "app/Replay.h"
+#include "app/Tracer.h"
 #include "app/SessionSetup.h"
 #include "content/ShopView.h"
 #include "platform/Input.h"
@@ -141,7 +144,31 @@ int RunWindow(WindowOptions o) {
     o.Session.ScreenHeight = renderer.viewportHeight();
     // A person at the window closes full-screen ads; the bot, a script and a screenshot run
     // leave that to the ads themselves.
-    const bool playerClosesAds = !offscreen && !o.Session.Autoplay && !o.Session.Script;
+    bool playerClosesAds = !offscreen && !o.Session.Autoplay && !o.Session.Script;
+    bool adOverlay = true;
+    Replay* replay = o.ReplayRun;
+    const CommandLine& cl = o.Options;
+    if (replay) {
+        replay->Adjust(o.Session);
+        playerClosesAds = replay->Recorded().PlayerClosesAds;
+        adOverlay = replay->Recorded().AdOverlay;
+    }
+    Recorder recorder;
+    Tracer tracer;
+    if (cl.record) {
+        content::Recording header;
+        const bool made = MakeRecordingHeader(cl, o.Session, header, error);
+        header.AdOverlay = adOverlay;
+        header.PlayerClosesAds = playerClosesAds;
+        if (!made || !recorder.Open(*cl.record, header, error)) {
+            std::fprintf(stderr, "quorvale: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (cl.trace && !tracer.Open(*cl.trace, cl.traceEvery, error)) {
+        std::fprintf(stderr, "quorvale: %s\n", error.c_str());
+        return 1;
+    }
     // The game's cameras steer the renderer's view from the boot on.
     GameController::MainCameraRig = &renderer.camera();
     struct RigReset {
@@ -153,12 +180,13 @@ int RunWindow(WindowOptions o) {
     platform::OpenAlAudio audio(platform::MakeOpenAlDevice());
     if (!offscreen && audio.Open()) platform::AudioBackend::Install(&audio);
     GameSession session(std::move(o.Session));
+    if (cl.record) recorder.Attach(session);
     if (o.OpenScreen) session.OpenScreenWhenReady(*o.OpenScreen);
     if (!session.Start(error)) {
         std::fprintf(stderr, "quorvale: %s\n", error.c_str());
         return 1;
     }
-    content::ShopView view(session, renderer, playerClosesAds);
+    content::ShopView view(session, renderer, playerClosesAds, adOverlay);
     session.Engine().SetRenderer(&renderer);
 
     const int screenW = renderer.viewportWidth(), screenH = renderer.viewportHeight();
@@ -183,22 +211,30 @@ int RunWindow(WindowOptions o) {
         }
         renderer.SetFramebufferSize(fw, fh);
         if (window.IsOpen()) {
+            // A replay's touches are the recorded ones: the mouse is not listened to.
+            if (replay) platform::Input::SetQueueObserver([](platform::TouchPhase, platform::Vector2) { return false; });
             window.PollEvents(renderer.viewportX(), renderer.viewportY(), renderer.viewportWidth(),
                               renderer.viewportHeight(), screenW, screenH);
+            if (replay) platform::Input::SetQueueObserver(nullptr);
             // Losing focus or iconifying sends the app to the background, as a phone does.
-            if (bool active = true; window.TakeActiveChange(active))
+            if (bool active = true; window.TakeActiveChange(active) && !replay) {
+                if (cl.record) recorder.Pause(!active, 0);
                 session.Engine().SendApplicationPause(!active);
+            }
         }
         const double now = window.IsOpen() ? glfwGetTime() : 0.0;
         // Off-screen runs step game time exactly; in the window real time drives the game,
         // with long stalls (a dragged window) cut short.
-        const float dt = offscreen ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+        float dt = offscreen ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
         last = now;
+        if (replay && !replay->NextFrame(session.Engine(), dt)) break;
         session.Tick(dt);
         // A device that went away (unplugged) leaves the game on the silent back end.
         if (&platform::AudioBackend::Current() == &audio && !audio.Update()) platform::AudioBackend::Install(nullptr);
         notice.Step();
         ++frames;
+        if (cl.record) recorder.FrameDone(dt);
+        tracer.Step(session);
         if (!offscreen) window.SwapBuffers();
     }
 
@@ -214,8 +250,21 @@ int RunWindow(WindowOptions o) {
         }
     }
     session.Quit();
+    if (!recorder.Close(error) || !tracer.Close(error)) {
+        std::fprintf(stderr, "quorvale: %s\n", error.c_str());
+        status = 1;
+    }
     nlohmann::json dump = session.Dump();
     if (o.DumpState && !WriteStateDump(dump, *o.DumpState)) status = 1;
+    if (replay && cl.verify) {
+        std::string message;
+        if (Replay::Verify(dump, *cl.verify, message)) {
+            std::fprintf(stderr, "quorvale: the replay ends as %s says\n", cl.verify->c_str());
+        } else {
+            std::fprintf(stderr, "quorvale: %s\n", message.c_str());
+            if (status == 0) status = kExitReplayDiffers;
+        }
+    }
     session.Engine().SetRenderer(nullptr);
     const std::string counter = session.CoinCounterText();
     // With the dump on standard output, the summary keeps out of its way.

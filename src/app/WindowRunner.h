@@ -7,10 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "content/ShopSession.h"
 #include "screens/UIList.h"
 
 namespace app {
+
+class Replay;
 
 struct WindowOptions {
     content::ShopSessionOptions Session;  // ScreenWidth/ScreenHeight are taken from Width/Height
@@ -22,11 +25,15 @@ struct WindowOptions {
     std::optional<std::string> DumpState;  // "-" is standard output
     // Set when another instance holds the data directory: the window shows this and closes.
     std::string AlreadyRunning;
+    // --record, --trace, --verify and the rest of the run's options (for a recording's header).
+    CommandLine Options;
+    // Frames, touches and pauses come from here instead of the clock and the mouse.
+    Replay* ReplayRun = nullptr;
 };
 
 // The exit status: 0 on success, 1 when no window can be opened or a file cannot be written, 2
 // when a screenshot cannot be drawn at all (no display and no surfaceless GL), 4 when another
-// instance is running on the save.
+// instance is running on the save, 5 when a replay does not end as its --verify dump says.
 int RunWindow(WindowOptions options);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/QuitSignals.h"
+#include "app/Replay.h"
 #include "app/SessionSetup.h"
 #include "app/WindowRunner.h"
 
@@ -20,7 +21,16 @@ int main(int argc, char** argv) {
         std::fputs(app::CommandLine::Usage().c_str(), stdout);
         return 0;
     }
-    if (cl.headless) return app::HeadlessRunner(cl).Run();
+    app::Replay replay;
+    if (cl.replay) {
+        if (!replay.Load(cl, error)) {
+            std::fprintf(stderr, "quorvale: %s\n", error.c_str());
+            return 2;
+        }
+        cl = replay.Effective(cl);
+    }
+    app::Replay* replaying = cl.replay ? &replay : nullptr;
+    if (cl.headless) return app::HeadlessRunner(cl, replaying).Run();
 
     app::WindowOptions o;
     if (!app::MakeSessionOptions(cl, o.Session, error) || !app::ApplyServiceSwitches(cl, error)) {
@@ -33,7 +43,9 @@ int main(int argc, char** argv) {
     o.Screenshot = cl.screenshot;
     o.DumpState = cl.dumpState;
     if (UIList key; cl.openScreen && ParseUIList(*cl.openScreen, key)) o.OpenScreen = key;
-    if (!app::LockDataDir(cl, o.AlreadyRunning))
+    o.Options = cl;
+    o.ReplayRun = replaying;
+    if (!replaying && !app::LockDataDir(cl, o.AlreadyRunning))
         std::fprintf(stderr, "quorvale: %s\n", o.AlreadyRunning.c_str());
     return app::RunWindow(std::move(o));
 }

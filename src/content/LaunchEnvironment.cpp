@@ -46,6 +46,14 @@ void LaunchEnvironment::Begin(const LaunchOptions& o) {
 
     if (o.DataDir.empty()) {
         platform::Prefs::Install(nullptr);
+        if (o.StartSave) {
+            for (const auto& [key, value] : *o.StartSave) {
+                if (const auto* i = std::get_if<int32_t>(&value)) platform::Prefs::SetInt(key, *i);
+                if (const auto* f = std::get_if<float>(&value)) platform::Prefs::SetFloat(key, *f);
+                if (const auto* t = std::get_if<std::string>(&value)) platform::Prefs::SetString(key, *t);
+            }
+            platform::Prefs::Save();
+        }
     } else {
         platform::DataDir::SetOverride(o.DataDir);
         platform::SqlitePrefsBackend::InstallInDataDir();

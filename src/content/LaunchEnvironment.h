@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Clock.h"
+#include "platform/Prefs.h"
 
 namespace content {
 
@@ -19,6 +20,8 @@ struct LaunchOptions {
     // The device's local wall clock at start, in seconds (DateTime::ToSeconds); none: the system clock.
     std::optional<int64_t> ClockStart;
     int ScreenWidth = 1080, ScreenHeight = 1920;
+    // With no DataDir: the in-memory store starts holding these (a replay's recorded save).
+    std::optional<platform::PrefsMap> StartSave;
 };
 
 class LaunchEnvironment {

@@ -18,9 +18,9 @@ ShopView::ShopView(ShopSession& session, platform::GlesRenderer& renderer)
     renderer.AddPainter(this);
 }
 
-ShopView::ShopView(GameSession& session, platform::GlesRenderer& renderer, bool playerClosesAds)
+ShopView::ShopView(GameSession& session, platform::GlesRenderer& renderer, bool playerClosesAds, bool adOverlay)
     : _renderer(renderer), _game(&session), _look(session.Layout()) {
-    _ads = AdOverlayView::Create(playerClosesAds);
+    if (adOverlay) _ads = AdOverlayView::Create(playerClosesAds);
     renderer.background = ShopLook::kGround;
     renderer.AddPainter(this);
 }

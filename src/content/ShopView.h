@@ -29,7 +29,9 @@ class ShopView final : public platform::ScenePainter {
     ShopView(ShopSession& session, platform::GlesRenderer& renderer);
     // The whole game: the boot made the cameras; the view follows the stage and shows the ads.
     // playerClosesAds: full-screen ads wait for the close control (a person at the window).
-    ShopView(GameSession& session, platform::GlesRenderer& renderer, bool playerClosesAds);
+    // adOverlay false: no ads are drawn and nothing covers the game during one (the replay of a
+    // run that had no window).
+    ShopView(GameSession& session, platform::GlesRenderer& renderer, bool playerClosesAds, bool adOverlay = true);
     ~ShopView() override;
     ShopView(const ShopView&) = delete;
     ShopView& operator=(const ShopView&) = delete;

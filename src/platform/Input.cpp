@@ -20,9 +20,18 @@ InputState& S() {
     static InputState s;
     return s;
 }
+
+Input::QueueObserver& Observer() {
+    static Input::QueueObserver observer;
+    return observer;
+}
 }  // namespace
 
-void Input::QueuePointer(TouchPhase phase, Vector2 position) { S().queued.push_back({phase, position}); }
+void Input::QueuePointer(TouchPhase phase, Vector2 position) {
+    if (const QueueObserver& o = Observer(); o && !o(phase, position)) return;
+    S().queued.push_back({phase, position});
+}
+void Input::SetQueueObserver(QueueObserver observer) { Observer() = std::move(observer); }
 void Input::SetScreenSize(int width, int height) {
     S().width = width;
     S().height = height;

@@ -2,6 +2,7 @@
 // Touch and mouse input for one finger, read once per frame. The window, the browser or a
 // script queue events in the order they happened; the engine moves them into the frame at its
 // input step, one press or one lift a frame (the rest wait), so no tap is ever merged away.
+#include <functional>
 #include <vector>
 
 #include "platform/Math.h"
@@ -21,6 +22,11 @@ class Input {
   public:
     // Queue a pointer event for the next frame (screen pixels, origin bottom-left).
     static void QueuePointer(TouchPhase phase, Vector2 position);
+    // Sees every event as it is queued, before it is; an event it answers false to is dropped. A
+    // recorder keeps what the window or a script gave; a replay in the window drops the mouse.
+    // Outlives Reset; an empty function removes it.
+    using QueueObserver = std::function<bool(TouchPhase, Vector2)>;
+    static void SetQueueObserver(QueueObserver observer);
     static void SetScreenSize(int width, int height);
     static int screenWidth();
     static int screenHeight();

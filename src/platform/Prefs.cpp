@@ -166,6 +166,8 @@ void Prefs::Install(std::unique_ptr<PrefsBackend> backend) {
 
 PrefsBackend* Prefs::Backend() { return S().backend.get(); }
 
+PrefsMap Prefs::Snapshot() { return S().values; }
+
 void Prefs::Shutdown() {
     Save();
     State& s = S();

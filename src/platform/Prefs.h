@@ -80,6 +80,8 @@ class Prefs {
     // nullptr installs a fresh in-memory back end.
     static void Install(std::unique_ptr<PrefsBackend> backend);
     static PrefsBackend* Backend();
+    // Every value held now, saved or not (a recording keeps the save a run started from).
+    static PrefsMap Snapshot();
 
     // Saves, then drops the back end (closing its file).
     static void Shutdown();

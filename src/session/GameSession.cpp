@@ -57,6 +57,7 @@ bool GameSession::Start(std::string& error) {
     ForgetRun();
     _env.Begin(_opt);
     _started = true;
+    if (OnStoreReady) OnStoreReady();
     _engine.SetRenderer(&_renderer);
     GameBootOptions boot;
     boot.StagePath = _opt.StagePath;
@@ -102,6 +103,7 @@ void GameSession::FollowScene() {
 void GameSession::Tick(float dt) {
     FollowScene();
     if (_opt.Script) _opt.Script->Feed(platform::Time::unscaledTimeAsDouble() + dt);
+    if (OnOutsideInput) OnOutsideInput(dt);
     // The bot plays as a person does: from the moment the title shows, not through the cover.
     if (_bot && GameController::Inst() && GameController::Inst()->Current() != GameState::Start) _bot->Step();
     _engine.Tick(dt);

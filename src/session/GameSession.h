@@ -5,6 +5,7 @@
 // scripted touches or the bot; quitting saves as the app does. The headless runner, the window
 // program and the end-to-end tests drive the game through this.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,12 @@ class GameSession {
     // Opens this screen as soon as the screen registry is up (and again after a scene reload
     // until it has opened once).
     void OpenScreenWhenReady(UIList key) { _openScreen = key; }
+
+    // Called by Start once the store holds the save the run starts from, before anything reads it.
+    std::function<void()> OnStoreReady;
+    // Called in every frame once the touches from outside (the window, a script) are queued and
+    // before the bot plays, with the frame's time step: where a recorder takes them.
+    std::function<void(float dt)> OnOutsideInput;
 
     // The state dump (see content::StateDump) with "state", the game state's name ("" before the
     // game controller exists), and "screens", the names of the open screens in key order.

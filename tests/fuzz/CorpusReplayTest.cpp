@@ -41,7 +41,7 @@ TEST_P(CorpusReplayTest, EverySeedKeepsTheHarnessProperties) {
 
 INSTANTIATE_TEST_SUITE_P(Harnesses, CorpusReplayTest,
                          ::testing::Values("NumberText", "CSVLoader", "TouchScript", "FacilityDocument",
-                                           "StoredValues", "StageLayout"),
+                                           "StoredValues", "StageLayout", "Recording"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
