@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/SingleCoroutineManager.h"
 #include "persistence/AssetContainer.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -10,6 +11,7 @@
 #include "platform/Transform.h"
 #include "session/Game.h"
 #include "shop/CashRegister.h"
+#include "shop/ColliderInfo.h"
 #include "shop/CollisionDetail.h"
 #include "shop/CustomerStorage.h"
 #include "shop/Human.h"
@@ -112,6 +114,23 @@ bool Customer::IsAtBuyStand() const {
     return dtl && dtl->ID == ColliderID::DisplayStand && dtl->TreatedItemID == BuyItemID;
 }
 
+bool Customer::Taking() const {
+    const Human* human = rf.Human.get();
+    const Util::SingleCoroutineManager* queue = human ? human->ItemQueue() : nullptr;
+    return queue && (queue->IsProcessing() || queue->QueuedCount() > 0);
+}
+
+bool Customer::BackOnBuyStand() const {
+    const Human* human = rf.Human.get();
+    if (!human) return false;
+    for (const auto& ref : human->ColInfoList()) {
+        const ColliderInfo* info = ref.get();
+        const CollisionDetail* dtl = info ? info->Detail.get() : nullptr;
+        if (dtl && dtl->ID == ColliderID::DisplayStand && dtl->TreatedItemID == BuyItemID) return true;
+    }
+    return false;
+}
+
 platform::Co Customer::Buy() {
     if (!rf.Human) co_return;
     // Spawned while every stand already has its share of customers: wait for a place.
@@ -130,7 +149,20 @@ platform::Co Customer::Buy() {
         human->StopMove();
         human->CheckCarryAction();
     }
-    co_await platform::WaitUntil([this] { return _storage->Count() >= BuyItemCount; });
+    // Pushed off the stand's floor before it has all it wants (a crowd at the stand, a clerk
+    // passing), the take ends: walk back and take again once on the floor, or it waits forever
+    // and the queue behind it with it.
+    for (;;) {
+        co_await platform::WaitUntil([this] { return _storage->Count() >= BuyItemCount || !Taking(); });
+        if (_storage->Count() >= BuyItemCount) break;
+        WalkTo(_buyDestination);
+        co_await platform::NextFrame();
+        co_await platform::WaitUntil([this] { return BackOnBuyStand(); });
+        if (Human* human = rf.Human.get()) {
+            human->StopMove();
+            human->CheckCarryAction();
+        }
+    }
     co_await platform::Wait(ActionInterval());
 
     AddDestCount(-1);

@@ -72,6 +72,10 @@ class Customer : public ShopObject {
     void WalkTo(platform::Vector3 pos);
     float RemainingDistance() const;
     bool IsAtBuyStand() const;
+    // The take from the stand is running or waiting (it ends when the customer leaves the floor).
+    bool Taking() const;
+    // The stand's floor has been entered again since the last take began there.
+    bool BackOnBuyStand() const;
 
     std::shared_ptr<CustomerStorage> _storage;
     bool _hasBuyInfo = false;

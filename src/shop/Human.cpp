@@ -144,7 +144,10 @@ void Human::CheckCarryAction(ColliderInfo* info) {
     }
 
     const int count = Storage ? Storage->Count() : 0;
-    if (count > 0 && CarryItemID == dtl->TreatedItemID && dtl->Receiver) {
+    // A customer only ever takes: at a stand (which also receives) with some of its eggs in
+    // hand, a give would wait forever for a stand that never takes from customers.
+    const bool gives = Iam != ColliderID::Customer;
+    if (gives && count > 0 && CarryItemID == dtl->TreatedItemID && dtl->Receiver) {
         QueueAction(*_corMgr, std::make_shared<::PassAction>(this, info));
     } else if ((count == 0 || CarryItemID == dtl->TreatedItemID) && dtl->Supplier) {
         // Empty hands take anything; the kind is not forgotten when the hands empty again.

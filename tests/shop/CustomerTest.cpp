@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "platform/Random.h"
@@ -113,6 +114,37 @@ TEST_F(CustomerTest, BuysQueuesIsServedAndWalksOut) {
     EXPECT_EQ(reg->Storage().Value, 5 * want);
     EXPECT_EQ(reg->LineUpCount(), 0);
     EXPECT_EQ(Game::Inst()->DestCustomerCountDic[ItemID::EggGrean], 0);
+}
+
+// A crowd at the stand or a clerk passing shoves a customer off the stand's floor halfway
+// through its take. It walks back and takes the rest (taking, never giving back to the stand,
+// though it holds that stand's kind), instead of waiting for ever with the shop behind it.
+TEST_F(CustomerTest, PushedOffTheStandHalfwayItWalksBackAndTakesTheRest) {
+    CashRegister* reg = MakeRegister();
+    FakeStand& stand = OpenStand(ItemID::EggGrean, kGreenStand, 1);
+    reg->Activate();
+    Customer* cus = Spawn();
+    platform::Ref<Customer> ref(cus);
+    StepFrames(1);
+    cus->BuyItemCount = 3;
+    cus->Storage()->UpdateAmount(3);
+
+    StepSeconds(6);
+    ASSERT_EQ(cus->Storage()->Count(), 1) << "the one egg there was";
+    cus->transform()->SetPosition(kGreenStand + Vector3{3, 0, 0});
+    StepSeconds(0.5f);
+    Stock(stand, 4);
+    int most = 0;
+    for (int i = 0; i < 40 && most < 3; ++i) {
+        StepSeconds(0.1f);
+        most = std::max(most, cus->Storage()->Count());
+    }
+    EXPECT_EQ(most, 3);
+    EXPECT_EQ(stand.Storage.Count(), 2);
+
+    StepSeconds(25);
+    EXPECT_FALSE(ref) << "served and gone";
+    EXPECT_EQ(reg->Storage().Value, 5 * 3);
 }
 
 TEST_F(CustomerTest, WaitsAtTheEntranceUntilAStandHasRoom) {
