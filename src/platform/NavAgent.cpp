@@ -116,6 +116,13 @@ void NavAgent::Separate(float dt) {
         push += dir * ((minDist - dist) * share);
     }
     if (push.sqrMagnitude() == 0) return;
+    // Walking into an agent that does not give way (a clerk at work, a crowd at a stand), the
+    // push back cancels the step and the two stand there for ever: turn as much again to the
+    // walker's left, the same hand for everyone, so it steps round.
+    Vector3 walk = _velocity;
+    walk.y = 0;
+    if (walk.sqrMagnitude() > 1e-8f && Vector3::Dot(push, walk) < 0)
+        push += Vector3{-walk.z, 0, walk.x}.normalized() * push.magnitude();
     // Never faster than walking, and never into an obstacle.
     push = Vector3::ClampMagnitude(push, speed * dt);
     Vector3 moved = pos + push;

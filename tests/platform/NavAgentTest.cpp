@@ -71,6 +71,19 @@ TEST_F(NavAgentTest, TheHigherPriorityValueGivesWay) {
     EXPECT_GE(Vector3::Distance(winner->transform()->position(), loser->transform()->position()), 0.69f);
 }
 
+// A clerk standing at its work in a corridor does not give way; walking into it head on, an
+// agent would be pushed back exactly as far as it walks, for ever. It steps round instead.
+TEST_F(NavAgentTest, AnAgentThatDoesNotGiveWayIsWalkedRound) {
+    NavAgent* standing = MakeAgent({0, 0, -3}, 10);
+    standing->isStopped = true;
+    NavAgent* walker = MakeAgent({-3, 0, -3}, 50);
+    ASSERT_TRUE(walker->SetDestination({3, 0, -3}));
+    StepSeconds(5);
+    EXPECT_LT(walker->remainingDistance(), 0.1f);
+    EXPECT_NEAR(walker->transform()->position().x, 3.0f, 0.1f);
+    EXPECT_NEAR(standing->transform()->position().x, 0.0f, 1e-4);
+}
+
 // A line is walkable only when every cell it crosses is: one that grazes the corner of a
 // blocked cell between two samples is not.
 TEST(NavGridTest, ALineIsWalkableOnlyWhenEveryCellItCrossesIs) {
