@@ -154,12 +154,15 @@ void Engine::Destroy(Component* c, float delay) {
 
 void Engine::MarkDestroyed(Component* c) {
     c->_destroyed = true;
+    c->_live = false;
+    if (c->_gameObject) c->_gameObject->ForgetTypes();
     c->ReleaseHandle();
     c->StopAllCoroutines();
 }
 
 void Engine::MarkDestroyed(GameObject* obj) {
     obj->_destroyed = true;
+    obj->RefreshComponentsLive();
     obj->ReleaseHandle();
     obj->_transform.ReleaseHandle();
     for (auto& c : obj->_components) {
@@ -215,6 +218,8 @@ void Engine::TeardownObject(GameObject* obj) {
     for (size_t i = 0; i < obj->_components.size(); ++i) {
         Component* c = obj->_components[i].get();
         c->_destroyed = true;
+        c->_live = false;
+        obj->ForgetTypes();
         TeardownComponent(c);
     }
     if (Transform* p = obj->_transform.parent()) p->DetachChild(&obj->_transform);
@@ -241,6 +246,7 @@ void Engine::Teardown() {
             auto& list = owner->_components;
             list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& u) { return u.get() == c; }),
                        list.end());
+            owner->ForgetTypes();
         }
         std::vector<PendingObject> objs;
         objs.swap(_pendingObjects);
