@@ -224,7 +224,6 @@ void Engine::TeardownObject(GameObject* obj) {
     }
     if (Transform* p = obj->_transform.parent()) p->DetachChild(&obj->_transform);
     obj->_transform._parent = nullptr;
-    Transform::Touch();
     size_t idx = obj->_ownerIndex;
     if (idx < _objects.size() && _objects[idx].get() == obj) {
         std::unique_ptr<GameObject> dead = std::move(_objects[idx]);

@@ -26,6 +26,18 @@ std::vector<Entry>& Scratch() {
     static std::vector<Entry> v;
     return v;
 }
+std::vector<Entry>& Sorted() {
+    static std::vector<Entry> v;
+    return v;
+}
+struct SortKey {
+    float x;
+    uint32_t index;
+};
+std::vector<SortKey>& SortKeys() {
+    static std::vector<SortKey> v;
+    return v;
+}
 
 uint64_t PairKey(const Collider* a, const Collider* b) {
     uint64_t x = a->HandleIndex(), y = b->HandleIndex();
@@ -106,7 +118,7 @@ Vector3 PhysicsWorld::Slide(const SphereCollider& mover, Vector3 motion) {
             for (Collider* c : Colliders()) {
                 if (c == &mover || c->isTrigger || !c->isActiveAndEnabled()) continue;
                 if (c->attachedRigidbody() || c->transform()->IsChildOf(self)) continue;
-                const WorldShape solid = c->Shape();
+                const WorldShape& solid = c->Shape();
                 if (!solid.bounds.Intersects(reach)) continue;
                 pushed |= PushOut(solid, r, p);
             }
@@ -191,8 +203,18 @@ void PhysicsWorld::FindContacts() {
     auto& all = Scratch();
     // Sweep along x: after sorting by the left edge, a volume can only meet those that start
     // before it ends. Ties keep registration order, so the contact order is repeatable.
-    std::stable_sort(all.begin(), all.end(),
-                     [](const Entry& a, const Entry& b) { return a.s.bounds.min.x < b.s.bounds.min.x; });
+    // (Sorted by the left edge, then by the place in the snapshot: the order a stable sort
+    // gives, without the buffer it would allocate on every step.)
+    auto& keys = SortKeys();
+    keys.clear();
+    for (uint32_t i = 0; i < all.size(); ++i) keys.push_back({all[i].s.bounds.min.x, i});
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        return a.x < b.x || (a.x == b.x && a.index < b.index);
+    });
+    auto& sorted = Sorted();
+    sorted.clear();
+    for (const SortKey& k : keys) sorted.push_back(all[k.index]);
+    all.swap(sorted);
 
     _current.clear();
     _curKeys.clear();

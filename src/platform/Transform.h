@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a GameObject: local position, rotation and scale relative to the parent; world
 // values are computed through the parent chain.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -64,6 +65,9 @@ class Transform final : public Object {
 
     // World position, rotation (not yet normalised) and scale in one walk up the chain.
     void World(Vector3& p, Quaternion& r, Vector3& s) const;
+    // Changes whenever the world placement may have changed (this transform's or an ancestor's):
+    // what is computed from the placement can be kept while it stays the same.
+    uint64_t WorldVersion() const { return _version; }
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
@@ -80,11 +84,29 @@ class Transform final : public Object {
     friend class GameObject;
     friend class Engine;
     void DetachChild(Transform* child);
-    // Any change of any placement invalidates every cached world placement: one counter is
-    // cheaper than telling the children, and a frame's reads far outnumber its writes.
-    static void Touch() { ++s_epoch; }
-    static inline uint64_t s_epoch = 1;
-    mutable uint64_t _cacheEpoch = 0;
+    // A placement changed: this transform's world placement and its subtree's are out of date.
+    // Only what moved is marked, and a subtree already marked is not walked again (a marked
+    // transform's descendants are all marked: a transform is brought up to date only after its
+    // parent). A root's world placement is its local one, so a root is never marked itself.
+    void Touch() {
+        if (!_parent) {
+            NewVersion();
+            for (Transform* c : _children) c->MarkDirty();
+        } else {
+            MarkDirty();
+        }
+    }
+    void MarkDirty() {
+        if (_worldDirty) return;
+        _worldDirty = true;
+        NewVersion();
+        for (Transform* c : _children) c->MarkDirty();
+    }
+    // Versions are drawn from one counter, so a transform never meets a version it had before.
+    void NewVersion() { _version = ++s_versions; }
+    static inline uint64_t s_versions = 0;
+    uint64_t _version = ++s_versions;
+    mutable bool _worldDirty = false;  // kept false on a root
     mutable Vector3 _cachePos{}, _cacheScale{};
     mutable Quaternion _cacheRot{};
 
