@@ -139,7 +139,8 @@ std::unique_ptr<content::ShopSession> Warm(int factor, double warmSeconds) {
 
 void BM_ShopFrame(benchmark::State& state) {
     const int factor = static_cast<int>(state.range(0));
-    auto s = Warm(factor, 180);
+    // Long enough for the customers to reach their cap: one arrives every 5 s, 3 per stand.
+    auto s = Warm(factor, factor <= 1 ? 180 : 15.0 * 2 * factor + 120);
     if (!s) {
         state.SkipWithError("the layout did not start");
         return;
@@ -149,6 +150,7 @@ void BM_ShopFrame(benchmark::State& state) {
     allocs.Report(state);
     state.counters["customers"] = StageBase::Inst->CustomerCount();
     state.counters["stands"] = StageBase::Inst->DisplayStandCount();
+    state.counters["objects"] = static_cast<double>(s->Engine().ObjectCount());
     state.counters["game_s_per_wall_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
 }

@@ -6,6 +6,21 @@
 
 namespace platform {
 
+Transform::~Transform() { SetWatcher(nullptr); }
+
+std::vector<Transform*>& Transform::Moved() {
+    static std::vector<Transform*> moved;
+    return moved;
+}
+
+void Transform::SetWatcher(void* watcher) {
+    _watcher = watcher;
+    if (!watcher && _inMoved) {
+        std::erase(Moved(), this);
+        _inMoved = false;
+    }
+}
+
 Transform* Transform::root() {
     Transform* t = this;
     while (t->_parent) t = t->_parent;

@@ -68,6 +68,13 @@ class Transform final : public Object {
     // Changes whenever the world placement may have changed (this transform's or an ancestor's):
     // what is computed from the placement can be kept while it stays the same.
     uint64_t WorldVersion() const { return _version; }
+    // A watched transform goes onto the Moved() list when its world placement changes (once
+    // until the list is cleared): how the navigation agents' neighbour grid hears of every
+    // move, whoever makes it. The watcher is the one who asked (null: no longer watched).
+    void SetWatcher(void* watcher);
+    void* watcher() const { return _watcher; }
+    static std::vector<Transform*>& Moved();
+    ~Transform() override;
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
@@ -83,6 +90,7 @@ class Transform final : public Object {
   private:
     friend class GameObject;
     friend class Engine;
+    friend class NavAgent;
     void DetachChild(Transform* child);
     // A placement changed: this transform's world placement and its subtree's are out of date.
     // Only what moved is marked, and a subtree already marked is not walked again (a marked
@@ -103,10 +111,18 @@ class Transform final : public Object {
         for (Transform* c : _children) c->MarkDirty();
     }
     // Versions are drawn from one counter, so a transform never meets a version it had before.
-    void NewVersion() { _version = ++s_versions; }
+    void NewVersion() {
+        _version = ++s_versions;
+        if (_watcher && !_inMoved) {
+            _inMoved = true;
+            Moved().push_back(this);
+        }
+    }
     static inline uint64_t s_versions = 0;
     uint64_t _version = ++s_versions;
     mutable bool _worldDirty = false;  // kept false on a root
+    void* _watcher = nullptr;
+    bool _inMoved = false;
     mutable Vector3 _cachePos{}, _cacheScale{};
     mutable Quaternion _cacheRot{};
 
