@@ -101,7 +101,13 @@ bool Overlap(const WorldShape& a, const WorldShape& b) {
     return BoxBox(a, b);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject()->GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    if (_bodyVersion != GameObject::StructureVersion()) {
+        _body = gameObject()->GetComponentInParent<Rigidbody>();
+        _bodyVersion = GameObject::StructureVersion();
+    }
+    return _body;
+}
 
 void Collider::OnEnable() { PhysicsWorld::Register(this); }
 void Collider::OnDisable() { PhysicsWorld::Unregister(this); }

@@ -81,6 +81,7 @@ void GameObject::RefreshComponentsLive() {
 }
 
 void GameObject::OnParentChanged() {
+    ++s_structureVersion;
     Transform* p = _transform.parent();
     if (p) SetSceneRecursive(p->gameObject()->_scene);
     RefreshActive(p ? p->gameObject()->_activeInHierarchy : true);

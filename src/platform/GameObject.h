@@ -95,6 +95,9 @@ class GameObject final : public Object {
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    // Changes whenever any object's components or any parent changes: what is found by looking
+    // up the chain (a volume's body) can be kept while it stays the same.
+    static uint64_t StructureVersion() { return s_structureVersion; }
 
   private:
     friend class Engine;
@@ -137,7 +140,10 @@ class GameObject final : public Object {
         return _types.back();
     }
     // The component list or a component's destroyed mark changed.
-    void ForgetTypes() { _types.clear(); }
+    void ForgetTypes() {
+        _types.clear();
+        ++s_structureVersion;
+    }
     // Every component's cached activity, after the object's own flags changed.
     void RefreshComponentsLive();
 
@@ -150,6 +156,7 @@ class GameObject final : public Object {
     Transform _transform{this};
     std::vector<std::unique_ptr<Component>> _components;
     mutable std::vector<TypeEntry> _types;
+    static inline uint64_t s_structureVersion = 1;
     Scene* _scene = nullptr;
     size_t _ownerIndex = 0;  // position in the engine's object list
     bool _activeSelf = true;

@@ -26,16 +26,16 @@ std::vector<Entry>& Scratch() {
     static std::vector<Entry> v;
     return v;
 }
-std::vector<Entry>& Sorted() {
-    static std::vector<Entry> v;
-    return v;
-}
 struct SortKey {
     float x;
     uint32_t index;
 };
 std::vector<SortKey>& SortKeys() {
     static std::vector<SortKey> v;
+    return v;
+}
+std::vector<uint32_t>& BodyIndices() {
+    static std::vector<uint32_t> v;
     return v;
 }
 
@@ -202,34 +202,44 @@ void PhysicsWorld::MoveBodies(float dt) {
 void PhysicsWorld::FindContacts() {
     auto& all = Scratch();
     // Sweep along x: after sorting by the left edge, a volume can only meet those that start
-    // before it ends. Ties keep registration order, so the contact order is repeatable.
-    // (Sorted by the left edge, then by the place in the snapshot: the order a stable sort
-    // gives, without the buffer it would allocate on every step.)
+    // before it ends. Ties keep registration order, so the contact order is repeatable (keys of
+    // left edge and place in the snapshot: what a stable sort gives, without the buffer it
+    // would allocate on every step).
     auto& keys = SortKeys();
     keys.clear();
     for (uint32_t i = 0; i < all.size(); ++i) keys.push_back({all[i].s.bounds.min.x, i});
     std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
         return a.x < b.x || (a.x == b.x && a.index < b.index);
     });
-    auto& sorted = Sorted();
-    sorted.clear();
-    for (const SortKey& k : keys) sorted.push_back(all[k.index]);
-    all.swap(sorted);
+    // The entries stay where they are; the sweep goes through them by the sorted keys.
+    auto at = [&](size_t i) -> const Entry& { return all[keys[i].index]; };
 
     _current.clear();
     _curKeys.clear();
-    // Only pairs with a trigger and a body on at least one side report contacts.
+    // Only pairs with a body on at least one side can report a contact, and most volumes have
+    // none (floors, stands, walls): a volume without a body is only tested against the volumes
+    // with one, through the list of those. The pairs still come in the order of the full sweep.
+    auto& bodies = BodyIndices();
+    bodies.clear();
+    for (uint32_t i = 0; i < keys.size(); ++i)
+        if (at(i).rb) bodies.push_back(i);
+    auto test = [&](const Entry& a, const Entry& b) {
+        if (!a.c->isTrigger && !b.c->isTrigger) return;
+        if (a.rb && a.rb == b.rb) return;
+        if (!Overlap(a.s, b.s)) return;
+        uint64_t key = PairKey(a.c, b.c);
+        _current.push_back({a.c, b.c, key});
+        _curKeys.push_back(key);
+    };
+    size_t nextBody = 0;  // the first body after i
     for (size_t i = 0; i < all.size(); ++i) {
-        const Entry& a = all[i];
-        for (size_t j = i + 1; j < all.size() && all[j].s.bounds.min.x <= a.s.bounds.max.x; ++j) {
-            const Entry& b = all[j];
-            if (!a.rb && !b.rb) continue;
-            if (!a.c->isTrigger && !b.c->isTrigger) continue;
-            if (a.rb && a.rb == b.rb) continue;
-            if (!Overlap(a.s, b.s)) continue;
-            uint64_t key = PairKey(a.c, b.c);
-            _current.push_back({a.c, b.c, key});
-            _curKeys.push_back(key);
+        const Entry& a = at(i);
+        const float right = a.s.bounds.max.x;
+        while (nextBody < bodies.size() && bodies[nextBody] <= i) ++nextBody;
+        if (a.rb) {
+            for (size_t j = i + 1; j < keys.size() && keys[j].x <= right; ++j) test(a, at(j));
+        } else {
+            for (size_t k = nextBody; k < bodies.size() && keys[bodies[k]].x <= right; ++k) test(a, at(bodies[k]));
         }
     }
     std::sort(_curKeys.begin(), _curKeys.end());
