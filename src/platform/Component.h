@@ -32,9 +32,12 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The frame hooks a component does not override tell the engine so the first time they run,
+    // and are not called again: most components use one hook or none. (An override never calls
+    // these base versions.)
+    virtual void Update() { _noUpdate = true; }
+    virtual void FixedUpdate() { _noFixedUpdate = true; }
+    virtual void LateUpdate() { _noLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider* other) {}
@@ -57,7 +60,8 @@ class Component : public Object {
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable delivered without a matching OnDisable
     bool _destroyed = false;
-    bool _live = false;  // enabled, not destroyed, object alive and active in the hierarchy
+    bool _live = false;
+    bool _noUpdate = false, _noFixedUpdate = false, _noLateUpdate = false;  // enabled, not destroyed, object alive and active in the hierarchy
     size_t _engineIndex = 0;  // position in the engine's update list
 };
 

@@ -62,7 +62,7 @@ void Engine::Tick(float realDt) {
     n = _components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
-        if (c && c->_started && c->isActiveAndEnabled()) c->Update();
+        if (c && !c->_noUpdate && c->_started && c->isActiveAndEnabled()) c->Update();
     }
 
     // 5. Timed sequences.
@@ -72,7 +72,7 @@ void Engine::Tick(float realDt) {
     n = _components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
-        if (c && c->_started && c->isActiveAndEnabled()) c->LateUpdate();
+        if (c && !c->_noLateUpdate && c->_started && c->isActiveAndEnabled()) c->LateUpdate();
     }
 
     // 7. Teardown of what was destroyed this frame (and delayed destroys that fell due).
@@ -99,7 +99,7 @@ void Engine::RunFixedSteps() {
         size_t n = _components.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = _components[i];
-            if (c && c->_started && c->isActiveAndEnabled()) c->FixedUpdate();
+            if (c && !c->_noFixedUpdate && c->_started && c->isActiveAndEnabled()) c->FixedUpdate();
         }
         if (_physics) _physics->Step(static_cast<float>(step));
         _time.inFixedStep = false;
