@@ -1,5 +1,6 @@
-// The cost of writing the main save record: one StaticSave of User::Data (every field staged,
-// one durable flush) on the SQLite store. Reports the median and the 99th percentile per save.
+// The cost of writing to the SQLite store: one StaticSave of User::Data (every field staged, one
+// flush), and the shop's per-frame write of the facility document with the coin texts. Reports
+// the median and the 99th percentile per flush.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -9,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "persistence/JsonSaveData.h"
 #include "persistence/UserData.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/SqlitePrefsBackend.h"
+#include "shop/FacilityStore.h"
 
 namespace {
 
@@ -94,6 +97,32 @@ void BM_StaticSave_UserData_CoinsChanged(benchmark::State& state) {
     SaveLoop(state, [](int i) { User::Data::CoinStr = std::to_string(i); });
 }
 BENCHMARK(BM_StaticSave_UserData_CoinsChanged)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// The shop's own write, once per frame with a change: the facility document and the coin texts
+// in one flush, as a sale or a collected cash stack makes it (document of the shipped stage's
+// size, one record and the coins changed each time).
+void BM_Flush_CoinsAndFacilityDocument(benchmark::State& state) {
+    TempStore store;
+    JsonSaveData::Data = JsonSaveData{};
+    Const::ResetReleaseData();
+    Const::LoadReleaseData();
+    for (int id = 0; id < 12; ++id) Const::UpdateReleaseData(FacilityID::EggGreanStand, id, 20, 3);
+    Const::CheckSaveReleaseData();
+    std::vector<double> us;
+    int i = 0;
+    for (auto _ : state) {
+        ++i;
+        Const::UpdateReleaseData(FacilityID::CashRegister, 0, 0, i % 200);
+        User::Data::CoinStr = std::to_string(1000 + i);
+        const auto t0 = std::chrono::steady_clock::now();
+        Const::CheckSaveReleaseData();
+        const auto t1 = std::chrono::steady_clock::now();
+        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    Report(state, us);
+    Const::ResetReleaseData();
+}
+BENCHMARK(BM_Flush_CoinsAndFacilityDocument)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
 

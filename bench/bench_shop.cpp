@@ -1,18 +1,83 @@
 // The whole shop, headless: game seconds per wall second with every unlockable open, the clerks
-// working and the customers at their cap; how the frame cost grows on a layout with ten times
-// the stands, clerks and customers; and the peak memory of an hour of play.
+// working and the customers at their cap; how the frame cost grows on a layout with ten and
+// thirty times the stands, clerks and customers; the whole game around the same shop; heap
+// allocations per frame; and the peak memory of an hour of play.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "content/ShopSession.h"
 #include "content/StageLayout.h"
 #include "platform/Log.h"
+#include "session/GameSession.h"
 #include "shop/StageBase.h"
 
+// Heap allocations are counted by replacing the global operator new for the whole binary.
 namespace {
+std::atomic<uint64_t> g_allocations{0};
+void* CountedAlloc(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    std::size_t a = static_cast<std::size_t>(align);
+    std::size_t rounded = (size + a - 1) / a * a;
+    if (void* p = std::aligned_alloc(a, rounded ? rounded : a)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedAlloc(size); }
+void* operator new[](std::size_t size) { return CountedAlloc(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new(std::size_t size, std::align_val_t a) { return CountedAlignedAlloc(size, a); }
+void* operator new[](std::size_t size, std::align_val_t a) { return CountedAlignedAlloc(size, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+// Allocations per frame over the timed frames, and the share of frames that allocated at all (a
+// customer arriving or an item made is a new object; a steady frame should allocate nothing).
+struct AllocCount {
+    uint64_t total = 0, framesWith = 0, frames = 0;
+    template <typename F>
+    void Frame(F&& tick) {
+        const uint64_t before = g_allocations.load(std::memory_order_relaxed);
+        tick();
+        const uint64_t n = g_allocations.load(std::memory_order_relaxed) - before;
+        total += n;
+        framesWith += n != 0;
+        ++frames;
+    }
+    void Report(benchmark::State& state) const {
+        if (!frames) return;
+        state.counters["allocs_per_frame"] = static_cast<double>(total) / static_cast<double>(frames);
+        state.counters["frames_allocating_pct"] = 100.0 * static_cast<double>(framesWith) / static_cast<double>(frames);
+    }
+};
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -74,18 +139,45 @@ std::unique_ptr<content::ShopSession> Warm(int factor, double warmSeconds) {
 
 void BM_ShopFrame(benchmark::State& state) {
     const int factor = static_cast<int>(state.range(0));
-    auto s = Warm(factor, 180);
+    // Long enough for the customers to reach their cap: one arrives every 5 s, 3 per stand.
+    auto s = Warm(factor, factor <= 1 ? 180 : 15.0 * 2 * factor + 120);
     if (!s) {
         state.SkipWithError("the layout did not start");
         return;
     }
-    for (auto _ : state) s->Tick(kFrame);
+    AllocCount allocs;
+    for (auto _ : state) allocs.Frame([&] { s->Tick(kFrame); });
+    allocs.Report(state);
     state.counters["customers"] = StageBase::Inst->CustomerCount();
     state.counters["stands"] = StageBase::Inst->DisplayStandCount();
+    state.counters["objects"] = static_cast<double>(s->Engine().ObjectCount());
     state.counters["game_s_per_wall_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ShopFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShopFrame)->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+// The whole game as `quorvale --headless` runs it: the boot, the common services, the screens,
+// analytics and ads around the same all-open shop, after a minute of play.
+void BM_GameFrame(benchmark::State& state) {
+    platform::Debug::SetEchoLevel(platform::LogLevel::Error);
+    content::ShopSessionOptions opt;
+    opt.Layout = OpenLayout(1);
+    opt.Autoplay = true;
+    opt.ClockStart = 1'800'000'000;
+    GameSession session(std::move(opt));
+    std::string error;
+    if (!session.Start(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (int i = 0; i < 60 * 60; ++i) session.Tick(kFrame);
+    AllocCount allocs;
+    for (auto _ : state) allocs.Frame([&] { session.Tick(kFrame); });
+    allocs.Report(state);
+    state.counters["game_s_per_wall_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 
 long PeakKb() {
     rusage ru{};

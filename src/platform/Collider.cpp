@@ -101,14 +101,31 @@ bool Overlap(const WorldShape& a, const WorldShape& b) {
     return BoxBox(a, b);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject()->GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    if (_bodyVersion != GameObject::StructureVersion()) {
+        _body = gameObject()->GetComponentInParent<Rigidbody>();
+        _bodyVersion = GameObject::StructureVersion();
+    }
+    return _body;
+}
 
 void Collider::OnEnable() { PhysicsWorld::Register(this); }
 void Collider::OnDisable() { PhysicsWorld::Unregister(this); }
 
 Vector3 Collider::WorldCenter() const { return transform()->TransformPoint(center); }
 
-WorldShape BoxCollider::Shape() const {
+const WorldShape& Collider::Shape() const {
+    const uint64_t version = transform()->WorldVersion();
+    if (version != _shapeVersion || !(center == _shapeCenter) || !SizeIs(_shapeSize)) {
+        _shape = ComputeShape();
+        _shapeVersion = version;
+        _shapeCenter = center;
+        _shapeSize = Size();
+    }
+    return _shape;
+}
+
+WorldShape BoxCollider::ComputeShape() const {
     Vector3 pos, scale;
     Quaternion r;
     transform()->World(pos, r, scale);
@@ -123,6 +140,6 @@ float SphereCollider::WorldRadius() const {
     return radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 
-WorldShape SphereCollider::Shape() const { return WorldShape::Sphere(WorldCenter(), WorldRadius()); }
+WorldShape SphereCollider::ComputeShape() const { return WorldShape::Sphere(WorldCenter(), WorldRadius()); }
 
 }  // namespace platform

@@ -52,7 +52,9 @@ class Collider : public Component {
 
     // The body this volume moves with: on the object itself or on an ancestor.
     Rigidbody* attachedRigidbody() const;
-    virtual WorldShape Shape() const = 0;
+    // The volume as it stands now. Kept from the last call while neither the placement nor the
+    // volume's own sizes changed: most volumes of a shop stand still.
+    const WorldShape& Shape() const;
     Bounds WorldBounds() const { return Shape().bounds; }
     // Whether this volume and another overlap.
     bool Overlaps(const Collider& other) const { return Overlap(Shape(), other.Shape()); }
@@ -62,20 +64,39 @@ class Collider : public Component {
 
   protected:
     Vector3 WorldCenter() const;
+    virtual WorldShape ComputeShape() const = 0;
+    // The volume's own sizes, as they were when the kept shape was computed.
+    virtual bool SizeIs(const Vector3& kept) const = 0;
+    virtual Vector3 Size() const = 0;
+
+  private:
+    mutable Rigidbody* _body = nullptr;
+    mutable uint64_t _bodyVersion = 0;  // GameObject::StructureVersion() it was found at
+    mutable WorldShape _shape{};
+    mutable uint64_t _shapeVersion = 0;  // the transform's world version it was computed at
+    mutable Vector3 _shapeCenter{}, _shapeSize{};
 };
 
 class BoxCollider final : public Collider {
   public:
     Vector3 size{1, 1, 1};
-    WorldShape Shape() const override;
+
+  protected:
+    WorldShape ComputeShape() const override;
+    bool SizeIs(const Vector3& kept) const override { return kept == size; }
+    Vector3 Size() const override { return size; }
 };
 
 class SphereCollider final : public Collider {
   public:
     float radius = 0.5f;
-    WorldShape Shape() const override;
     float WorldRadius() const;
     Vector3 WorldCentre() const { return WorldCenter(); }
+
+  protected:
+    WorldShape ComputeShape() const override;
+    bool SizeIs(const Vector3& kept) const override { return kept.x == radius; }
+    Vector3 Size() const override { return {radius, 0, 0}; }
 };
 
 }  // namespace platform

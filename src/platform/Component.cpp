@@ -11,14 +11,15 @@ Component::~Component() {
 
 Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
 
-bool Component::isActiveAndEnabled() const {
-    return _enabled && !_destroyed && _gameObject && !_gameObject->IsDestroyed() &&
-           _gameObject->activeInHierarchy();
+void Component::RefreshLive() {
+    _live = _enabled && !_destroyed && _gameObject && !_gameObject->IsDestroyed() &&
+            _gameObject->activeInHierarchy();
 }
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    RefreshLive();
     if (!_gameObject || _destroyed || !_awoken || !_gameObject->activeInHierarchy()) return;
     if (enabled && !_enabledCalled) {
         _enabledCalled = true;

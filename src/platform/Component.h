@@ -22,8 +22,8 @@ class Component : public Object {
 
     bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
-    // Enabled, and the object active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    // Enabled, and the object active in the hierarchy (kept up to date as those change).
+    bool isActiveAndEnabled() const { return _live; }
 
     Coroutine StartCoroutine(Co co);
     void StopCoroutine(Coroutine run);
@@ -32,9 +32,12 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The frame hooks a component does not override tell the engine so the first time they run,
+    // and are not called again: most components use one hook or none. (An override never calls
+    // these base versions.)
+    virtual void Update() { _noUpdate = true; }
+    virtual void FixedUpdate() { _noFixedUpdate = true; }
+    virtual void LateUpdate() { _noLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider* other) {}
@@ -47,6 +50,9 @@ class Component : public Object {
     friend class Engine;
     friend class Scheduler;
 
+    // Recomputes _live from the component's and its object's flags.
+    void RefreshLive();
+
     GameObject* _gameObject = nullptr;
     uint32_t _firstRun = UINT32_MAX;  // head of this host's list of runs
     bool _enabled = true;
@@ -54,6 +60,8 @@ class Component : public Object {
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable delivered without a matching OnDisable
     bool _destroyed = false;
+    bool _live = false;
+    bool _noUpdate = false, _noFixedUpdate = false, _noLateUpdate = false;  // enabled, not destroyed, object alive and active in the hierarchy
     size_t _engineIndex = 0;  // position in the engine's update list
 };
 

@@ -62,7 +62,7 @@ void Engine::Tick(float realDt) {
     n = _components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
-        if (c && c->_started && c->isActiveAndEnabled()) c->Update();
+        if (c && !c->_noUpdate && c->_started && c->isActiveAndEnabled()) c->Update();
     }
 
     // 5. Timed sequences.
@@ -72,7 +72,7 @@ void Engine::Tick(float realDt) {
     n = _components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
-        if (c && c->_started && c->isActiveAndEnabled()) c->LateUpdate();
+        if (c && !c->_noLateUpdate && c->_started && c->isActiveAndEnabled()) c->LateUpdate();
     }
 
     // 7. Teardown of what was destroyed this frame (and delayed destroys that fell due).
@@ -99,7 +99,7 @@ void Engine::RunFixedSteps() {
         size_t n = _components.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = _components[i];
-            if (c && c->_started && c->isActiveAndEnabled()) c->FixedUpdate();
+            if (c && !c->_noFixedUpdate && c->_started && c->isActiveAndEnabled()) c->FixedUpdate();
         }
         if (_physics) _physics->Step(static_cast<float>(step));
         _time.inFixedStep = false;
@@ -154,12 +154,15 @@ void Engine::Destroy(Component* c, float delay) {
 
 void Engine::MarkDestroyed(Component* c) {
     c->_destroyed = true;
+    c->_live = false;
+    if (c->_gameObject) c->_gameObject->ForgetTypes();
     c->ReleaseHandle();
     c->StopAllCoroutines();
 }
 
 void Engine::MarkDestroyed(GameObject* obj) {
     obj->_destroyed = true;
+    obj->RefreshComponentsLive();
     obj->ReleaseHandle();
     obj->_transform.ReleaseHandle();
     for (auto& c : obj->_components) {
@@ -215,11 +218,12 @@ void Engine::TeardownObject(GameObject* obj) {
     for (size_t i = 0; i < obj->_components.size(); ++i) {
         Component* c = obj->_components[i].get();
         c->_destroyed = true;
+        c->_live = false;
+        obj->ForgetTypes();
         TeardownComponent(c);
     }
     if (Transform* p = obj->_transform.parent()) p->DetachChild(&obj->_transform);
     obj->_transform._parent = nullptr;
-    Transform::Touch();
     size_t idx = obj->_ownerIndex;
     if (idx < _objects.size() && _objects[idx].get() == obj) {
         std::unique_ptr<GameObject> dead = std::move(_objects[idx]);
@@ -241,6 +245,7 @@ void Engine::Teardown() {
             auto& list = owner->_components;
             list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& u) { return u.get() == c; }),
                        list.end());
+            owner->ForgetTypes();
         }
         std::vector<PendingObject> objs;
         objs.swap(_pendingObjects);

@@ -24,7 +24,9 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 void GameObject::Attach(std::unique_ptr<Component> owned) {
     Component* c = owned.get();
     c->_gameObject = this;
+    c->RefreshLive();
     _components.push_back(std::move(owned));
+    ForgetTypes();
     if (Engine* e = Engine::Current()) e->RegisterComponent(c);
     if (_destroyed) return;
     if (_activeInHierarchy) {
@@ -48,6 +50,7 @@ void GameObject::RefreshActive(bool parentActive) {
     bool now = _activeSelf && parentActive && !_destroyed;
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
+    RefreshComponentsLive();
     // Index loops: hooks may add components or children.
     for (size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();
@@ -73,7 +76,12 @@ void GameObject::RefreshActive(bool parentActive) {
         _transform.GetChild(i)->gameObject()->RefreshActive(_activeInHierarchy);
 }
 
+void GameObject::RefreshComponentsLive() {
+    for (const auto& c : _components) c->RefreshLive();
+}
+
 void GameObject::OnParentChanged() {
+    ++s_structureVersion;
     Transform* p = _transform.parent();
     if (p) SetSceneRecursive(p->gameObject()->_scene);
     RefreshActive(p ? p->gameObject()->_activeInHierarchy : true);

@@ -1,7 +1,10 @@
 #pragma once
 // A named object in a scene: an active flag, one Transform and its components.
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -39,12 +42,31 @@ class GameObject final : public Object {
         return c;
     }
 
+    // Lookups by type go through a small table per object, filled on the first lookup of each
+    // type and emptied whenever the component list changes: the run-time type search runs once
+    // per object and type, not in every frame that asks.
     template <typename T>
     T* GetComponent() const {
-        for (const auto& c : _components)
-            if (!c->_destroyed)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        if (_components.size() > kMaxTableComponents) return static_cast<T*>(SearchFirst<T>(_components));
+        const TypeEntry& e = Lookup<T>();
+        return static_cast<T*>(e.first);
+    }
+    // Every live component of type T on this object, in order.
+    template <typename T>
+    void GetComponents(std::vector<T*>& out) const {
+        if (_components.size() > kMaxTableComponents) {
+            for (const auto& c : _components)
+                if (!c->_destroyed)
+                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            return;
+        }
+        for (uint64_t m = Lookup<T>().mask; m; m &= m - 1) {
+            Component* c = _components[static_cast<size_t>(std::countr_zero(m))].get();
+            if constexpr (std::is_base_of_v<Component, T>)
+                out.push_back(static_cast<T*>(c));
+            else
+                out.push_back(dynamic_cast<T*>(c));
+        }
     }
     template <typename T>
     bool TryGetComponent(T*& out) const {
@@ -62,9 +84,7 @@ class GameObject final : public Object {
     template <typename T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !_activeInHierarchy) return;
-        for (const auto& c : _components)
-            if (!c->_destroyed)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        GetComponents<T>(out);
         for (Transform* child : _transform.children())
             child->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
     }
@@ -75,11 +95,58 @@ class GameObject final : public Object {
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    // Changes whenever any object's components or any parent changes: what is found by looking
+    // up the chain (a volume's body) can be kept while it stays the same.
+    static uint64_t StructureVersion() { return s_structureVersion; }
 
   private:
     friend class Engine;
     friend class Transform;
     friend class Scene;
+    friend class Component;
+
+    // One type's answer: the first match (already cast to the type) and which components match.
+    struct TypeEntry {
+        const void* key;
+        void* first;
+        uint64_t mask;
+    };
+    static constexpr size_t kMaxTableComponents = 64;
+    template <typename T>
+    static inline char s_typeKey = 0;  // its address names the type; writable, so never merged
+
+    template <typename T>
+    static void* SearchFirst(const std::vector<std::unique_ptr<Component>>& list) {
+        for (const auto& c : list)
+            if (!c->_destroyed)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <typename T>
+    const TypeEntry& Lookup() const {
+        const void* key = &s_typeKey<T>;
+        for (const TypeEntry& e : _types)
+            if (e.key == key) return e;
+        TypeEntry e{key, nullptr, 0};
+        for (size_t i = 0; i < _components.size(); ++i) {
+            Component* c = _components[i].get();
+            if (c->_destroyed) continue;
+            if (auto* t = dynamic_cast<T*>(c)) {
+                if (!e.first) e.first = t;
+                e.mask |= uint64_t{1} << i;
+            }
+        }
+        _types.push_back(e);
+        return _types.back();
+    }
+    // The component list or a component's destroyed mark changed.
+    void ForgetTypes() {
+        _types.clear();
+        ++s_structureVersion;
+    }
+    // Every component's cached activity, after the object's own flags changed.
+    void RefreshComponentsLive();
+
     explicit GameObject(std::string n);
     void Attach(std::unique_ptr<Component> c);
     void OnParentChanged();
@@ -88,6 +155,8 @@ class GameObject final : public Object {
 
     Transform _transform{this};
     std::vector<std::unique_ptr<Component>> _components;
+    mutable std::vector<TypeEntry> _types;
+    static inline uint64_t s_structureVersion = 1;
     Scene* _scene = nullptr;
     size_t _ownerIndex = 0;  // position in the engine's object list
     bool _activeSelf = true;

@@ -1,9 +1,12 @@
 #include "platform/NavAgent.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "platform/GameObject.h"
 #include "platform/NavGrid.h"
+#include "platform/Transform.h"
 #include "platform/Time.h"
 
 namespace platform {
@@ -12,15 +15,78 @@ std::vector<NavAgent*>& Agents() {
     static std::vector<NavAgent*> agents;
     return agents;
 }
+
+// The neighbour grid: agents filed by the square cell they stand in, hashed into a fixed number
+// of buckets, so that keeping apart asks only the agents nearby instead of every agent. Every
+// move of an agent's transform reaches the grid (watched transforms) before the next question.
+constexpr float kCell = 1.0f;
+constexpr size_t kBuckets = 1024;
+struct Grid {
+    std::vector<NavAgent*> buckets[kBuckets];
+    float maxRadius = 0;
+    int64_t radiusFrame = -1;  // the frame maxRadius was taken in
+};
+Grid& TheGrid() {
+    static Grid g;
+    return g;
+}
+
+int32_t CellOf(float v) {
+    const float c = std::floor(v / kCell);
+    if (!(c > -1e9f)) return -1'000'000'000;  // NaN and far out
+    if (c > 1e9f) return 1'000'000'000;
+    return static_cast<int32_t>(c);
+}
+
+size_t BucketOf(int32_t cx, int32_t cz) {
+    const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32 | static_cast<uint32_t>(cz);
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 54);  // the top 10 bits: 1024 buckets
+}
+
 }  // namespace
 
 const std::vector<NavAgent*>& NavAgent::All() { return Agents(); }
 
-void NavAgent::OnEnable() { Agents().push_back(this); }
+// Files the agent under the bucket of where it stands now.
+void NavAgent::File() {
+    Grid& g = TheGrid();
+    const Vector3 p = transform()->position();
+    const size_t b = BucketOf(CellOf(p.x), CellOf(p.z));
+    if (b == _bucket) return;
+    if (_bucket != SIZE_MAX) std::erase(g.buckets[_bucket], this);
+    _bucket = b;
+    g.buckets[b].push_back(this);
+}
+
+void NavAgent::Unfile() {
+    if (_bucket != SIZE_MAX) std::erase(TheGrid().buckets[_bucket], this);
+    _bucket = SIZE_MAX;
+}
+
+// Moves since the last question, by anyone: each moved agent is filed anew.
+void NavAgent::RefileMoved() {
+    auto& moved = Transform::Moved();
+    for (Transform* t : moved) {
+        t->_inMoved = false;
+        if (auto* a = static_cast<NavAgent*>(t->watcher()); a && a->_bucket != SIZE_MAX) a->File();
+    }
+    moved.clear();
+}
+
+void NavAgent::OnEnable() {
+    _listIndex = Agents().size();
+    Agents().push_back(this);
+    transform()->SetWatcher(this);
+    File();
+    TheGrid().radiusFrame = -1;
+}
 
 void NavAgent::OnDisable() {
     auto& a = Agents();
     a.erase(std::remove(a.begin(), a.end(), this), a.end());
+    for (size_t i = 0; i < a.size(); ++i) a[i]->_listIndex = i;
+    transform()->SetWatcher(nullptr);
+    Unfile();
     _velocity = {};
 }
 
@@ -100,11 +166,43 @@ void NavAgent::Update() {
 
 void NavAgent::Separate(float dt) {
     if (dt <= 0) return;
-    Vector3 pos = transform()->position();
+    Grid& g = TheGrid();
+    RefileMoved();
+    // The widest agent bounds how far a neighbour can reach; taken once a frame.
+    if (g.radiusFrame != Time::frameCount()) {
+        g.radiusFrame = Time::frameCount();
+        g.maxRadius = 0;
+        for (NavAgent* a : Agents()) g.maxRadius = std::max(g.maxRadius, a->radius);
+    }
+    const Vector3 pos = transform()->position();
+    const float reach = radius + g.maxRadius;
+    const int32_t x0 = CellOf(pos.x - reach), x1 = CellOf(pos.x + reach);
+    const int32_t z0 = CellOf(pos.z - reach), z1 = CellOf(pos.z + reach);
+
+    // The overlapping neighbours, summed in the order of All() as a walk over every agent would.
+    static std::vector<std::pair<size_t, NavAgent*>> near;
+    static std::vector<size_t> seen;
+    near.clear();
+    const int64_t cells = (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1);
+    auto consider = [&](NavAgent* other) {
+        if (other == this || other->avoidancePriority > avoidancePriority) return;
+        near.push_back({other->_listIndex, other});
+    };
+    if (cells < 0 || cells > static_cast<int64_t>(kBuckets)) {
+        for (NavAgent* other : Agents()) consider(other);
+    } else {
+        seen.clear();
+        for (int32_t cx = x0; cx <= x1; ++cx)
+            for (int32_t cz = z0; cz <= z1; ++cz) {
+                const size_t b = BucketOf(cx, cz);
+                if (std::find(seen.begin(), seen.end(), b) != seen.end()) continue;  // two cells, one bucket
+                seen.push_back(b);
+                for (NavAgent* other : g.buckets[b]) consider(other);
+            }
+        std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
     Vector3 push{};
-    for (NavAgent* other : Agents()) {
-        if (other == this) continue;
-        if (other->avoidancePriority > avoidancePriority) continue;  // it yields to us
+    for (const auto& [index, other] : near) {
         Vector3 d = pos - other->transform()->position();
         d.y = 0;
         float minDist = radius + other->radius;

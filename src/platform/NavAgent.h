@@ -2,6 +2,8 @@
 // Walks its object to a destination over the active NavGrid, turning toward where it goes.
 // Agents keep apart: where two overlap, the one with the higher avoidance priority value
 // steps aside (the lower value wins; equal values share the step).
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
@@ -38,6 +40,12 @@ class NavAgent : public Component {
 
   private:
     void Separate(float dt);
+    void File();
+    void Unfile();
+    static void RefileMoved();
+
+    size_t _listIndex = 0;     // place in All(): neighbours are summed in that order
+    size_t _bucket = SIZE_MAX;  // the neighbour grid's bucket it is filed under
 
     std::vector<Vector3> _corners;
     size_t _next = 0;

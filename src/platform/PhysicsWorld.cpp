@@ -26,6 +26,28 @@ std::vector<Entry>& Scratch() {
     static std::vector<Entry> v;
     return v;
 }
+struct SortKey {
+    float x;
+    uint32_t index;
+};
+std::vector<SortKey>& SortKeys() {
+    static std::vector<SortKey> v;
+    return v;
+}
+struct Order {
+    std::vector<const Collider*> colliders;  // the snapshot's volumes, in snapshot order
+    std::vector<uint32_t> order;             // their sorted order
+};
+Order& LastOrder() {
+    static Order o;
+    return o;
+}
+// Sweep positions of the volumes with a body, the triggers, and the triggers with a body.
+enum { kBodies, kTriggers, kTriggerBodies };
+std::vector<uint32_t> (&KindLists())[3] {
+    static std::vector<uint32_t> lists[3];
+    return lists;
+}
 
 uint64_t PairKey(const Collider* a, const Collider* b) {
     uint64_t x = a->HandleIndex(), y = b->HandleIndex();
@@ -106,7 +128,7 @@ Vector3 PhysicsWorld::Slide(const SphereCollider& mover, Vector3 motion) {
             for (Collider* c : Colliders()) {
                 if (c == &mover || c->isTrigger || !c->isActiveAndEnabled()) continue;
                 if (c->attachedRigidbody() || c->transform()->IsChildOf(self)) continue;
-                const WorldShape solid = c->Shape();
+                const WorldShape& solid = c->Shape();
                 if (!solid.bounds.Intersects(reach)) continue;
                 pushed |= PushOut(solid, r, p);
             }
@@ -190,25 +212,73 @@ void PhysicsWorld::MoveBodies(float dt) {
 void PhysicsWorld::FindContacts() {
     auto& all = Scratch();
     // Sweep along x: after sorting by the left edge, a volume can only meet those that start
-    // before it ends. Ties keep registration order, so the contact order is repeatable.
-    std::stable_sort(all.begin(), all.end(),
-                     [](const Entry& a, const Entry& b) { return a.s.bounds.min.x < b.s.bounds.min.x; });
+    // before it ends. Ties keep registration order, so the contact order is repeatable (keys of
+    // left edge and place in the snapshot: what a stable sort gives, without the buffer it
+    // would allocate on every step).
+    // Between two steps few volumes come or go and few move far: when the snapshot holds the
+    // same volumes as last step, last step's order is sorted again by insertion, in about one
+    // pass; otherwise a full sort.
+    auto& keys = SortKeys();
+    auto& last = LastOrder();
+    auto less = [](const SortKey& a, const SortKey& b) { return a.x < b.x || (a.x == b.x && a.index < b.index); };
+    bool same = last.colliders.size() == all.size();
+    for (size_t i = 0; same && i < all.size(); ++i) same = last.colliders[i] == all[i].c;
+    keys.clear();
+    if (same) {
+        for (uint32_t index : last.order) keys.push_back({all[index].s.bounds.min.x, index});
+        for (size_t i = 1; i < keys.size(); ++i) {
+            const SortKey k = keys[i];
+            size_t j = i;
+            for (; j > 0 && less(k, keys[j - 1]); --j) keys[j] = keys[j - 1];
+            keys[j] = k;
+        }
+    } else {
+        for (uint32_t i = 0; i < all.size(); ++i) keys.push_back({all[i].s.bounds.min.x, i});
+        std::sort(keys.begin(), keys.end(), less);
+        last.colliders.clear();
+        for (const Entry& e : all) last.colliders.push_back(e.c);  // compared, never followed
+    }
+    last.order.clear();
+    for (const SortKey& k : keys) last.order.push_back(k.index);
+    // The entries stay where they are; the sweep goes through them by the sorted keys.
+    auto at = [&](size_t i) -> const Entry& { return all[keys[i].index]; };
 
     _current.clear();
     _curKeys.clear();
-    // Only pairs with a trigger and a body on at least one side report contacts.
-    for (size_t i = 0; i < all.size(); ++i) {
-        const Entry& a = all[i];
-        for (size_t j = i + 1; j < all.size() && all[j].s.bounds.min.x <= a.s.bounds.max.x; ++j) {
-            const Entry& b = all[j];
-            if (!a.rb && !b.rb) continue;
-            if (!a.c->isTrigger && !b.c->isTrigger) continue;
-            if (a.rb && a.rb == b.rb) continue;
-            if (!Overlap(a.s, b.s)) continue;
-            uint64_t key = PairKey(a.c, b.c);
-            _current.push_back({a.c, b.c, key});
-            _curKeys.push_back(key);
+    // Only pairs with a body on at least one side and a trigger on at least one side report
+    // contacts, and most volumes are neither or only one (floors, stands, walls, resting
+    // items): each volume is tested only against the later ones that could make a pair with
+    // it, through a list per kind in sweep order. The pairs still come in the order of a sweep
+    // over every volume.
+    auto& lists = KindLists();
+    for (auto& l : lists) l.clear();
+    for (uint32_t i = 0; i < keys.size(); ++i) {
+        const Entry& e = at(i);
+        if (e.rb) lists[kBodies].push_back(i);
+        if (e.c->isTrigger) lists[kTriggers].push_back(i);
+        if (e.rb && e.c->isTrigger) lists[kTriggerBodies].push_back(i);
+    }
+    auto test = [&](const Entry& a, const Entry& b) {
+        if (!a.c->isTrigger && !b.c->isTrigger) return;
+        if (a.rb && a.rb == b.rb) return;
+        if (!Overlap(a.s, b.s)) return;
+        uint64_t key = PairKey(a.c, b.c);
+        _current.push_back({a.c, b.c, key});
+        _curKeys.push_back(key);
+    };
+    size_t next[3] = {0, 0, 0};  // per list, the first entry after i
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const Entry& a = at(i);
+        const float right = a.s.bounds.max.x;
+        for (int l = 0; l < 3; ++l)
+            while (next[l] < lists[l].size() && lists[l][next[l]] <= i) ++next[l];
+        if (a.rb && a.c->isTrigger) {
+            for (size_t j = i + 1; j < keys.size() && keys[j].x <= right; ++j) test(a, at(j));
+            continue;
         }
+        const int l = a.rb ? kTriggers : a.c->isTrigger ? kBodies : kTriggerBodies;
+        const auto& list = lists[l];
+        for (size_t k = next[l]; k < list.size() && keys[list[k]].x <= right; ++k) test(a, at(list[k]));
     }
     std::sort(_curKeys.begin(), _curKeys.end());
 

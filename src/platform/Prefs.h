@@ -32,7 +32,8 @@ class PrefsBackend {
     // Reads everything stored. A problem the player should hear of goes into `problem`; what
     // could be read is still returned.
     virtual PrefsMap Load(std::string& problem) = 0;
-    // Applies the changes all together or not at all; true once they are durable.
+    // Applies the changes all together or not at all; true once they are committed (they outlive
+    // the process; the back end says what they survive beyond that).
     virtual bool Commit(const PrefsChanges& changes, std::string& problem) = 0;
     // False when commits cannot reach lasting storage (a read-only or missing store).
     virtual bool Writable() const { return true; }

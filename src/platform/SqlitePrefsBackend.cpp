@@ -339,7 +339,9 @@ bool SqlitePrefsBackend::OpenWritable(std::string& detail) {
         if (rc == SQLITE_OK && mode != "wal") rc = SQLITE_READONLY;
     }
     if (rc == SQLITE_OK) {
-        Exec(_db, "PRAGMA synchronous=FULL");
+        // The log is synced at checkpoints only: a commit survives the process, and a power cut
+        // can lose the newest commits whole, never half of one.
+        Exec(_db, "PRAGMA synchronous=NORMAL");
         Exec(_db, kJournalLimit);
         sqlite3_wal_autocheckpoint(_db, kCheckpointPages);
         rc = Exec(

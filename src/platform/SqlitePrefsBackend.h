@@ -1,7 +1,9 @@
 #pragma once
 // The store on disk: one SQLite file, table prefs(key, type, value) with type 0 integer, 1 float,
-// 2 text. Every commit is one transaction in WAL mode with full sync, so a crash leaves each
-// flush either whole or absent.
+// 2 text. Every commit is one transaction in WAL mode with synchronous=NORMAL: a commit is in
+// the system's cache when it returns, so a killed process loses nothing; a power cut may roll
+// back the last commits, but never tears one. Only the commits that fold the log into the file
+// wait for the disk.
 //
 // What lies in the data directory is outside input. The file is recognised through a read-only
 // connection before anything writes to it: a file that is not a readable database, or is another

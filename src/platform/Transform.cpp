@@ -6,6 +6,21 @@
 
 namespace platform {
 
+Transform::~Transform() { SetWatcher(nullptr); }
+
+std::vector<Transform*>& Transform::Moved() {
+    static std::vector<Transform*> moved;
+    return moved;
+}
+
+void Transform::SetWatcher(void* watcher) {
+    _watcher = watcher;
+    if (!watcher && _inMoved) {
+        std::erase(Moved(), this);
+        _inMoved = false;
+    }
+}
+
 Transform* Transform::root() {
     Transform* t = this;
     while (t->_parent) t = t->_parent;
@@ -20,7 +35,7 @@ void Transform::World(Vector3& p, Quaternion& r, Vector3& s) const {
         s = _localScale;
         return;
     }
-    if (_cacheEpoch == s_epoch) {
+    if (!_worldDirty) {
         p = _cachePos;
         r = _cacheRot;
         s = _cacheScale;
@@ -33,7 +48,7 @@ void Transform::World(Vector3& p, Quaternion& r, Vector3& s) const {
     _cachePos = p;
     _cacheRot = r;
     _cacheScale = s;
-    _cacheEpoch = s_epoch;
+    _worldDirty = false;
 }
 
 Vector3 Transform::position() const {
@@ -141,8 +156,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 ws = lossyScale();
     if (_parent) _parent->DetachChild(this);
     _parent = newParent;
-    Touch();
     if (_parent) _parent->_children.push_back(this);
+    // Whatever this subtree had cached was relative to the old parent.
+    _worldDirty = false;
+    if (_parent)
+        MarkDirty();
+    else
+        Touch();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);

@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a GameObject: local position, rotation and scale relative to the parent; world
 // values are computed through the parent chain.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -64,6 +65,16 @@ class Transform final : public Object {
 
     // World position, rotation (not yet normalised) and scale in one walk up the chain.
     void World(Vector3& p, Quaternion& r, Vector3& s) const;
+    // Changes whenever the world placement may have changed (this transform's or an ancestor's):
+    // what is computed from the placement can be kept while it stays the same.
+    uint64_t WorldVersion() const { return _version; }
+    // A watched transform goes onto the Moved() list when its world placement changes (once
+    // until the list is cleared): how the navigation agents' neighbour grid hears of every
+    // move, whoever makes it. The watcher is the one who asked (null: no longer watched).
+    void SetWatcher(void* watcher);
+    void* watcher() const { return _watcher; }
+    static std::vector<Transform*>& Moved();
+    ~Transform() override;
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
@@ -79,12 +90,39 @@ class Transform final : public Object {
   private:
     friend class GameObject;
     friend class Engine;
+    friend class NavAgent;
     void DetachChild(Transform* child);
-    // Any change of any placement invalidates every cached world placement: one counter is
-    // cheaper than telling the children, and a frame's reads far outnumber its writes.
-    static void Touch() { ++s_epoch; }
-    static inline uint64_t s_epoch = 1;
-    mutable uint64_t _cacheEpoch = 0;
+    // A placement changed: this transform's world placement and its subtree's are out of date.
+    // Only what moved is marked, and a subtree already marked is not walked again (a marked
+    // transform's descendants are all marked: a transform is brought up to date only after its
+    // parent). A root's world placement is its local one, so a root is never marked itself.
+    void Touch() {
+        if (!_parent) {
+            NewVersion();
+            for (Transform* c : _children) c->MarkDirty();
+        } else {
+            MarkDirty();
+        }
+    }
+    void MarkDirty() {
+        if (_worldDirty) return;
+        _worldDirty = true;
+        NewVersion();
+        for (Transform* c : _children) c->MarkDirty();
+    }
+    // Versions are drawn from one counter, so a transform never meets a version it had before.
+    void NewVersion() {
+        _version = ++s_versions;
+        if (_watcher && !_inMoved) {
+            _inMoved = true;
+            Moved().push_back(this);
+        }
+    }
+    static inline uint64_t s_versions = 0;
+    uint64_t _version = ++s_versions;
+    mutable bool _worldDirty = false;  // kept false on a root
+    void* _watcher = nullptr;
+    bool _inMoved = false;
     mutable Vector3 _cachePos{}, _cacheScale{};
     mutable Quaternion _cacheRot{};
 

@@ -131,11 +131,13 @@ TEST_F(ShopSessionTest, AutoplayOpensEverythingAndTheNextLaunchRestoresIt) {
         ShopSession s(std::move(opt));
         std::string error;
         ASSERT_TRUE(s.Start(error)) << error;
+        // Asked every ten seconds of a long run: the objects themselves, not a dump of the state.
         auto allOpen = [&]() {
-            const nlohmann::json d = s.Dump();
-            for (const auto& o : d["objects"])
-                if (o["state"] != "open") return false;
-            return true;
+            std::vector<ShopReleaseObject*> all;
+            StageBase::Inst->gameObject()->GetComponentsInChildren(all, true);
+            for (ShopReleaseObject* o : all)
+                if (!o->IsReleased() || !o->gameObject()->activeInHierarchy()) return false;
+            return !all.empty();
         };
         double limit = 2400;
         while (platform::Time::timeAsDouble() < limit) {

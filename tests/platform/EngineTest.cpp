@@ -96,6 +96,90 @@ TEST_F(EngineTest, DeactivationReachesChildrenAndReactivationRestores) {
     EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}));
 }
 
+struct Shape : Component {};
+struct Round : Shape {};
+struct Square : Shape {};
+struct Tagged {
+    virtual ~Tagged() = default;
+    int tag = 0;
+};
+struct TaggedRound : Round, Tagged {};
+
+// Lookups by type are remembered per object: an answer must follow every change of the list,
+// through base classes and side interfaces alike.
+TEST_F(EngineTest, LookupsByTypeFollowAddedAndDestroyedComponents) {
+    GameObject* o = Make();
+    EXPECT_EQ(o->GetComponent<Shape>(), nullptr);
+    auto* square = o->AddComponent<Square>();
+    EXPECT_EQ(o->GetComponent<Shape>(), square);
+    EXPECT_EQ(o->GetComponent<Round>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Tagged>(), nullptr);
+    auto* round = o->AddComponent<TaggedRound>();
+    round->tag = 7;
+    EXPECT_EQ(o->GetComponent<Round>(), round);
+    ASSERT_NE(o->GetComponent<Tagged>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Tagged>()->tag, 7);
+    std::vector<Shape*> shapes;
+    o->GetComponents<Shape>(shapes);
+    EXPECT_EQ(shapes, (std::vector<Shape*>{square, round}));
+
+    Destroy(square);  // gone for lookups at once, torn down with the frame
+    EXPECT_EQ(o->GetComponent<Shape>(), round);
+    StepFrames(1);
+    EXPECT_EQ(o->GetComponent<Shape>(), round);
+    shapes.clear();
+    o->GetComponents<Shape>(shapes);
+    EXPECT_EQ(shapes, (std::vector<Shape*>{round}));
+    Destroy(round);
+    StepFrames(1);
+    EXPECT_EQ(o->GetComponent<Tagged>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Shape>(), nullptr);
+
+    // The child finds its parent's component; the parent's lookup is unaffected by the child's.
+    GameObject* child = Make("child", o->transform());
+    auto* later = o->AddComponent<Square>();
+    EXPECT_EQ(child->GetComponentInParent<Shape>(), later);
+    EXPECT_EQ(child->GetComponent<Shape>(), nullptr);
+}
+
+// Whether a component counts as active is kept as a flag: it must change with every input.
+TEST_F(EngineTest, ActivityFollowsEnabledActiveAndDestroyed) {
+    GameObject* root = Make("root");
+    GameObject* mid = Make("mid", root->transform());
+    GameObject* leaf = Make("leaf", mid->transform());
+    auto* c = leaf->AddComponent<FixedCounter>();
+    EXPECT_TRUE(c->isActiveAndEnabled());
+    c->SetEnabled(false);
+    EXPECT_FALSE(c->isActiveAndEnabled());
+    c->SetEnabled(true);
+    root->SetActive(false);
+    EXPECT_FALSE(c->isActiveAndEnabled());
+    leaf->SetActive(false);
+    root->SetActive(true);
+    EXPECT_FALSE(c->isActiveAndEnabled());
+    leaf->SetActive(true);
+    EXPECT_TRUE(c->isActiveAndEnabled());
+
+    // Moved under an inactive parent and back out.
+    GameObject* off = Make("off");
+    off->SetActive(false);
+    leaf->transform()->SetParent(off->transform());
+    EXPECT_FALSE(c->isActiveAndEnabled());
+    leaf->transform()->SetParent(mid->transform());
+    EXPECT_TRUE(c->isActiveAndEnabled());
+
+    // Added to an inactive object, then the object shown.
+    auto* late = off->AddComponent<FixedCounter>();
+    EXPECT_FALSE(late->isActiveAndEnabled());
+    off->SetActive(true);
+    EXPECT_TRUE(late->isActiveAndEnabled());
+
+    Destroy(root);  // marked: no longer active, though torn down only at the frame's end
+    EXPECT_FALSE(c->isActiveAndEnabled());
+    Destroy(late);
+    EXPECT_FALSE(late->isActiveAndEnabled());
+}
+
 TEST_F(EngineTest, FixedStepsFollowScaledTime) {
     auto* f = Make()->AddComponent<FixedCounter>();
     StepFrames(60);

@@ -84,6 +84,30 @@ TEST_F(NavAgentTest, AnAgentThatDoesNotGiveWayIsWalkedRound) {
     EXPECT_NEAR(standing->transform()->position().x, 0.0f, 1e-4);
 }
 
+// Agents only ask their neighbours: one put next to another by hand (not by walking), one moved
+// with its parent, and one switched off and on again must all still be kept apart. The agent
+// that moved wins each time, so only the other one, asking, can part them.
+TEST_F(NavAgentTest, AgentsMovedByAnyMeansAreStillKeptApart) {
+    NavAgent* a = MakeAgent({-3, 0, -3});
+    NavAgent* b = MakeAgent({3, 0, 3}, 10);
+    StepFrames(1);
+    b->transform()->SetPosition({-2.9f, 0, -3});
+    StepSeconds(0.5f);
+    EXPECT_GE(Vector3::Distance(a->transform()->position(), b->transform()->position()), 0.69f);
+
+    GameObject* carrier = Make("carrier");
+    carrier->transform()->SetPosition({3, 0, -3});
+    NavAgent* c = MakeAgent({3, 0, -3}, 10);
+    c->transform()->SetParent(carrier->transform());
+    StepFrames(1);
+    carrier->transform()->SetPosition({3, 0, 3.5f});  // c rides along, next to nothing
+    a->gameObject()->SetActive(false);
+    a->transform()->SetPosition({3.1f, 0, 3.5f});
+    a->gameObject()->SetActive(true);
+    StepSeconds(0.5f);
+    EXPECT_GE(Vector3::Distance(a->transform()->position(), c->transform()->position()), 0.69f);
+}
+
 // A line is walkable only when every cell it crosses is: one that grazes the corner of a
 // blocked cell between two samples is not.
 TEST(NavGridTest, ALineIsWalkableOnlyWhenEveryCellItCrossesIs) {

@@ -76,6 +76,46 @@ TEST_F(PhysicsWorldTest, NoContactWithoutABodyAndSilentDropWhenSwitchedOff) {
     EXPECT_EQ(log.size(), 2u);
 }
 
+// Volumes keep their world shape until something moves them: a move of any ancestor, a new
+// parent or a changed size must reach the shape, and an unrelated move must not disturb it.
+TEST_F(PhysicsWorldTest, AKeptShapeFollowsEveryChangeBelowIt) {
+    GameObject* root = Make("root");
+    GameObject* mid = Make("mid", root->transform());
+    GameObject* leaf = Make("leaf", mid->transform());
+    GameObject* other = Make("other");
+    auto* box = leaf->AddComponent<BoxCollider>();
+    auto* ball = leaf->AddComponent<SphereCollider>();
+    auto centre = [&] { return box->Shape().centre; };
+    EXPECT_EQ(centre(), (Vector3{0, 0, 0}));
+    root->transform()->SetPosition({1, 0, 0});
+    EXPECT_EQ(centre(), (Vector3{1, 0, 0}));
+    mid->transform()->SetLocalPosition({0, 0, 2});
+    EXPECT_EQ(centre(), (Vector3{1, 0, 2}));
+    root->transform()->SetLocalScale({2, 2, 2});
+    EXPECT_EQ(centre(), (Vector3{1, 0, 4}));
+    EXPECT_EQ(box->Shape().half, (Vector3{1, 1, 1}));
+    EXPECT_FLOAT_EQ(ball->Shape().radius, 1.0f);
+    other->transform()->SetPosition({9, 9, 9});
+    EXPECT_EQ(centre(), (Vector3{1, 0, 4}));
+    box->size = {2, 1, 1};
+    box->center = {0, 1, 0};
+    EXPECT_EQ(box->Shape().half, (Vector3{2, 1, 1}));
+    EXPECT_EQ(centre(), (Vector3{1, 2, 4}));
+    ball->radius = 1;
+    EXPECT_FLOAT_EQ(ball->Shape().radius, 2.0f);
+    // Moved under another parent, keeping its world placement, then that parent moved.
+    leaf->transform()->SetParent(other->transform());
+    EXPECT_EQ(centre(), (Vector3{1, 2, 4}));
+    other->transform()->SetPosition({10, 9, 9});
+    EXPECT_EQ(centre(), (Vector3{2, 2, 4}));
+    root->transform()->SetPosition({-5, 0, 0});
+    EXPECT_EQ(centre(), (Vector3{2, 2, 4}));
+    leaf->transform()->SetParent(nullptr);  // a root of its own
+    EXPECT_EQ(centre(), (Vector3{2, 2, 4}));
+    leaf->transform()->SetPosition({0, 0, 0});
+    EXPECT_EQ(centre(), (Vector3{0, 2, 0}));
+}
+
 TEST_F(PhysicsWorldTest, SimulatedBodiesFallAndRestOnWhatIsBelow) {
     GameObject* table = Make("table");
     table->transform()->SetPosition({0, 0.5f, 0});

@@ -28,9 +28,11 @@ void Collect(const Transform* t, bool isRoot, std::vector<Graphic*>& out) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy() || go->IsDestroyed()) return;
     if (!isRoot && go->GetComponent<Canvas>()) return;  // drawn as its own layer
-    for (const auto& c : go->components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->rectTransform())
-            out.push_back(g);
+    const size_t from = out.size();
+    go->GetComponents<Graphic>(out);
+    out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(),
+                             [](const Graphic* g) { return !g->enabled() || !g->rectTransform(); }),
+              out.end());
     for (const Transform* child : t->children()) Collect(child, false, out);
 }
 }  // namespace
@@ -89,8 +91,12 @@ void Canvas::CollectGraphics(std::vector<Graphic*>& out) const { Collect(transfo
 
 void Canvas::RaycastAll(Vector3 screenPos, std::vector<Ref<GameObject>>& out) {
     const Vector2 p = ScreenToCanvas({screenPos.x, screenPos.y});
-    std::vector<Graphic*> drawn;
-    for (Canvas* c : ActiveCanvases()) c->CollectGraphics(drawn);
+    // Asked in every frame a finger is down: the lists are kept, not made anew.
+    static std::vector<Canvas*> canvases;
+    static std::vector<Graphic*> drawn;
+    ActiveCanvases(canvases);
+    drawn.clear();
+    for (Canvas* c : canvases) c->CollectGraphics(drawn);
     for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
         Graphic* g = *it;
         if (!g->raycastTarget || !g->rectTransform()->GetCanvasRect().Contains(p)) continue;
