@@ -1,9 +1,5 @@
 #include "content/Recording.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -16,6 +12,7 @@
 #include "persistence/MasterNameData.h"
 #include "persistence/MasterShopData.h"
 #include "persistence/ParameterContainer.h"
+#include "platform/BoundedFile.h"
 #include "platform/Clock.h"
 #include "platform/Resources.h"
 #include "screens/UIList.h"
@@ -372,36 +369,8 @@ bool Recording::Parse(std::string_view text, std::string& error) {
 }
 
 bool Recording::Load(const std::string& path, std::string& error) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0 || fstat(fd, &st) != 0) {
-        error = path + ": cannot be read (" + std::strerror(errno) + ")";
-        if (fd >= 0) close(fd);
-        return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        close(fd);
-        error = path + ": is a directory, not a recording";
-        return false;
-    }
     std::string text;
-    char buf[65536];
-    ssize_t n = 0;
-    while ((n = read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR)) {
-        if (n < 0) continue;
-        text.append(buf, static_cast<size_t>(n));
-        if (text.size() > MaxFileBytes) break;
-    }
-    const int readError = n < 0 ? errno : 0;
-    close(fd);
-    if (readError != 0) {
-        error = path + ": cannot be read (" + std::strerror(readError) + ")";
-        return false;
-    }
-    if (text.size() > MaxFileBytes) {
-        error = path + ": is larger than " + std::to_string(MaxFileBytes >> 20) + " MB";
-        return false;
-    }
+    if (!platform::ReadBoundedFile(path, MaxFileBytes, "a recording", text, error)) return false;
     if (!Parse(text, error)) {
         error = path + ": " + error;
         return false;

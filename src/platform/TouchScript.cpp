@@ -1,13 +1,11 @@
 #include "platform/TouchScript.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/BoundedFile.h"
 
 namespace platform {
 namespace {
@@ -117,37 +115,8 @@ bool TouchScript::Parse(std::string_view text, std::string& error, int screenWid
 bool TouchScript::Load(const std::string& path, std::string& error, int screenWidth, int screenHeight) {
     _events.clear();
     _next = 0;
-    // Read through a size cap, so a pipe works and a huge file or a device cannot fill memory.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0 || fstat(fd, &st) != 0) {
-        error = path + ": cannot be read (" + std::strerror(errno) + ")";
-        if (fd >= 0) close(fd);
-        return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        close(fd);
-        error = path + ": is a directory, not a file of touches";
-        return false;
-    }
     std::string text;
-    char buf[65536];
-    ssize_t n = 0;
-    while ((n = read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR)) {
-        if (n < 0) continue;
-        text.append(buf, static_cast<size_t>(n));
-        if (text.size() > MaxFileBytes) break;
-    }
-    const int readError = n < 0 ? errno : 0;
-    close(fd);
-    if (readError != 0) {
-        error = path + ": cannot be read (" + std::strerror(readError) + ")";
-        return false;
-    }
-    if (text.size() > MaxFileBytes) {
-        error = path + ": is larger than " + std::to_string(MaxFileBytes >> 20) + " MB";
-        return false;
-    }
+    if (!ReadBoundedFile(path, MaxFileBytes, "a file of touches", text, error)) return false;
     if (!Parse(text, error, screenWidth, screenHeight)) {
         error = path + ": " + error;
         return false;
