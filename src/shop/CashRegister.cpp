@@ -1,6 +1,8 @@
 #include "shop/CashRegister.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "framework/AudioManager.h"
@@ -100,7 +102,8 @@ void CashRegister::AddCashView(int len) {
 
 void CashRegister::AddCash(int value, int len) {
     AddCashView(len);
-    _storage.AddValue(value * len);
+    const int64_t takings = int64_t{value} * len;
+    _storage.AddValue(static_cast<int>(std::clamp<int64_t>(takings, 0, std::numeric_limits<int>::max())));
     _cashValueWhenLastAdd = _storage.Value;
     // Notes hidden by an earlier partial collection show again with the fresh takings.
     UpdateStackedCashView();

@@ -7,7 +7,7 @@ class MoneyMountain : public WalletStorage {
   public:
     // MaxCount and Value both become value.
     void Init(int value);
-    // Value += value, then MaxCount = Value.
+    // Value += value (held at the int range's ends), then MaxCount = Value.
     void AddValue(int value);
     bool CanSupply(ColliderID carrierID) override;
 };

@@ -143,6 +143,16 @@ TEST_F(WalletStorageTest, ReceiveAddsWithoutClampingAndRefusesNonCash) {
     EXPECT_EQ(w.Value, 115);
 }
 
+TEST(MoneyMountainTest, AStackAtTheTopOfTheRangeStaysThereInsteadOfWrapping) {
+    MoneyMountain pile;
+    pile.Init(2147483600);
+    pile.AddValue(100);
+    EXPECT_EQ(pile.Value, 2147483647);
+    EXPECT_EQ(pile.MaxCount(), 2147483647);
+    pile.AddValue(-2147483647);
+    EXPECT_EQ(pile.Value, 0);
+}
+
 TEST_F(WalletStorageTest, PeekGivesOneChunkOfPayCount) {
     WalletStorage w(100);
     w.Value = 95;
