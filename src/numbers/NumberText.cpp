@@ -1,5 +1,6 @@
 #include "numbers/NumberText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -34,22 +35,52 @@ bool ReadClassic(const std::string& text, float& out) {
     return true;
 }
 
-// Scientific text of |value| with the given significant digits: the digit string and the
-// decimal exponent of the first digit.
-void Scientific(float value, int precision, std::string& digits, int& exponent) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out.precision(precision - 1);
-    out << std::scientific << std::fabs(value);
-    const std::string s = out.str();
-    digits.clear();
-    size_t i = 0;
-    for (; i < s.size() && s[i] != 'e'; ++i) {
-        if (IsDigit(s[i])) digits.push_back(s[i]);
+// Scientific text of |value| with the given significant digits, as printf's %e writes it: the
+// digit string (trailing zeros dropped) and the decimal exponent of the first digit.
+// to_chars/from_chars instead of streams: the same correctly rounded texts without a heap
+// allocation, and the coin texts are formatted on every change of the balance.
+struct Digits {
+    char text[16];
+    int count = 0;
+    int exponent = 0;
+};
+
+void Scientific(float value, int precision, Digits& out) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                   precision - 1);
+    const char* end = res.ptr;
+    out.count = 0;
+    const char* p = buf;
+    for (; p < end && *p != 'e'; ++p) {
+        if (IsDigit(*p)) out.text[out.count++] = *p;
     }
-    exponent = 0;
-    if (i < s.size()) exponent = std::atoi(s.c_str() + i + 1);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    out.exponent = 0;
+    if (p < end) {
+        ++p;
+        if (p < end && *p == '+') ++p;
+        std::from_chars(p, end, out.exponent);
+    }
+    while (out.count > 1 && out.text[out.count - 1] == '0') --out.count;
+}
+
+// Whether d.ddd…e±x reads back to exactly |value|.
+bool ReadsBack(const Digits& d, float value) {
+    char probe[40];
+    char* p = probe;
+    *p++ = d.text[0];
+    *p++ = '.';
+    if (d.count > 1) {
+        for (int i = 1; i < d.count; ++i) *p++ = d.text[i];
+    } else {
+        *p++ = '0';
+    }
+    *p++ = 'e';
+    p = std::to_chars(p, probe + sizeof probe, d.exponent).ptr;
+    float back = 0.0f;
+    const auto res = std::from_chars(probe, p, back);
+    // Out of range is a refusal, as the stream's was; the exponent never reaches underflow.
+    return res.ec == std::errc() && back == std::fabs(value);
 }
 
 }  // namespace
@@ -60,36 +91,46 @@ std::string NumberText::General(float value) {
     if (value == 0.0f) return "0";
 
     // The fewest significant digits that read back exactly; 9 always do for a float.
-    std::string digits;
-    int exponent = 0;
+    Digits d;
     for (int precision = 1; precision <= 9; ++precision) {
-        Scientific(value, precision, digits, exponent);
-        std::string probe = digits.substr(0, 1) + "." + (digits.size() > 1 ? digits.substr(1) : "0") + "e" +
-                            std::to_string(exponent);
-        float back = 0.0f;
-        if (ReadClassic(probe, back) && back == std::fabs(value)) break;
+        Scientific(value, precision, d);
+        if (ReadsBack(d, value)) break;
     }
 
-    std::string text = value < 0 ? "-" : "";
-    const int count = static_cast<int>(digits.size());
+    // At most a sign, 9 digits, 20 zeros of padding, a point and an exponent.
+    char buf[48];
+    char* p = buf;
+    if (value < 0) *p++ = '-';
+    const int count = d.count;
+    const int exponent = d.exponent;
     if (exponent >= 15 || exponent < -5) {
-        text += digits.substr(0, 1);
-        if (count > 1) text += "." + digits.substr(1);
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-        text += buf;
+        *p++ = d.text[0];
+        if (count > 1) {
+            *p++ = '.';
+            for (int i = 1; i < count; ++i) *p++ = d.text[i];
+        }
+        *p++ = 'E';
+        *p++ = exponent < 0 ? '-' : '+';
+        const int magnitude = std::abs(exponent);
+        if (magnitude < 10) *p++ = '0';
+        p = std::to_chars(p, buf + sizeof buf, magnitude).ptr;
     } else if (exponent >= 0) {
         const int intDigits = exponent + 1;
         if (count <= intDigits) {
-            text += digits + std::string(static_cast<size_t>(intDigits - count), '0');
+            for (int i = 0; i < count; ++i) *p++ = d.text[i];
+            for (int i = count; i < intDigits; ++i) *p++ = '0';
         } else {
-            text += digits.substr(0, static_cast<size_t>(intDigits)) + "." +
-                    digits.substr(static_cast<size_t>(intDigits));
+            for (int i = 0; i < intDigits; ++i) *p++ = d.text[i];
+            *p++ = '.';
+            for (int i = intDigits; i < count; ++i) *p++ = d.text[i];
         }
     } else {
-        text += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+        *p++ = '0';
+        *p++ = '.';
+        for (int i = 0; i < -exponent - 1; ++i) *p++ = '0';
+        for (int i = 0; i < count; ++i) *p++ = d.text[i];
     }
-    return text;
+    return std::string(buf, p);
 }
 
 std::string NumberText::Fixed(float value, int decimals) {

@@ -1,5 +1,6 @@
 #include "persistence/JsonSaveData.h"
 
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -48,18 +49,34 @@ int32_t InRange(int32_t v, const ReleaseSaveData& r, const char* name) {
 }  // namespace
 
 std::string JsonSaveData::ToText() const {
+    std::string out;
+    WriteText(out);
+    return out;
+}
+
+void JsonSaveData::WriteText(std::string& out) const {
     // Written by hand: the member order is part of the stored form, and integers cannot go
-    // wrong the way text could.
-    std::string out = "{\"ObjRlsSaveData\":[";
+    // wrong the way text could. Into the caller's buffer, so a flush every few frames reuses it.
+    const auto number = [&out](int32_t v) {
+        char buf[16];
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    };
+    out.assign("{\"ObjRlsSaveData\":[");
     bool first = true;
     for (const ReleaseSaveData& r : ObjRlsSaveData) {
         if (!first) out += ',';
         first = false;
-        out += "{\"FacilityID\":" + std::to_string(r.FacilityID) + ",\"ID\":" + std::to_string(r.ID) +
-               ",\"Paid\":" + std::to_string(r.Paid) + ",\"ItemCount\":" + std::to_string(r.ItemCount) + "}";
+        out += "{\"FacilityID\":";
+        number(r.FacilityID);
+        out += ",\"ID\":";
+        number(r.ID);
+        out += ",\"Paid\":";
+        number(r.Paid);
+        out += ",\"ItemCount\":";
+        number(r.ItemCount);
+        out += '}';
     }
     out += "]}";
-    return out;
 }
 
 JsonSaveData::ReadResult JsonSaveData::Read(std::string_view text, JsonSaveData& out, std::string& why) {
@@ -143,7 +160,11 @@ void JsonSaveData::Load() {
     }
 }
 
-void JsonSaveData::SetData() { platform::Prefs::SetString(SaveKey, Data.ToText()); }
+void JsonSaveData::SetData() {
+    static std::string text;
+    Data.WriteText(text);
+    platform::Prefs::SetString(SaveKey, text);
+}
 
 void JsonSaveData::Save() {
     SetData();

@@ -44,4 +44,6 @@ class JsonSaveData {
     static bool TryParse(std::string_view text, JsonSaveData& out);
 
     std::string ToText() const;
+    // The same text written into out (emptied first), reusing its room.
+    void WriteText(std::string& out) const;
 };

@@ -220,8 +220,11 @@ void RecordStore::Load(std::string_view typeName, std::string_view suffix,
 
 void RecordStore::SetData(std::string_view typeName, std::string_view suffix,
                           const std::vector<RecordField>& fields) {
-    for (const RecordField& field : fields) {
-        const std::string base = BaseKey(typeName, suffix, field.Name);
+    for (const RecordField& field : fields) SetField(field, BaseKey(typeName, suffix, field.Name));
+}
+
+void RecordStore::SetField(const RecordField& field, const std::string& base) {
+    {
         std::visit(
             [&](auto&& target) {
                 using T = std::decay_t<decltype(target)>;

@@ -20,6 +20,9 @@ class RecordStore {
     // Writes every field, without flushing.
     static void SetData(std::string_view typeName, std::string_view suffix,
                         const std::vector<RecordField>& fields);
+    // Writes one field under its base key (BaseKey of the record and the field's name), for a
+    // writer that keeps its keys instead of building them at every flush.
+    static void SetField(const RecordField& field, const std::string& base);
 
     // The text forms used inside the store. A float's text reads back to the same value; a
     // whole number has no decimal point ("1").

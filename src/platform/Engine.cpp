@@ -61,8 +61,12 @@ void Engine::Tick(float realDt) {
     }
     n = _components.size();
     for (size_t i = 0; i < n; ++i) {
+        if (_hookless[i] & kNoUpdate) continue;
         Component* c = _components[i];
-        if (c && !c->_noUpdate && c->_started && c->isActiveAndEnabled()) c->Update();
+        if (c && !c->_noUpdate && c->_started && c->isActiveAndEnabled()) {
+            c->Update();
+            if (_components[i] == c && c->_noUpdate) _hookless[i] |= kNoUpdate;
+        }
     }
 
     // 5. Timed sequences.
@@ -71,8 +75,12 @@ void Engine::Tick(float realDt) {
     // 6. LateUpdate.
     n = _components.size();
     for (size_t i = 0; i < n; ++i) {
+        if (_hookless[i] & kNoLateUpdate) continue;
         Component* c = _components[i];
-        if (c && !c->_noLateUpdate && c->_started && c->isActiveAndEnabled()) c->LateUpdate();
+        if (c && !c->_noLateUpdate && c->_started && c->isActiveAndEnabled()) {
+            c->LateUpdate();
+            if (_components[i] == c && c->_noLateUpdate) _hookless[i] |= kNoLateUpdate;
+        }
     }
 
     // 7. Teardown of what was destroyed this frame (and delayed destroys that fell due).
@@ -98,8 +106,12 @@ void Engine::RunFixedSteps() {
         _time.inFixedStep = true;
         size_t n = _components.size();
         for (size_t i = 0; i < n; ++i) {
+            if (_hookless[i] & kNoFixedUpdate) continue;
             Component* c = _components[i];
-            if (c && !c->_noFixedUpdate && c->_started && c->isActiveAndEnabled()) c->FixedUpdate();
+            if (c && !c->_noFixedUpdate && c->_started && c->isActiveAndEnabled()) {
+                c->FixedUpdate();
+                if (_components[i] == c && c->_noFixedUpdate) _hookless[i] |= kNoFixedUpdate;
+            }
         }
         if (_physics) _physics->Step(static_cast<float>(step));
         _time.inFixedStep = false;
@@ -129,6 +141,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 void Engine::RegisterComponent(Component* c) {
     c->_engineIndex = _components.size();
     _components.push_back(c);
+    _hookless.push_back(0);
 }
 
 void Engine::Destroy(GameObject* obj, float delay) {
@@ -281,9 +294,11 @@ void Engine::CompactComponents() {
         Component* c = _components[r];
         if (!c) continue;
         c->_engineIndex = w;
+        _hookless[w] = _hookless[r];
         _components[w++] = c;
     }
     _components.resize(w);
+    _hookless.resize(w);
     _componentsDirty = false;
 }
 

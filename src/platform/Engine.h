@@ -99,6 +99,10 @@ class Engine {
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // creation order; null where destroyed
+    // Beside each entry, the frame hooks found not overridden (kNo… bits): the loops skip those
+    // entries without touching the component, most of which have one hook at most.
+    std::vector<uint8_t> _hookless;
+    static constexpr uint8_t kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4;
     bool _componentsDirty = false;
     bool _objectsDirty = false;  // a slot of _objects was emptied since the last compaction
     // Pending teardown. The owner's slot index is kept beside the pointer so that an entry

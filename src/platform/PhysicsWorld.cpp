@@ -259,6 +259,9 @@ void PhysicsWorld::FindContacts() {
         if (e.rb && e.c->isTrigger) lists[kTriggerBodies].push_back(i);
     }
     auto test = [&](const Entry& a, const Entry& b) {
+        // The bounds first, here where they can be inlined: most candidates of the sweep share
+        // only the x range, and the bounds are in the snapshot while the flags are not.
+        if (!a.s.bounds.Intersects(b.s.bounds)) return;
         if (!a.c->isTrigger && !b.c->isTrigger) return;
         if (a.rb && a.rb == b.rb) return;
         if (!Overlap(a.s, b.s)) return;

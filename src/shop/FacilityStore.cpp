@@ -27,13 +27,20 @@ int32_t Pinned(FacilityID objID, int id, int v, const char* name) {
     return pinned;
 }
 
-// The coin fields of the main record, in its own key form.
-const std::vector<RecordField>& CoinFields() {
-    static const std::vector<RecordField> fields = [] {
-        std::vector<RecordField> out;
+// The coin fields of the main record with their keys, built once: the shop flushes them every
+// few frames.
+struct KeyedField {
+    RecordField Field;
+    std::string Key;
+};
+
+const std::vector<KeyedField>& CoinFields() {
+    static const std::vector<KeyedField> fields = [] {
+        std::vector<KeyedField> out;
         for (const RecordField& f : User::Data::Fields()) {
             const std::string_view name = f.Name;
-            if (name == "CoinStr" || name == "Score") out.push_back(f);
+            if (name == "CoinStr" || name == "Score")
+                out.push_back({f, RecordStore::BaseKey(User::Data::TypeName, {}, f.Name)});
         }
         return out;
     }();
@@ -93,7 +100,7 @@ void CheckSaveReleaseData() {
         if (_isSaveUserData)
             User::Data::StaticSetData();
         else
-            RecordStore::SetData(User::Data::TypeName, {}, CoinFields());
+            for (const KeyedField& f : CoinFields()) RecordStore::SetField(f.Field, f.Key);
     }
     platform::Prefs::Save();
     _isSave = false;

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <locale>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,6 +35,72 @@ TEST(NumberText, GeneralIsShortAndSwitchesToExponentForLargeAndTinyValues) {
         {std::nanf(""), "NaN"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(NumberText::General(value), text) << value;
+}
+
+// The stream-based writer General replaced, kept here as the reference: the coin texts are in
+// players' saves, so the new one must write exactly what this one did.
+std::string StreamGeneral(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0.0f) return "0";
+    std::string digits;
+    int exponent = 0;
+    for (int precision = 1; precision <= 9; ++precision) {
+        std::ostringstream out;
+        out.imbue(std::locale::classic());
+        out.precision(precision - 1);
+        out << std::scientific << std::fabs(value);
+        const std::string s = out.str();
+        digits.clear();
+        size_t i = 0;
+        for (; i < s.size() && s[i] != 'e'; ++i)
+            if (s[i] >= '0' && s[i] <= '9') digits.push_back(s[i]);
+        exponent = i < s.size() ? std::atoi(s.c_str() + i + 1) : 0;
+        while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+        std::istringstream in(digits.substr(0, 1) + "." + (digits.size() > 1 ? digits.substr(1) : "0") + "e" +
+                              std::to_string(exponent));
+        in.imbue(std::locale::classic());
+        float back = 0.0f;
+        in >> back;
+        if (!in.fail() && back == std::fabs(value)) break;
+    }
+    std::string text = value < 0 ? "-" : "";
+    const int count = static_cast<int>(digits.size());
+    if (exponent >= 15 || exponent < -5) {
+        text += digits.substr(0, 1);
+        if (count > 1) text += "." + digits.substr(1);
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        text += buf;
+    } else if (exponent >= 0) {
+        const int intDigits = exponent + 1;
+        if (count <= intDigits)
+            text += digits + std::string(static_cast<size_t>(intDigits - count), '0');
+        else
+            text += digits.substr(0, static_cast<size_t>(intDigits)) + "." + digits.substr(static_cast<size_t>(intDigits));
+    } else {
+        text += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    }
+    return text;
+}
+
+TEST(NumberText, GeneralWritesWhatTheStreamWriterWrote) {
+    std::vector<float> values = {
+        1.0f, -1.0f, 0.5f, 1.0f / 3.0f, 2.0f / 3.0f, 9.5f, 99.99f, 999999.9f, 16777216.0f, 16777217.0f,
+        123456789.0f, 1e15f, 9.99999e14f, 1e-5f, 9.99999e-6f, 1.17549435e-38f, 1.4e-45f, 3.4028235e38f,
+        8.589973e9f, 0.3f, 1e10f, 4.2949673e9f, -2.5e-7f, 7.0e22f, 1e38f};
+    for (int e = -149; e <= 127; ++e) {  // powers of two, where a float's neighbours are unevenly spaced
+        const float p = std::ldexp(1.0f, e);
+        values.insert(values.end(), {p, std::nextafter(p, 0.0f), std::nextafter(p, std::numeric_limits<float>::infinity())});
+    }
+    // A stride through every bit pattern, both signs, denormals and the largest values included.
+    for (uint64_t bits = 1; bits < 0x100000000ull; bits += 104729) {
+        float v;
+        const uint32_t b = static_cast<uint32_t>(bits);
+        std::memcpy(&v, &b, sizeof v);
+        values.push_back(v);
+    }
+    for (float v : values) EXPECT_EQ(NumberText::General(v), StreamGeneral(v)) << std::hexfloat << v;
 }
 
 TEST(NumberText, ParseRefusesNonNumbersAndLeavesOutAlone) {

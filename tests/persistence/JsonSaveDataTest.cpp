@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "persistence/SaveFixture.h"
 
@@ -27,6 +29,37 @@ TEST_F(JsonSaveDataTest, SavesTheExactCompactTextUnderItsKeyAndFlushes) {
     JsonSaveData::Load();
     ASSERT_EQ(JsonSaveData::Data.ObjRlsSaveData.size(), 1u);
     EXPECT_TRUE(Same(JsonSaveData::Data.ObjRlsSaveData[0], {3000, 0, 50, 3}));
+}
+
+// The text as it was written before it went into a kept buffer: the stored form must not move.
+std::string ConcatenatedText(const JsonSaveData& d) {
+    std::string out = "{\"ObjRlsSaveData\":[";
+    for (size_t i = 0; i < d.ObjRlsSaveData.size(); ++i) {
+        const ReleaseSaveData& r = d.ObjRlsSaveData[i];
+        if (i) out += ',';
+        out += "{\"FacilityID\":" + std::to_string(r.FacilityID) + ",\"ID\":" + std::to_string(r.ID) +
+               ",\"Paid\":" + std::to_string(r.Paid) + ",\"ItemCount\":" + std::to_string(r.ItemCount) + "}";
+    }
+    return out + "]}";
+}
+
+TEST(JsonSaveDataText, KeptBufferWritesTheSameTextAsBefore) {
+    const int32_t lo = std::numeric_limits<int32_t>::min();
+    const int32_t hi = std::numeric_limits<int32_t>::max();
+    const std::vector<std::vector<ReleaseSaveData>> tables = {
+        {},
+        {{0, 0, 0, 0}},
+        {{1000, 0, 12, 3}, {0, 1000, 0, 0}, {2000, 0, 20, 0}, {3000, 7, 999999, 40}, {100, 0, 0, 0}},
+        {{-1, -20, -300, -4000}, {lo, hi, lo, hi}, {9, 10, 99, 100}},
+    };
+    std::string kept = std::string(500, 'x');  // longer than any text below: it must be emptied
+    for (const auto& table : tables) {
+        JsonSaveData d;
+        d.ObjRlsSaveData = table;
+        d.WriteText(kept);
+        EXPECT_EQ(kept, ConcatenatedText(d));
+        EXPECT_EQ(d.ToText(), ConcatenatedText(d));
+    }
 }
 
 TEST_F(JsonSaveDataTest, ReadingIgnoresUnknownMembersAndLeavesOutRecordsThatDoNotRead) {
