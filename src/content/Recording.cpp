@@ -13,6 +13,7 @@
 #include "persistence/MasterShopData.h"
 #include "persistence/ParameterContainer.h"
 #include "platform/BoundedFile.h"
+#include "platform/TextFields.h"
 #include "platform/Clock.h"
 #include "platform/Resources.h"
 #include "screens/UIList.h"
@@ -24,36 +25,10 @@
 namespace content {
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    const char* ws = " \t\r\n";
-    size_t b = s.find_first_not_of(ws);
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(ws);
-    return s.substr(b, e - b + 1);
-}
-
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i > start) out.push_back(line.substr(start, i - start));
-    }
-    return out;
-}
-
 // What follows the first word of a line.
 std::string_view Rest(std::string_view line) {
     size_t sp = line.find_first_of(" \t");
-    return sp == std::string_view::npos ? std::string_view{} : Trim(line.substr(sp));
-}
-
-std::string Quote(std::string_view text) {
-    constexpr size_t kMax = 200;
-    if (text.size() <= kMax) return std::string(text);
-    return std::string(text.substr(0, kMax)) + "...";
+    return sp == std::string_view::npos ? std::string_view{} : platform::TrimText(line.substr(sp));
 }
 
 bool ParseDouble(std::string_view f, double& out) {
@@ -149,7 +124,7 @@ bool ParseSave(std::string_view text, platform::PrefsMap& save, std::string& wha
     } else if (kind == "text" && v.is_string()) {
         save[key] = v.get<std::string>();
     } else {
-        return what = "save value of " + Quote(key) + " is not a " + Quote(kind), false;
+        return what = "save value of " + platform::QuoteCut(key) + " is not a " + platform::QuoteCut(kind), false;
     }
     return true;
 }
@@ -245,17 +220,17 @@ bool Recording::Parse(std::string_view text, std::string& error) {
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);
         if (nl == std::string_view::npos) nl = text.size();
-        std::string_view line = Trim(text.substr(pos, nl - pos));
+        std::string_view line = platform::TrimText(text.substr(pos, nl - pos));
         pos = nl + 1;
         ++lineNo;
         if (line.empty() || line.front() == '#') continue;
-        std::vector<std::string_view> f = Fields(line);
+        std::vector<std::string_view> f = platform::SplitFields(line);
         const std::string_view word = f[0];
         if (!magic) {
             if (word != "quorvale-recording") return fail("not a Quorvale recording (it begins with quorvale-recording)");
             int64_t format = 0;
             if (f.size() != 2 || !ParseInt(f[1], format) || format != kFormat)
-                return fail("recording format '" + Quote(Rest(line)) + "' is not " + std::to_string(kFormat));
+                return fail("recording format '" + platform::QuoteCut(Rest(line)) + "' is not " + std::to_string(kFormat));
             magic = true;
             continue;
         }
@@ -274,32 +249,32 @@ bool Recording::Parse(std::string_view text, std::string& error) {
                     return fail(word == "frame" ? "expected 'frame STEP'" : "expected 'frames COUNT STEP'");
                 // A billion frames is half a year at 60 a second; the cap keeps the total countable.
                 if (word == "frames" && (!ParseInt(f[1], s.count) || s.count < 1 || s.count > kMaxFramesALine))
-                    return fail("frame count '" + Quote(f[1]) + "' is not a whole number from 1 to 1000000000");
+                    return fail("frame count '" + platform::QuoteCut(f[1]) + "' is not a whole number from 1 to 1000000000");
                 if (!ParseFloat(f[want - 1], s.dt) || s.dt < 0 || s.dt > 1)
-                    return fail("frame step '" + Quote(f[want - 1]) + "' is not a number of seconds from 0 to 1");
+                    return fail("frame step '" + platform::QuoteCut(f[want - 1]) + "' is not a number of seconds from 0 to 1");
                 s.kind = RecordingStep::Kind::Frames;
             } else {
                 if (!ParseDouble(f[0], s.time) || s.time < 0)
-                    return fail("time '" + Quote(f[0]) + "' is not a number of seconds >= 0");
+                    return fail("time '" + platform::QuoteCut(f[0]) + "' is not a number of seconds >= 0");
                 if (f.size() == 2 && (f[1] == "pause" || f[1] == "resume")) {
                     s.kind = f[1] == "pause" ? RecordingStep::Kind::Pause : RecordingStep::Kind::Resume;
                 } else if (f.size() == 4) {
                     s.kind = RecordingStep::Kind::Touch;
                     if (!ParsePhase(f[1], s.phase))
-                        return fail("phase '" + Quote(f[1]) + "' is not start, move, end or cancel");
+                        return fail("phase '" + platform::QuoteCut(f[1]) + "' is not start, move, end or cancel");
                     // A window's mouse may leave the picture while held; anything far off is a typo.
                     if (!ParseDouble(f[2], s.x) || !ParseDouble(f[3], s.y) || std::abs(s.x) > 1e6 ||
                         std::abs(s.y) > 1e6)
-                        return fail("position '" + Quote(f[2]) + " " + Quote(f[3]) + "' is not two numbers");
+                        return fail("position '" + platform::QuoteCut(f[2]) + " " + platform::QuoteCut(f[3]) + "' is not two numbers");
                 } else {
                     return fail("expected 'seconds start|move|end|cancel x y' or 'seconds pause|resume', got '" +
-                                Quote(line) + "'");
+                                platform::QuoteCut(line) + "'");
                 }
             }
             Steps.push_back(s);
             continue;
         }
-        if (body) return fail("'" + Quote(word) + "' after the first frame: header lines come first");
+        if (body) return fail("'" + platform::QuoteCut(word) + "' after the first frame: header lines come first");
         const std::string_view rest = Rest(line);
         auto once = [&](int i) {
             if (seen[i]) return fail("a second " + std::string(kRequired[i]) + " line");
@@ -323,20 +298,20 @@ bool Recording::Parse(std::string_view text, std::string& error) {
             if (!once(3)) return false;
             int64_t n = 0;
             if (f.size() != 2 || !ParseInt(f[1], n) || n < 0)
-                return fail("seed '" + Quote(rest) + "' is not a whole number, 0 or more");
+                return fail("seed '" + platform::QuoteCut(rest) + "' is not a whole number, 0 or more");
             Seed = static_cast<uint64_t>(n);
         } else if (word == "clock") {
             if (!once(4)) return false;
             if (f.size() != 2 || !ParseClock(f[1]))
-                return fail("clock '" + Quote(rest) + "' is not a local time like 2026-12-23T09:00:00");
+                return fail("clock '" + platform::QuoteCut(rest) + "' is not a local time like 2026-12-23T09:00:00");
             Clock = std::string(f[1]);
         } else if (word == "screen") {
             if (!once(5)) return false;
             if (f.size() != 2 || !ParseSize(f[1], ScreenWidth, ScreenHeight))
-                return fail("screen '" + Quote(rest) + "' is not a size like 1080x1920");
+                return fail("screen '" + platform::QuoteCut(rest) + "' is not a size like 1080x1920");
         } else if (word == "network") {
             if (f.size() != 2 || (f[1] != "online" && f[1] != "offline" && f[1] != "system"))
-                return fail("network '" + Quote(rest) + "' is not online, offline or system");
+                return fail("network '" + platform::QuoteCut(rest) + "' is not online, offline or system");
             Network = std::string(f[1]);
         } else if (word == "autoplay" && f.size() == 1) {
             Autoplay = true;
@@ -347,17 +322,17 @@ bool Recording::Parse(std::string_view text, std::string& error) {
         } else if (word == "open-screen") {
             UIList key;
             if (f.size() != 2 || !ParseUIList(std::string(f[1]), key))
-                return fail("open-screen '" + Quote(rest) + "' is not a screen key");
+                return fail("open-screen '" + platform::QuoteCut(rest) + "' is not a screen key");
             OpenScreen = std::string(f[1]);
         } else if (word == "notification-intent") {
             if (nlohmann::json::parse(rest, nullptr, false).is_discarded())
-                return fail("notification-intent '" + Quote(rest) + "' is not JSON");
+                return fail("notification-intent '" + platform::QuoteCut(rest) + "' is not JSON");
             NotificationIntent = std::string(rest);
         } else if (word == "save") {
             std::string what;
             if (!ParseSave(rest, Save, what)) return fail(what);
         } else {
-            return fail("'" + Quote(line) + "' is neither a header line, a frame, a touch nor a pause");
+            return fail("'" + platform::QuoteCut(line) + "' is neither a header line, a frame, a touch nor a pause");
         }
     }
     if (!magic) return fail("not a Quorvale recording (it is empty)");

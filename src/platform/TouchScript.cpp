@@ -6,29 +6,10 @@
 #include <cstring>
 
 #include "platform/BoundedFile.h"
+#include "platform/TextFields.h"
 
 namespace platform {
 namespace {
-
-std::string_view Trim(std::string_view s) {
-    const char* ws = " \t\r\n";
-    size_t b = s.find_first_not_of(ws);
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(ws);
-    return s.substr(b, e - b + 1);
-}
-
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i > start) out.push_back(line.substr(start, i - start));
-    }
-    return out;
-}
 
 // A finite decimal number taking the whole field.
 bool ParseNumber(std::string_view field, double& out) {
@@ -43,13 +24,6 @@ bool ParsePhase(std::string_view word, TouchPhase& out) {
     if (word == "move") return out = TouchPhase::Moved, true;
     if (word == "end") return out = TouchPhase::Ended, true;
     return false;
-}
-
-// A piece of the file quoted in a message, cut so a huge line cannot flood the terminal.
-std::string Quote(std::string_view text) {
-    constexpr size_t kMax = 200;
-    if (text.size() <= kMax) return std::string(text);
-    return std::string(text.substr(0, kMax)) + "...";
 }
 
 std::string LineError(int line, const std::string& what) {
@@ -68,42 +42,42 @@ bool TouchScript::Parse(std::string_view text, std::string& error, int screenWid
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);
         if (nl == std::string_view::npos) nl = text.size();
-        std::string_view line = Trim(text.substr(pos, nl - pos));
+        std::string_view line = TrimText(text.substr(pos, nl - pos));
         pos = nl + 1;
         ++lineNo;
         if (line.empty() || line.front() == '#') continue;
 
-        std::vector<std::string_view> f = Fields(line);
+        std::vector<std::string_view> f = SplitFields(line);
         if (f.size() != 4)
             return error = LineError(
-                       lineNo, "expected 'seconds start|move|end x y', got '" + Quote(line) + "'"),
+                       lineNo, "expected 'seconds start|move|end x y', got '" + QuoteCut(line) + "'"),
                    false;
         TouchScriptEvent ev;
         ev.line = lineNo;
         double x = 0, y = 0;
         if (!ParseNumber(f[0], ev.time) || ev.time < 0)
             return error =
-                       LineError(lineNo, "time '" + Quote(f[0]) + "' is not a number of seconds >= 0"),
+                       LineError(lineNo, "time '" + QuoteCut(f[0]) + "' is not a number of seconds >= 0"),
                    false;
         if (!ParsePhase(f[1], ev.phase))
-            return error = LineError(lineNo, "phase '" + Quote(f[1]) + "' is not start, move or end"),
+            return error = LineError(lineNo, "phase '" + QuoteCut(f[1]) + "' is not start, move or end"),
                    false;
         if (!ParseNumber(f[2], x) || !ParseNumber(f[3], y))
-            return error = LineError(lineNo, "position '" + Quote(f[2]) + " " + Quote(f[3]) +
+            return error = LineError(lineNo, "position '" + QuoteCut(f[2]) + " " + QuoteCut(f[3]) +
                                                  "' is not two numbers"),
                    false;
         if (x < 0 || x > screenWidth || y < 0 || y > screenHeight)
-            return error = LineError(lineNo, "position " + Quote(f[2]) + " " + Quote(f[3]) +
+            return error = LineError(lineNo, "position " + QuoteCut(f[2]) + " " + QuoteCut(f[3]) +
                                                  " lies outside the " + std::to_string(screenWidth) + " x " +
                                                  std::to_string(screenHeight) + " screen"),
                    false;
         if (!events.empty() && ev.time < events.back().time)
-            return error = LineError(lineNo, "time " + Quote(f[0]) + " is before the line above"),
+            return error = LineError(lineNo, "time " + QuoteCut(f[0]) + " is before the line above"),
                    false;
         if (ev.phase == TouchPhase::Began && down)
             return error = LineError(lineNo, "start while the finger is already down"), false;
         if (ev.phase != TouchPhase::Began && !down)
-            return error = LineError(lineNo, Quote(f[1]) + " without a start"), false;
+            return error = LineError(lineNo, QuoteCut(f[1]) + " without a start"), false;
         down = ev.phase != TouchPhase::Ended;
         ev.position = {static_cast<float>(x), static_cast<float>(screenHeight - y)};
         events.push_back(ev);
