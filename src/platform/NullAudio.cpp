@@ -9,6 +9,16 @@ namespace {
 double Now() { return Time::unscaledTimeAsDouble(); }
 }  // namespace
 
+// Restarts the clock of a voice from where it is now, so the position stays continuous across a
+// change of loop or pitch.
+void NullAudio::Rebase(State& s) {
+    bool going = false;
+    const double pos = Position(s, going);
+    if (!going) s.playing = false;
+    s.basePos = pos;
+    s.startedAt = Now();
+}
+
 double NullAudio::Position(const State& s, bool& going) {
     going = s.playing;
     if (!s.playing) return 0;
@@ -81,12 +91,7 @@ void NullAudio::SetLoop(Voice voice, bool loop) {
     auto it = _voices.find(voice);
     if (it == _voices.end()) return;
     State& s = it->second;
-    // Keep the position continuous across the change.
-    bool going = false;
-    double pos = Position(s, going);
-    if (!going) s.playing = false;
-    s.basePos = pos;
-    s.startedAt = Now();
+    Rebase(s);
     s.loop = loop;
 }
 
@@ -94,11 +99,7 @@ void NullAudio::SetPitch(Voice voice, float pitch) {
     auto it = _voices.find(voice);
     if (it == _voices.end()) return;
     State& s = it->second;
-    bool going = false;
-    double pos = Position(s, going);
-    if (!going) s.playing = false;
-    s.basePos = pos;
-    s.startedAt = Now();
+    Rebase(s);
     s.pitch = pitch;
 }
 

@@ -39,6 +39,7 @@ class NullAudio final : public AudioBackend {
     };
     // The position now, and whether the clip is still going.
     static double Position(const State& s, bool& going);
+    static void Rebase(State& s);
 
     std::unordered_map<Voice, State> _voices;
     Voice _next = 1;

@@ -42,6 +42,20 @@ class ClerkTest : public ShopPeopleWorld {
         ASSERT_EQ(game->CarryTaskList.size(), 4u);
     }
 
+    // A generator's output floor at (-5, 0, -8) and a converter's meat intake at (5, 0, -8).
+    void MakeGeneratorAndIntake(StorageBase& output, StorageBase& intake) {
+        auto supply = std::make_shared<CollisionDetail>();
+        supply->ID = ColliderID::Generator;
+        supply->TreatedItemID = ItemID::Meat;
+        supply->Supplier = &output;
+        auto receive = std::make_shared<CollisionDetail>();
+        receive->ID = ColliderID::ConverterMeatToEggG;
+        receive->TreatedItemID = ItemID::Meat;
+        receive->Receiver = &intake;
+        MakeArea("Generator", {-5, 0, -8}, supply);
+        MakeArea("Intake", {5, 0, -8}, receive);
+    }
+
     bool open[7] = {true, true, true, true, true, true, true};
 };
 
@@ -149,16 +163,7 @@ TEST_F(ClerkTest, ALoadedClerkNeverGivesUp) {
 TEST_F(ClerkTest, CarriesAFullLoadFromStartToEnd) {
     StorageBase output;
     StorageBase intake;
-    auto supply = std::make_shared<CollisionDetail>();
-    supply->ID = ColliderID::Generator;
-    supply->TreatedItemID = ItemID::Meat;
-    supply->Supplier = &output;
-    auto receive = std::make_shared<CollisionDetail>();
-    receive->ID = ColliderID::ConverterMeatToEggG;
-    receive->TreatedItemID = ItemID::Meat;
-    receive->Receiver = &intake;
-    MakeArea("Generator", {-5, 0, -8}, supply);
-    MakeArea("Intake", {5, 0, -8}, receive);
+    MakeGeneratorAndIntake(output, intake);
     for (int i = 0; i < 4; ++i) output.TryReceiveRequest(MakeItem(ItemID::Meat, {-5, 0, -8}));
 
     Game* game = Game::Inst();
@@ -187,16 +192,7 @@ TEST_F(ClerkTest, CarriesAFullLoadFromStartToEnd) {
 TEST_F(ClerkTest, AClerkPushedOffTheFloorMidLoadComesBackForTheRest) {
     StorageBase output;
     StorageBase intake;
-    auto supply = std::make_shared<CollisionDetail>();
-    supply->ID = ColliderID::Generator;
-    supply->TreatedItemID = ItemID::Meat;
-    supply->Supplier = &output;
-    auto receive = std::make_shared<CollisionDetail>();
-    receive->ID = ColliderID::ConverterMeatToEggG;
-    receive->TreatedItemID = ItemID::Meat;
-    receive->Receiver = &intake;
-    MakeArea("Generator", {-5, 0, -8}, supply);
-    MakeArea("Intake", {5, 0, -8}, receive);
+    MakeGeneratorAndIntake(output, intake);
     output.TryReceiveRequest(MakeItem(ItemID::Meat, {-5, 0, -8}));
 
     Game* game = Game::Inst();
