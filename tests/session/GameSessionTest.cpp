@@ -16,23 +16,16 @@
 #include "session/Const.h"
 #include "session/GameController.h"
 #include "session/GameSession.h"
+#include "support/ReachableNetwork.h"
 #include "telemetry/NetworkCheck.h"
 
 namespace {
-
-// Reachable, whatever this machine's network looks like.
-class OnlinePing final : public platform::Ping {
-  public:
-    explicit OnlinePing(std::string address) : Ping(std::move(address)) {}
-    bool isDone() override { return true; }
-    int32_t time() const override { return 5; }
-};
 
 class GameSessionTest : public ::testing::Test {
   protected:
     GameSessionTest() {
         platform::Debug::SetCapture(true);
-        NetworkCheck::MakePing = [](const std::string& a) { return std::make_unique<OnlinePing>(a); };
+        testing_support::UseReachableNetwork();
     }
     ~GameSessionTest() override {
         NetworkCheck::ResetState();

@@ -13,22 +13,16 @@
 #include "session/GameSession.h"
 #include "session/IInterstitialRequester.h"
 #include "shop/StageBase.h"
+#include "support/ReachableNetwork.h"
 #include "telemetry/NetworkCheck.h"
 
 namespace {
-
-class ReachablePing final : public platform::Ping {
-  public:
-    explicit ReachablePing(std::string address) : Ping(std::move(address)) {}
-    bool isDone() override { return true; }
-    int32_t time() const override { return 5; }
-};
 
 class InterstitialTimerTest : public ::testing::Test {
   protected:
     InterstitialTimerTest() {
         platform::Debug::SetCapture(true);
-        NetworkCheck::MakePing = [](const std::string& a) { return std::make_unique<ReachablePing>(a); };
+        testing_support::UseReachableNetwork();
     }
     ~InterstitialTimerTest() override {
         NetworkCheck::ResetState();

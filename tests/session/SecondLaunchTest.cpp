@@ -24,18 +24,12 @@
 #include "shop/PlayerStorage.h"
 #include "shop/ShopReleaseObject.h"
 #include "shop/StageBase.h"
+#include "support/ReachableNetwork.h"
 #include "telemetry/NetworkCheck.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-class ReachablePing final : public platform::Ping {
-  public:
-    explicit ReachablePing(std::string address) : Ping(std::move(address)) {}
-    bool isDone() override { return true; }
-    int32_t time() const override { return 5; }
-};
 
 bool AllOpen(const StageBase* stage) {
     if (!stage || !stage->IsInitialized()) return false;
@@ -71,7 +65,7 @@ class SecondLaunchTest : public ::testing::Test {
   protected:
     SecondLaunchTest() {
         platform::Debug::SetCapture(true);
-        NetworkCheck::MakePing = [](const std::string& a) { return std::make_unique<ReachablePing>(a); };
+        testing_support::UseReachableNetwork();
     }
     ~SecondLaunchTest() override {
         NetworkCheck::ResetState();

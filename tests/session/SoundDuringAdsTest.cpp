@@ -15,22 +15,16 @@
 #include "platform/TempDir.h"
 #include "platform/Time.h"
 #include "session/GameSession.h"
+#include "support/ReachableNetwork.h"
 #include "telemetry/AdsManager.h"
 #include "telemetry/NetworkCheck.h"
 
 namespace {
 
-class OnlinePing final : public platform::Ping {
-  public:
-    explicit OnlinePing(std::string address) : Ping(std::move(address)) {}
-    bool isDone() override { return true; }
-    int32_t time() const override { return 5; }
-};
-
 class SoundDuringAdsTest : public ::testing::Test {
   protected:
     SoundDuringAdsTest() {
-        NetworkCheck::MakePing = [](const std::string& a) { return std::make_unique<OnlinePing>(a); };
+        testing_support::UseReachableNetwork();
         platform::AudioBackend::Install(&mixer);
     }
     ~SoundDuringAdsTest() override {
