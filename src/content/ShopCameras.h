@@ -3,7 +3,7 @@
 // the avatar from above and behind, and the skin-view camera close by (off until the skin view
 // switches it on), which frames the avatar above the skin view's panel. Switching one on and
 // the other off blends the view.
-#include "platform/render/VirtualCamera.h"
+#include "platform/VirtualCamera.h"
 
 namespace content {
 

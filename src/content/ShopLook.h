@@ -7,7 +7,7 @@
 
 #include "content/StageLayout.h"
 #include "platform/Math.h"
-#include "platform/render/Color.h"
+#include "platform/Color.h"
 #include "platform/render/ScenePainter.h"
 #include "platform/ui/RectTransform.h"
 

@@ -16,7 +16,7 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Transform.h"
-#include "platform/render/Color.h"
+#include "platform/Color.h"
 
 namespace platform {
 class GameObject;

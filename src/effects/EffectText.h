@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/Component.h"
-#include "platform/render/Color.h"
+#include "platform/Color.h"
 
 class EffectText : public platform::Component {
   public:

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/Math.h"
-#include "platform/render/Color.h"
+#include "platform/Color.h"
 
 namespace platform {
 class GameObject;

@@ -14,8 +14,8 @@
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
-#include "platform/render/CameraRig.h"
-#include "platform/render/VirtualCamera.h"
+#include "platform/CameraRig.h"
+#include "platform/VirtualCamera.h"
 #include "session/GameScreens.h"
 #include "session/GameState.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/Math.h"
-#include "platform/render/Color.h"
+#include "platform/Color.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Shader.h"
 #include "platform/render/TextRenderer.h"

@@ -8,9 +8,9 @@
 #include "platform/Time.h"
 #include "platform/render/DriverAllocations.h"
 #include "platform/render/Gl.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/MeshRenderer.h"
 #include "platform/render/ScenePainter.h"
-#include "platform/render/TextLabel.h"
+#include "platform/TextLabel.h"
 
 namespace platform {
 namespace {

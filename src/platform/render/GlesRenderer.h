@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/Renderer.h"
-#include "platform/render/CameraRig.h"
+#include "platform/CameraRig.h"
 #include "platform/render/Canvas2D.h"
-#include "platform/render/Color.h"
+#include "platform/Color.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/Shader.h"

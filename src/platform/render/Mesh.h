@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/render/Gl.h"
-#include "platform/render/Shape.h"
+#include "platform/Shape.h"
 
 namespace platform {
 

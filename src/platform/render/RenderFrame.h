@@ -7,10 +7,10 @@
 
 #include "platform/Math.h"
 #include "platform/render/Canvas2D.h"
-#include "platform/render/Color.h"
-#include "platform/render/Mat4.h"
+#include "platform/Color.h"
+#include "platform/Mat4.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/Shape.h"
+#include "platform/Shape.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/Component.h"
-#include "platform/render/Color.h"
+#include "platform/Color.h"
 
 namespace platform::ui {
 

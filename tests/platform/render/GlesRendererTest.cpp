@@ -9,13 +9,13 @@
 #include <set>
 
 #include "platform/TempDir.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/MeshRenderer.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ScenePainter.h"
-#include "platform/render/TextLabel.h"
-#include "platform/render/VirtualCamera.h"
+#include "platform/TextLabel.h"
+#include "platform/VirtualCamera.h"
 #include "platform/render/Window.h"
 #include "support/HeadlessWorld.h"
 #include "support/OffscreenGl.h"

@@ -5,7 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/render/Color.h"
+#include "platform/Color.h"
 
 namespace platform {
 

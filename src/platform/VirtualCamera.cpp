@@ -1,4 +1,4 @@
-#include "platform/render/VirtualCamera.h"
+#include "platform/VirtualCamera.h"
 
 #include <algorithm>
 #include <cmath>

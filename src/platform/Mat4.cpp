@@ -1,4 +1,4 @@
-#include "platform/render/Mat4.h"
+#include "platform/Mat4.h"
 
 #include <cmath>
 

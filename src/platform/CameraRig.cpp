@@ -1,4 +1,4 @@
-#include "platform/render/CameraRig.h"
+#include "platform/CameraRig.h"
 
 #include <algorithm>
 

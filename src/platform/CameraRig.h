@@ -2,8 +2,8 @@
 // The main camera's brain: it looks through the winning live virtual camera and, when the
 // winner changes, blends from where the view was to the new camera with an ease-in-out over
 // the default blend time (0 cuts). It makes the view and projection the renderer draws with.
-#include "platform/render/Mat4.h"
-#include "platform/render/VirtualCamera.h"
+#include "platform/Mat4.h"
+#include "platform/VirtualCamera.h"
 
 namespace platform {
 

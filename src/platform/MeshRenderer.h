@@ -4,8 +4,8 @@
 // one are left to the scene painters.
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/render/Color.h"
-#include "platform/render/Shape.h"
+#include "platform/Color.h"
+#include "platform/Shape.h"
 
 namespace platform {
 
