@@ -16,8 +16,8 @@
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Window.h"
-#include "session/GameController.h"
-#include "session/GameSession.h"
+#include "flow/GameController.h"
+#include "run/GameSession.h"
 
 namespace {
 

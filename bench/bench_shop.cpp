@@ -15,7 +15,7 @@
 #include "content/ShopSession.h"
 #include "content/StageLayout.h"
 #include "platform/Log.h"
-#include "session/GameSession.h"
+#include "run/GameSession.h"
 #include "shop/StageBase.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/Time.h"
 #include "platform/WavWriter.h"
 #include "screens/UIList.h"
-#include "session/GameSession.h"
+#include "run/GameSession.h"
 
 namespace app {
 

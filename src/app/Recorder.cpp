@@ -5,7 +5,7 @@
 
 #include "platform/Prefs.h"
 #include "platform/Time.h"
-#include "session/GameSession.h"
+#include "run/GameSession.h"
 
 namespace app {
 

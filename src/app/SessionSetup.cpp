@@ -12,7 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
-#include "session/GameController.h"
+#include "flow/GameController.h"
 
 #include "platform/Clock.h"
 #include "platform/Engine.h"

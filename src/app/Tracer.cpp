@@ -6,7 +6,7 @@
 
 #include "content/StateDump.h"
 #include "platform/Time.h"
-#include "session/GameSession.h"
+#include "run/GameSession.h"
 
 namespace app {
 

@@ -21,9 +21,9 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/SurfacelessGl.h"
 #include "platform/render/Window.h"
-#include "session/Const.h"
-#include "session/GameController.h"
-#include "session/GameSession.h"
+#include "play/Const.h"
+#include "flow/GameController.h"
+#include "run/GameSession.h"
 
 namespace app {
 namespace {

@@ -14,9 +14,9 @@
 #include "platform/Random.h"
 #include "platform/SqlitePrefsBackend.h"
 #include "platform/Time.h"
-#include "session/Const.h"
-#include "session/ConstSession.h"
-#include "session/Game.h"
+#include "play/Const.h"
+#include "play/ConstSession.h"
+#include "play/Game.h"
 #include "shop/Clerk.h"
 #include "shop/FacilityStore.h"
 

@@ -17,7 +17,7 @@
 #include "screens/UICoin.h"
 #include "screens/UILayout.h"
 #include "screens/UIManager.h"
-#include "session/Const.h"
+#include "play/Const.h"
 #include "shop/Human.h"
 #include "shop/TouchController.h"
 

@@ -6,7 +6,7 @@
 #include "platform/render/GlesRenderer.h"
 #include "screens/UIList.h"
 #include "screens/UIManager.h"
-#include "session/GameSession.h"
+#include "run/GameSession.h"
 
 namespace content {
 

@@ -11,7 +11,7 @@
 
 #include "platform/Math.h"
 #include "shop/FacilityID.h"
-#include "shop/ItemID.h"
+#include "persistence/ItemID.h"
 
 namespace content {
 

@@ -7,7 +7,7 @@
 #include "framework/SystemMessage.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
-#include "session/Const.h"
+#include "play/Const.h"
 #include "shop/CashRegister.h"
 #include "shop/Clerk.h"
 #include "shop/DisplayStand.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/SDic.h"
-#include "shop/ItemID.h"
+#include "persistence/ItemID.h"
 
 namespace platform {
 class GameObject;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "framework/SDic.h"
-#include "shop/ItemID.h"
+#include "persistence/ItemID.h"
 
 struct GameSettings {
     float CameraBlendTime = 1;

@@ -1,6 +1,6 @@
 #include "screens/ActiveData.h"
 
-#include "session/Game.h"
+#include "play/Game.h"
 
 namespace {
 void SetAll(const std::vector<platform::Ref<platform::GameObject>>& objs, bool active) {

@@ -7,7 +7,7 @@
 
 #include "platform/Math.h"
 #include "platform/Transform.h"
-#include "session/Const.h"
+#include "play/Const.h"
 
 struct ScreenHooks {
     using RewardCallback = std::function<void(bool completed)>;

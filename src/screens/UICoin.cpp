@@ -1,6 +1,6 @@
 #include "screens/UICoin.h"
 
-#include "session/Const.h"
+#include "play/Const.h"
 
 void UICoin::OnEnable() {
     if (_isRegister) return;

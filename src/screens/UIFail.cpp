@@ -1,9 +1,9 @@
 #include "screens/UIFail.h"
 
 #include "screens/ScreenHooks.h"
-#include "session/CoinWay.h"
-#include "session/Const.h"
-#include "session/Game.h"
+#include "play/CoinWay.h"
+#include "play/Const.h"
+#include "play/Game.h"
 
 void UIFail::Start() {
     platform::Ref<UIFail> self(this);

@@ -10,7 +10,7 @@
 #include "platform/Log.h"
 #include "screens/ScreenHooks.h"
 #include "screens/UIManager.h"
-#include "session/Const.h"
+#include "play/Const.h"
 
 bool UIIdleCash::CanGetIdleCash() {
     if (User::Data::LastBootTime != Const::DEFAULT_DAY) return true;

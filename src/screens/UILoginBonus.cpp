@@ -11,7 +11,7 @@
 #include "platform/Prefs.h"
 #include "screens/UILayout.h"
 #include "screens/UIManager.h"
-#include "session/Const.h"
+#include "play/Const.h"
 
 namespace {
 std::string CoinText(float coin) {

@@ -1,8 +1,8 @@
 #include "screens/UIRevive.h"
 
 #include "screens/ScreenHooks.h"
-#include "session/Const.h"
-#include "session/Game.h"
+#include "play/Const.h"
+#include "play/Game.h"
 
 void UIRevive::Start() {
     platform::Ref<UIRevive> self(this);

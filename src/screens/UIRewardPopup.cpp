@@ -2,7 +2,7 @@
 
 #include "screens/ScreenHooks.h"
 #include "screens/UIManager.h"
-#include "session/Const.h"
+#include "play/Const.h"
 
 void UIRewardPopup::Start() {
     platform::Ref<UIRewardPopup> self(this);

@@ -7,7 +7,7 @@
 
 #include "platform/Ref.h"
 #include "shop/ICarried.h"
-#include "shop/ItemID.h"
+#include "persistence/ItemID.h"
 #include "shop/ShopObject.h"
 
 namespace platform {

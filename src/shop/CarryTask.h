@@ -4,7 +4,7 @@
 
 #include "platform/Math.h"
 #include "shop/ColliderID.h"
-#include "shop/ItemID.h"
+#include "persistence/ItemID.h"
 
 struct CarryTask {
     ::ItemID ItemID = ::ItemID::undefined;

@@ -11,7 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
-#include "session/Game.h"
+#include "play/Game.h"
 #include "shop/ActivationFloor.h"
 #include "shop/CarryItem.h"
 #include "shop/CollisionDetail.h"

@@ -4,7 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/NavAgent.h"
 #include "platform/Transform.h"
-#include "session/Game.h"
+#include "play/Game.h"
 #include "shop/CashRegister.h"
 #include "shop/ColliderInfo.h"
 #include "shop/CollisionDetail.h"

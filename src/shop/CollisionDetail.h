@@ -7,7 +7,7 @@
 #include "platform/Ref.h"
 #include "shop/ActivationFloor.h"
 #include "shop/ColliderID.h"
-#include "shop/ItemID.h"
+#include "persistence/ItemID.h"
 #include "shop/TriggerType.h"
 
 class IReceive;

@@ -9,7 +9,7 @@
 #include "platform/NavAgent.h"
 #include "platform/Random.h"
 #include "platform/Transform.h"
-#include "session/Game.h"
+#include "play/Game.h"
 #include "shop/CashRegister.h"
 #include "shop/ColliderInfo.h"
 #include "shop/CollisionDetail.h"

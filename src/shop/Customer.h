@@ -12,7 +12,7 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "shop/EndToken.h"
-#include "shop/ItemID.h"
+#include "persistence/ItemID.h"
 #include "shop/ShopObject.h"
 
 class ColliderInfo;

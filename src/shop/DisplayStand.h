@@ -6,7 +6,7 @@
 #include "platform/Ref.h"
 #include "shop/DisplayStandStrage.h"
 #include "shop/IDestCustomer.h"
-#include "shop/ItemID.h"
+#include "persistence/ItemID.h"
 #include "shop/ShopReleaseObject.h"
 
 class ActivationFloor;

@@ -9,7 +9,7 @@
 #include "persistence/UserData.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
-#include "session/Const.h"
+#include "play/Const.h"
 #include "shop/ShopReleaseData.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "effects/EffectManager.h"
 #include "framework/AudioManager.h"
 #include "platform/Time.h"
-#include "session/Const.h"
+#include "play/Const.h"
 #include "shop/ColliderInfo.h"
 #include "shop/CollisionDetail.h"
 #include "shop/DummyCash.h"

@@ -18,7 +18,7 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "shop/ColliderID.h"
-#include "shop/ItemID.h"
+#include "persistence/ItemID.h"
 #include "shop/ShopObject.h"
 
 namespace platform {

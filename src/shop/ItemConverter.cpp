@@ -5,7 +5,7 @@
 #include "framework/AudioManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "session/Game.h"
+#include "play/Game.h"
 #include "shop/ActivationFloor.h"
 #include "shop/CarryItem.h"
 #include "shop/CollisionDetail.h"

@@ -8,7 +8,7 @@
 #include "platform/Co.h"
 #include "platform/Ref.h"
 #include "shop/GeneratorBase.h"
-#include "shop/ItemID.h"
+#include "persistence/ItemID.h"
 #include "shop/ShopReleaseObject.h"
 #include "shop/StorageBase.h"
 

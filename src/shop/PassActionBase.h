@@ -9,7 +9,7 @@
 #include "platform/Transform.h"
 #include "shop/ColliderID.h"
 #include "shop/IPassAction.h"
-#include "shop/ItemID.h"
+#include "persistence/ItemID.h"
 #include "shop/ShopObject.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "framework/AudioManager.h"
-#include "session/Const.h"
+#include "play/Const.h"
 #include "shop/ColliderInfo.h"
 #include "shop/CollisionDetail.h"
 #include "shop/DummyCash.h"

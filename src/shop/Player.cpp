@@ -6,7 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Time.h"
-#include "session/Game.h"
+#include "play/Game.h"
 #include "shop/Human.h"
 #include "shop/PlayerStorage.h"
 #include "shop/TouchController.h"

@@ -3,7 +3,7 @@
 #include "persistence/AssetContainer.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "session/Game.h"
+#include "play/Game.h"
 #include "shop/FacilityStore.h"
 #include "shop/ReleaseFloor.h"
 

@@ -2,7 +2,7 @@
 
 #include "effects/EffectManager.h"
 #include "platform/Engine.h"
-#include "session/ConstSession.h"
+#include "play/ConstSession.h"
 
 void TouchController::Awake() { Inst = this; }
 

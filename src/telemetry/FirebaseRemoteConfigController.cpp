@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/Log.h"
-#include "session/Const.h"
+#include "play/Const.h"
 #include "telemetry/LogParam.h"
 #include "telemetry/YarrowLog.h"
 

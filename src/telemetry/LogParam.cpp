@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "session/Const.h"
+#include "play/Const.h"
 
 LogParam::LogParam(std::string name, std::string value)
     : Name(std::move(name)), Value(value), Param(std::move(value)) {}

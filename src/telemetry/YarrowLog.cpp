@@ -5,9 +5,9 @@
 
 #include "persistence/UserData.h"
 #include "platform/Prefs.h"
-#include "session/Const.h"
-#include "session/ConstSession.h"
-#include "session/Game.h"
+#include "play/Const.h"
+#include "play/ConstSession.h"
+#include "play/Game.h"
 #include "telemetry/AnalyticsManager.h"
 #include "telemetry/PlayDayReader.h"
 #include "telemetry/SessionCounter.h"

@@ -10,7 +10,7 @@
 #include "content/StageLayout.h"
 #include "platform/Log.h"
 #include "platform/TempDir.h"
-#include "session/Game.h"
+#include "play/Game.h"
 #include "shop/DummyCash.h"
 #include "shop/MoneyStorage.h"
 #include "shop/ReleaseFloor.h"

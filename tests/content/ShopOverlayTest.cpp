@@ -20,8 +20,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "screens/UIManager.h"
-#include "session/GameController.h"
-#include "session/GameSession.h"
+#include "flow/GameController.h"
+#include "run/GameSession.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "platform/render/PngWriter.h"
 #include "screens/UIManager.h"
 #include "screens/UISkin.h"
-#include "session/GameController.h"
-#include "session/GameSession.h"
+#include "flow/GameController.h"
+#include "run/GameSession.h"
 #include "support/OffscreenGl.h"
 
 namespace {

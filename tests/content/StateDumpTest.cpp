@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "session/Const.h"
+#include "play/Const.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "shop/ItemID.h"
+#include "persistence/ItemID.h"
 
 TEST(UtilFormatTest, ZeroFill) {
     EXPECT_EQ(Util::zerofillText(std::string_view("123"), 2), "23");

@@ -11,7 +11,7 @@
 #include "persistence/UserData.h"
 #include "platform/MemoryPrefsBackend.h"
 #include "platform/Prefs.h"
-#include "session/Const.h"
+#include "play/Const.h"
 #include "shop/FacilityStore.h"
 
 namespace {

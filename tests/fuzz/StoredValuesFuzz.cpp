@@ -24,7 +24,7 @@
 #include "platform/Clock.h"
 #include "platform/MemoryPrefsBackend.h"
 #include "platform/Prefs.h"
-#include "session/Const.h"
+#include "play/Const.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "platform/ui/RectTransform.h"
 #include "screens/ScreenHooks.h"
 #include "screens/UIManager.h"
-#include "session/Const.h"
-#include "session/Game.h"
+#include "play/Const.h"
+#include "play/Game.h"
 #include "support/HeadlessWorld.h"
 
 class ScreenWorld : public testing_support::HeadlessWorld {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "persistence/SaveFixture.h"
-#include "session/Const.h"
-#include "session/Game.h"
+#include "play/Const.h"
+#include "play/Game.h"
 
 namespace {
 

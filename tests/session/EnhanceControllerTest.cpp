@@ -7,8 +7,8 @@
 
 #include "persistence/UserData.h"
 #include "screens/ScreenHooks.h"
-#include "session/Const.h"
-#include "session/EnhanceController.h"
+#include "play/Const.h"
+#include "flow/EnhanceController.h"
 #include "telemetry/TelemetryWorld.h"
 
 namespace {

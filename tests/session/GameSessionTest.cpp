@@ -13,9 +13,9 @@
 #include "platform/TempDir.h"
 #include "screens/UIGaming.h"
 #include "screens/UIManager.h"
-#include "session/Const.h"
-#include "session/GameController.h"
-#include "session/GameSession.h"
+#include "play/Const.h"
+#include "flow/GameController.h"
+#include "run/GameSession.h"
 #include "support/ReachableNetwork.h"
 #include "telemetry/NetworkCheck.h"
 

@@ -3,8 +3,8 @@
 #include <variant>
 
 #include "persistence/UserData.h"
-#include "session/Const.h"
-#include "session/Game.h"
+#include "play/Const.h"
+#include "play/Game.h"
 
 namespace {
 

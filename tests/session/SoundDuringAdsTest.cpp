@@ -14,7 +14,7 @@
 #include "platform/Ping.h"
 #include "platform/TempDir.h"
 #include "platform/Time.h"
-#include "session/GameSession.h"
+#include "run/GameSession.h"
 #include "support/ReachableNetwork.h"
 #include "telemetry/AdsManager.h"
 #include "telemetry/NetworkCheck.h"

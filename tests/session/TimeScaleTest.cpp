@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Time.h"
-#include "session/ConstSession.h"
+#include "play/ConstSession.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "session/Game.h"
+#include "play/Game.h"
 
 namespace {
 

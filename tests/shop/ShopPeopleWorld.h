@@ -14,7 +14,7 @@
 #include "platform/NavAgent.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Rigidbody.h"
-#include "session/Game.h"
+#include "play/Game.h"
 #include "shop/ActivationFloor.h"
 #include "shop/CarryItem.h"
 #include "shop/CashRegister.h"

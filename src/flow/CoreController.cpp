@@ -1,4 +1,4 @@
-#include "session/CoreController.h"
+#include "flow/CoreController.h"
 
 #include "framework/AudioManager.h"
 #include "framework/KestoCommon.h"
@@ -13,9 +13,9 @@
 #include "persistence/UserShopUnlockData.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
-#include "session/Const.h"
-#include "session/GameController.h"
-#include "session/GameScreens.h"
+#include "play/Const.h"
+#include "flow/GameController.h"
+#include "flow/GameScreens.h"
 #include "telemetry/AdsManager.h"
 #include "telemetry/LocalPushNotification.h"
 #include "telemetry/YarrowLog.h"

@@ -1,12 +1,12 @@
-#include "session/EnhanceController.h"
+#include "flow/EnhanceController.h"
 
 #include <utility>
 
 #include "framework/AudioManager.h"
 #include "persistence/UserData.h"
 #include "screens/ScreenHooks.h"
-#include "session/Const.h"
-#include "session/Game.h"
+#include "play/Const.h"
+#include "play/Game.h"
 #include "telemetry/LogParam.h"
 #include "telemetry/YarrowLog.h"
 

@@ -11,8 +11,8 @@
 
 #include "numbers/FloatInfinityNumber.h"
 #include "platform/Event.h"
-#include "session/CoinWay.h"
-#include "session/ConstSession.h"
+#include "play/CoinWay.h"
+#include "play/ConstSession.h"
 
 namespace Const {
 

@@ -1,4 +1,4 @@
-#include "session/IInterstitialRequester.h"
+#include "flow/IInterstitialRequester.h"
 
 #include "platform/Log.h"
 

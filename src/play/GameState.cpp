@@ -1,4 +1,4 @@
-#include "session/GameState.h"
+#include "play/GameState.h"
 
 const char* ToString(GameState state) {
     switch (state) {

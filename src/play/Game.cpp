@@ -1,4 +1,4 @@
-#include "session/Game.h"
+#include "play/Game.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "session/GameScreens.h"
+#include "flow/GameScreens.h"
 
 GameScreens& GameScreens::Hooks() {
     static GameScreens hooks;

@@ -16,8 +16,8 @@
 #include "platform/Ref.h"
 #include "platform/CameraRig.h"
 #include "platform/VirtualCamera.h"
-#include "session/GameScreens.h"
-#include "session/GameState.h"
+#include "flow/GameScreens.h"
+#include "play/GameState.h"
 
 class StageBase;
 struct TouchInfo;

@@ -1,4 +1,4 @@
-#include "session/GameController.h"
+#include "flow/GameController.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,9 +18,9 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "screens/UIOffline.h"
-#include "session/Const.h"
-#include "session/CoreController.h"
-#include "session/Game.h"
+#include "play/Const.h"
+#include "flow/CoreController.h"
+#include "play/Game.h"
 #include "shop/StageBase.h"
 #include "shop/TouchController.h"
 #include "telemetry/AdsManager.h"

@@ -1,4 +1,4 @@
-#include "session/GameBoot.h"
+#include "flow/GameBoot.h"
 
 #include <memory>
 
@@ -26,9 +26,9 @@
 #include "screens/UIBase.h"
 #include "screens/UICoin.h"
 #include "screens/UIManager.h"
-#include "session/CoreController.h"
-#include "session/GameController.h"
-#include "session/GameScreens.h"
+#include "flow/CoreController.h"
+#include "flow/GameController.h"
+#include "flow/GameScreens.h"
 #include "shop/StageBase.h"
 #include "shop/TouchBase.h"
 #include "telemetry/AdNetwork.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "numbers/FloatInfinityNumber.h"
-#include "session/IEnhanceController.h"
+#include "flow/IEnhanceController.h"
 
 class EnhanceController final : public IEnhanceController {
   public:

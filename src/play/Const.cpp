@@ -1,4 +1,4 @@
-#include "session/Const.h"
+#include "play/Const.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include "persistence/UserData.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
-#include "session/Game.h"
+#include "play/Game.h"
 
 static_assert(User::Data::ParamCnt == 3, "Const::ParamCnt and the save record's level count must agree");
 static_assert(std::string_view(User::Data::DefaultDay) == "YYYYMMDD",

@@ -1,4 +1,4 @@
-#include "session/ConstSession.h"
+#include "play/ConstSession.h"
 
 #include "platform/Time.h"
 

@@ -11,12 +11,12 @@
 
 #include "platform/Event.h"
 #include "platform/Ref.h"
-#include "session/CoinWay.h"
-#include "session/Const.h"
+#include "play/CoinWay.h"
+#include "play/Const.h"
 #include "shop/CarryTask.h"
 #include "shop/CarryTaskRegisterData.h"
 #include "shop/FacilityID.h"
-#include "shop/ItemID.h"
+#include "persistence/ItemID.h"
 
 class CashRegister;
 class IDestCustomer;
