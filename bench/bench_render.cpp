@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "content/ShopView.h"
+#include "view/ShopView.h"
 #include "content/StageLayout.h"
 #include "platform/Log.h"
 #include "platform/render/GlesRenderer.h"

@@ -8,7 +8,7 @@
 #include "app/Recorder.h"
 #include "app/Replay.h"
 #include "app/Tracer.h"
-#include "content/AdOverlayView.h"
+#include "screens/AdOverlayView.h"
 #include "app/SessionSetup.h"
 #include "platform/AudioMixer.h"
 #include "platform/Clock.h"

@@ -11,7 +11,7 @@
 #include "app/Replay.h"
 #include "app/Tracer.h"
 #include "app/SessionSetup.h"
-#include "content/ShopView.h"
+#include "view/ShopView.h"
 #include "platform/Input.h"
 #include "platform/OpenAlAudio.h"
 #include "platform/Time.h"

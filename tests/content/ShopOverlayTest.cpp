@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "content/ShopHud.h"
-#include "content/ShopLook.h"
-#include "content/SystemMessageLook.h"
+#include "view/ShopHud.h"
+#include "view/ShopLook.h"
+#include "view/SystemMessageLook.h"
 #include "framework/SystemMessage.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"

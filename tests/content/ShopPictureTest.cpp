@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "content/AdOverlayView.h"
-#include "content/ShopView.h"
+#include "screens/AdOverlayView.h"
+#include "view/ShopView.h"
 #include "numbers/FloatInfinityNumber.h"
 #include "platform/Time.h"
 #include "platform/render/GlesRenderer.h"

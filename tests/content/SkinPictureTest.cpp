@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/ShopView.h"
+#include "view/ShopView.h"
 #include "persistence/ParameterContainer.h"
 #include "persistence/UserData.h"
 #include "platform/render/PngWriter.h"

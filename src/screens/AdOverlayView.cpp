@@ -1,4 +1,4 @@
-#include "content/AdOverlayView.h"
+#include "screens/AdOverlayView.h"
 
 #include <algorithm>
 #include <cmath>

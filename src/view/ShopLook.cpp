@@ -1,4 +1,4 @@
-#include "content/ShopLook.h"
+#include "view/ShopLook.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "content/ShopView.h"
+#include "view/ShopView.h"
 
-#include "content/AdOverlayView.h"
+#include "screens/AdOverlayView.h"
 #include "content/ShopCameras.h"
 #include "content/ShopSession.h"
 #include "platform/render/GlesRenderer.h"

@@ -1,4 +1,4 @@
-#include "content/LoadingCoverLook.h"
+#include "view/LoadingCoverLook.h"
 
 #include <algorithm>
 #include <cmath>

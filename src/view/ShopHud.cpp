@@ -1,9 +1,9 @@
-#include "content/ShopHud.h"
+#include "view/ShopHud.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "content/AdOverlayView.h"
+#include "screens/AdOverlayView.h"
 #include "content/ShopScene.h"
 #include "effects/EffectManager.h"
 #include "effects/KestoEffectManager.h"

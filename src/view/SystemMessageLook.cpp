@@ -1,4 +1,4 @@
-#include "content/SystemMessageLook.h"
+#include "view/SystemMessageLook.h"
 
 #include <algorithm>
 
