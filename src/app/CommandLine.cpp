@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/Clock.h"
-#include "screens/ScreenTemplates.h"
+#include "content/ScreenTemplates.h"
 #include "screens/UIList.h"
 
 namespace app {

@@ -3,7 +3,7 @@
 #include "content/ShopScene.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Canvas.h"
-#include "screens/ScreenTemplates.h"
+#include "content/ScreenTemplates.h"
 #include "shop/Human.h"
 #include "shop/Player.h"
 

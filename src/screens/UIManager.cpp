@@ -3,7 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "screens/ScreenHooks.h"
-#include "screens/ScreenTemplates.h"
+#include "content/ScreenTemplates.h"
 
 using platform::Vector2;
 using platform::Vector3;

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "screens/ScreenTemplates.h"
+#include "content/ScreenTemplates.h"
 #include "screens/UIList.h"
 #include "support/RunProgram.h"
 

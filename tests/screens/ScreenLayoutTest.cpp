@@ -14,7 +14,7 @@
 #include "platform/render/UiCanvasPainter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "screens/ScreenTemplates.h"
+#include "content/ScreenTemplates.h"
 #include "screens/ScreenWorld.h"
 #include "screens/UIList.h"
 

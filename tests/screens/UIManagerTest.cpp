@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "screens/ScreenTemplates.h"
+#include "content/ScreenTemplates.h"
 #include "screens/ScreenWorld.h"
 #include "screens/UISettings.h"
 #include "screens/UITitle.h"

@@ -7,7 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "screens/ScreenTemplates.h"
+#include "content/ScreenTemplates.h"
 #include "screens/UIDailyMission.h"
 #include "screens/UILayout.h"
 #include "screens/UILoginBonus.h"

@@ -1,4 +1,4 @@
-#include "screens/ScreenTemplates.h"
+#include "content/ScreenTemplates.h"
 
 #include "platform/GameObject.h"
 #include "platform/Transform.h"

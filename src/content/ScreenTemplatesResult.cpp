@@ -9,7 +9,7 @@
 #include "screens/RatioRoulette.h"
 #include "screens/RatioRouletteView.h"
 #include "screens/Roulette.h"
-#include "screens/ScreenTemplates.h"
+#include "content/ScreenTemplates.h"
 #include "screens/UIFail.h"
 #include "screens/UILayout.h"
 #include "screens/UINextReward.h"
