@@ -12,7 +12,7 @@
 #include <string>
 
 #include "CountingAllocations.h"
-#include "content/ShopSession.h"
+#include "run/ShopOnlySession.h"
 #include "content/StageLayout.h"
 #include "platform/Log.h"
 #include "run/GameSession.h"

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/QuitSignals.h"
-#include "app/Recorder.h"
-#include "app/Replay.h"
-#include "app/Tracer.h"
-#include "app/SessionSetup.h"
+#include "run/QuitSignals.h"
+#include "run/Recorder.h"
+#include "run/Replay.h"
+#include "run/Tracer.h"
+#include "run/SessionSetup.h"
 #include "view/ShopView.h"
 #include "platform/Input.h"
 #include "platform/OpenAlAudio.h"

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "app/CommandLine.h"
-#include "content/ShopSession.h"
+#include "run/CommandLine.h"
+#include "run/ShopOnlySession.h"
 #include "screens/UIList.h"
 
 namespace app {

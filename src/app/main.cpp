@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/HeadlessRunner.h"
-#include "app/QuitSignals.h"
-#include "app/Replay.h"
-#include "app/SessionSetup.h"
+#include "run/CommandLine.h"
+#include "run/HeadlessRunner.h"
+#include "run/QuitSignals.h"
+#include "run/Replay.h"
+#include "run/SessionSetup.h"
 #include "app/WindowRunner.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,7 @@
 #include "run/GameSession.h"
 
-#include "content/AutoPlayer.h"
-#include "content/StateDump.h"
+#include "run/AutoPlayer.h"
+#include "run/StateDump.h"
 #include "framework/AudioManager.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"

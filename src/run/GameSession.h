@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/LaunchEnvironment.h"
-#include "content/ShopSession.h"
+#include "run/LaunchEnvironment.h"
+#include "run/ShopOnlySession.h"
 #include "platform/Engine.h"
 #include "platform/Event.h"
 #include "platform/Ref.h"

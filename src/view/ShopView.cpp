@@ -2,7 +2,7 @@
 
 #include "screens/AdOverlayView.h"
 #include "content/ShopCameras.h"
-#include "content/ShopSession.h"
+#include "run/ShopOnlySession.h"
 #include "platform/render/GlesRenderer.h"
 #include "screens/UIList.h"
 #include "screens/UIManager.h"

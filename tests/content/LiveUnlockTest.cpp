@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/ShopSession.h"
+#include "run/ShopOnlySession.h"
 #include "content/StageLayout.h"
 #include "platform/Log.h"
 #include "platform/TempDir.h"

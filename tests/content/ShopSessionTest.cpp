@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "content/ShopSession.h"
+#include "run/ShopOnlySession.h"
 #include "persistence/JsonSaveData.h"
 #include "platform/Collider.h"
 #include "platform/Input.h"

@@ -1,4 +1,4 @@
-#include "content/StateDump.h"
+#include "run/StateDump.h"
 
 #include <gtest/gtest.h>
 

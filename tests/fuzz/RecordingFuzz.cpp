@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "content/Recording.h"
+#include "run/Recording.h"
 #include "fuzz/FuzzTarget.h"
 
 using content::Recording;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/LaunchEnvironment.h"
+#include "run/LaunchEnvironment.h"
 #include "framework/AppLaunchScenes.h"
 #include "framework/KestoCommon.h"
 #include "persistence/AssetContainer.h"

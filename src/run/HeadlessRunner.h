@@ -3,7 +3,7 @@
 // the same run. Exit status 3 when the run's progress could not be saved, 4 when another
 // instance is running on the data directory, 5 when a --replay does not end as its --verify
 // dump says; SIGTERM and SIGINT end the run through the quit save and the dump, with status 0.
-#include "app/CommandLine.h"
+#include "run/CommandLine.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "content/Recording.h"
+#include "run/Recording.h"
 
 #include <cctype>
 #include <cerrno>

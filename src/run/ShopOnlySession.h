@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/LaunchEnvironment.h"
+#include "run/LaunchEnvironment.h"
 #include "content/ShopScene.h"
 #include "content/StageLayout.h"
 #include "persistence/AssetContainer.h"

@@ -1,4 +1,4 @@
-#include "app/Recorder.h"
+#include "run/Recorder.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "content/ShopSession.h"
+#include "run/ShopOnlySession.h"
 
 #include <cmath>
 
-#include "content/AutoPlayer.h"
-#include "content/StateDump.h"
+#include "run/AutoPlayer.h"
+#include "run/StateDump.h"
 #include "persistence/JsonSaveData.h"
 #include "persistence/ParameterContainer.h"
 #include "persistence/User.h"

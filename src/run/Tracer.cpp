@@ -1,10 +1,10 @@
-#include "app/Tracer.h"
+#include "run/Tracer.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 
-#include "content/StateDump.h"
+#include "run/StateDump.h"
 #include "platform/Time.h"
 #include "run/GameSession.h"
 

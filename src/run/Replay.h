@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/CommandLine.h"
-#include "content/Recording.h"
+#include "run/CommandLine.h"
+#include "run/Recording.h"
 
 class GameSession;
 namespace content {

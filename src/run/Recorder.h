@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/Recording.h"
+#include "run/Recording.h"
 #include "platform/Input.h"
 
 class GameSession;

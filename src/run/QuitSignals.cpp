@@ -1,4 +1,4 @@
-#include "app/QuitSignals.h"
+#include "run/QuitSignals.h"
 
 #include <signal.h>
 

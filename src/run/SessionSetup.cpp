@@ -1,4 +1,4 @@
-#include "app/SessionSetup.h"
+#include "run/SessionSetup.h"
 
 #include <sys/stat.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "content/StateDump.h"
+#include "run/StateDump.h"
 #include "framework/SystemMessage.h"
 #include "platform/DataDir.h"
 #include "platform/Log.h"

@@ -1,13 +1,13 @@
-#include "app/Replay.h"
+#include "run/Replay.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
-#include "app/DiscardAnalytics.h"
-#include "app/SessionSetup.h"
-#include "content/ShopSession.h"
-#include "content/StateDump.h"
+#include "run/DiscardAnalytics.h"
+#include "run/SessionSetup.h"
+#include "run/ShopOnlySession.h"
+#include "run/StateDump.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "telemetry/AnalyticsManager.h"

@@ -1,15 +1,15 @@
-#include "app/HeadlessRunner.h"
+#include "run/HeadlessRunner.h"
 
 #include <cstdio>
 #include <memory>
 #include <vector>
 
-#include "app/QuitSignals.h"
-#include "app/Recorder.h"
-#include "app/Replay.h"
-#include "app/Tracer.h"
+#include "run/QuitSignals.h"
+#include "run/Recorder.h"
+#include "run/Replay.h"
+#include "run/Tracer.h"
 #include "screens/AdOverlayView.h"
-#include "app/SessionSetup.h"
+#include "run/SessionSetup.h"
 #include "platform/AudioMixer.h"
 #include "platform/Clock.h"
 #include "platform/Time.h"

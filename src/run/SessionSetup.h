@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/CommandLine.h"
-#include "content/Recording.h"
-#include "content/ShopSession.h"
+#include "run/CommandLine.h"
+#include "run/Recording.h"
+#include "run/ShopOnlySession.h"
 
 namespace platform {
 class Engine;

@@ -1,4 +1,4 @@
-#include "content/LaunchEnvironment.h"
+#include "run/LaunchEnvironment.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "content/AutoPlayer.h"
+#include "run/AutoPlayer.h"
 
 #include <algorithm>
 #include <cmath>
