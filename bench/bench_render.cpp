@@ -24,8 +24,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kW = 540, kH = 960;
 
-content::ShopSessionOptions OpenShop() {
-    content::ShopSessionOptions opt;
+run::SessionOptions OpenShop() {
+    run::SessionOptions opt;
     content::StageLayout s;
     std::string error;
     if (content::StageLayout::Load("Stages/Stage1", s, error))
@@ -85,7 +85,7 @@ void BM_WindowFrame(benchmark::State& state) {
         GameController::MainCameraRig = nullptr;
         return;
     }
-    content::ShopView view(session, renderer, false);
+    view::ShopView view(session, renderer, false);
     // A minute of play first, so the customers are at their cap.
     for (int i = 0; i < 60 * 60; ++i) session.Tick(kFrame);
     session.Engine().SetRenderer(&renderer);

@@ -85,13 +85,13 @@ content::StageLayout OpenLayout(int factor) {
     return s;
 }
 
-std::unique_ptr<content::ShopSession> Warm(int factor, double warmSeconds) {
+std::unique_ptr<run::ShopOnlySession> Warm(int factor, double warmSeconds) {
     platform::Debug::SetEchoLevel(platform::LogLevel::Error);
-    content::ShopSessionOptions opt;
+    run::SessionOptions opt;
     opt.Layout = OpenLayout(factor);
     opt.Autoplay = true;
     opt.ClockStart = 1'800'000'000;
-    auto s = std::make_unique<content::ShopSession>(std::move(opt));
+    auto s = std::make_unique<run::ShopOnlySession>(std::move(opt));
     std::string error;
     if (!s->Start(error)) return nullptr;
     for (int i = 0; i < static_cast<int>(warmSeconds * 60); ++i) s->Tick(kFrame);
@@ -121,7 +121,7 @@ BENCHMARK(BM_ShopFrame)->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMicrosecond)
 // analytics and ads around the same all-open shop, after a minute of play.
 void BM_GameFrame(benchmark::State& state) {
     platform::Debug::SetEchoLevel(platform::LogLevel::Error);
-    content::ShopSessionOptions opt;
+    run::SessionOptions opt;
     opt.Layout = OpenLayout(1);
     opt.Autoplay = true;
     opt.ClockStart = 1'800'000'000;
@@ -150,10 +150,10 @@ long PeakKb() {
 void BM_ShopHourMemory(benchmark::State& state) {
     for (auto _ : state) {
         platform::Debug::SetEchoLevel(platform::LogLevel::Error);
-        content::ShopSessionOptions opt;
+        run::SessionOptions opt;
         opt.Autoplay = true;
         opt.ClockStart = 1'800'000'000;
-        content::ShopSession s(std::move(opt));
+        run::ShopOnlySession s(std::move(opt));
         std::string error;
         if (!s.Start(error)) {
             state.SkipWithError(error.c_str());

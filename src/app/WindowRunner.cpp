@@ -63,7 +63,7 @@ int ShowAndQuit(platform::Window& window, platform::GlesRenderer& renderer, cons
     MessagePainter painter(text);
     renderer.AddPainter(&painter);
     const double until = glfwGetTime() + 6.0;
-    while (!window.ShouldClose() && !QuitRequested() && glfwGetTime() < until) {
+    while (!window.ShouldClose() && !run::QuitRequested() && glfwGetTime() < until) {
         int fw = 0, fh = 0;
         window.FramebufferSize(fw, fh);
         renderer.SetFramebufferSize(fw, fh);
@@ -72,7 +72,7 @@ int ShowAndQuit(platform::Window& window, platform::GlesRenderer& renderer, cons
         window.SwapBuffers();
     }
     renderer.RemovePainter(&painter);
-    return kExitAlreadyRunning;
+    return run::kExitAlreadyRunning;
 }
 
 // A GL context for a picture nobody sees: a hidden window where a display can be reached, else
@@ -130,7 +130,7 @@ int RunWindow(WindowOptions o) {
     }
     // Nobody sees an off-screen picture: the message on standard error is all there is to say.
     if (!o.AlreadyRunning.empty())
-        return offscreen ? kExitAlreadyRunning : ShowAndQuit(window, renderer, o.AlreadyRunning);
+        return offscreen ? run::kExitAlreadyRunning : ShowAndQuit(window, renderer, o.AlreadyRunning);
     platform::RenderTarget target;
     if (offscreen && !target.Create(o.Width, o.Height))
         return refuseScreenshot("no off-screen picture of " + std::to_string(o.Width) + "x" +
@@ -146,18 +146,18 @@ int RunWindow(WindowOptions o) {
     // leave that to the ads themselves.
     bool playerClosesAds = !offscreen && !o.Session.Autoplay && !o.Session.Script;
     bool adOverlay = true;
-    Replay* replay = o.ReplayRun;
-    const CommandLine& cl = o.Options;
+    run::Replay* replay = o.ReplayRun;
+    const run::CommandLine& cl = o.Options;
     if (replay) {
         replay->Adjust(o.Session);
         playerClosesAds = replay->Recorded().PlayerClosesAds;
         adOverlay = replay->Recorded().AdOverlay;
     }
-    Recorder recorder;
-    Tracer tracer;
+    run::Recorder recorder;
+    run::Tracer tracer;
     if (cl.record) {
-        content::Recording header;
-        const bool made = MakeRecordingHeader(cl, o.Session, header, error);
+        run::Recording header;
+        const bool made = run::MakeRecordingHeader(cl, o.Session, header, error);
         header.AdOverlay = adOverlay;
         header.PlayerClosesAds = playerClosesAds;
         if (!made || !recorder.Open(*cl.record, header, error)) {
@@ -186,15 +186,15 @@ int RunWindow(WindowOptions o) {
         std::fprintf(stderr, "quorvale: %s\n", error.c_str());
         return 1;
     }
-    content::ShopView view(session, renderer, playerClosesAds, adOverlay);
+    view::ShopView view(session, renderer, playerClosesAds, adOverlay);
     session.Engine().SetRenderer(&renderer);
 
     const int screenW = renderer.viewportWidth(), screenH = renderer.viewportHeight();
     double last = window.IsOpen() ? glfwGetTime() : 0.0;
     int64_t frames = 0;
     int settleFrames = 0;
-    StoreNotice notice;
-    while ((offscreen || !window.ShouldClose()) && !QuitRequested()) {
+    run::StoreNotice notice;
+    while ((offscreen || !window.ShouldClose()) && !run::QuitRequested()) {
         // At the time asked for, the coin counter may still be rolling towards coins that just
         // came in: let it land (two seconds of game time at most) so that the picture, its label
         // and the dump all tell the same balance.
@@ -255,14 +255,14 @@ int RunWindow(WindowOptions o) {
         status = 1;
     }
     nlohmann::json dump = session.Dump();
-    if (o.DumpState && !WriteStateDump(dump, *o.DumpState)) status = 1;
+    if (o.DumpState && !run::WriteStateDump(dump, *o.DumpState)) status = 1;
     if (replay && cl.verify) {
         std::string message;
-        if (Replay::Verify(dump, *cl.verify, message)) {
+        if (run::Replay::Verify(dump, *cl.verify, message)) {
             std::fprintf(stderr, "quorvale: the replay ends as %s says\n", cl.verify->c_str());
         } else {
             std::fprintf(stderr, "quorvale: %s\n", message.c_str());
-            if (status == 0) status = kExitReplayDiffers;
+            if (status == 0) status = run::kExitReplayDiffers;
         }
     }
     session.Engine().SetRenderer(nullptr);

@@ -11,12 +11,14 @@
 #include "run/ShopOnlySession.h"
 #include "screens/UIList.h"
 
+namespace run {
+class Replay;
+}  // namespace run
+
 namespace app {
 
-class Replay;
-
 struct WindowOptions {
-    content::ShopSessionOptions Session;  // ScreenWidth/ScreenHeight are taken from Width/Height
+    run::SessionOptions Session;  // ScreenWidth/ScreenHeight are taken from Width/Height
     int Width = 540, Height = 960;        // the window, and the game's screen in pixels
     std::optional<double> Seconds;        // of game time; none: until the window is closed
     std::optional<std::string>
@@ -26,9 +28,9 @@ struct WindowOptions {
     // Set when another instance holds the data directory: the window shows this and closes.
     std::string AlreadyRunning;
     // --record, --trace, --verify and the rest of the run's options (for a recording's header).
-    CommandLine Options;
+    run::CommandLine Options;
     // Frames, touches and pauses come from here instead of the clock and the mouse.
-    Replay* ReplayRun = nullptr;
+    run::Replay* ReplayRun = nullptr;
 };
 
 // The exit status: 0 on success, 1 when no window can be opened or a file cannot be written, 2

@@ -10,18 +10,18 @@
 #include "app/WindowRunner.h"
 
 int main(int argc, char** argv) {
-    app::InstallQuitSignals();
-    app::CommandLine cl;
+    run::InstallQuitSignals();
+    run::CommandLine cl;
     std::string error = cl.Parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!error.empty()) {
         std::fprintf(stderr, "quorvale: %s\n", error.c_str());
         return 2;
     }
     if (cl.help) {
-        std::fputs(app::CommandLine::Usage().c_str(), stdout);
+        std::fputs(run::CommandLine::Usage().c_str(), stdout);
         return 0;
     }
-    app::Replay replay;
+    run::Replay replay;
     if (cl.replay) {
         if (!replay.Load(cl, error)) {
             std::fprintf(stderr, "quorvale: %s\n", error.c_str());
@@ -29,11 +29,11 @@ int main(int argc, char** argv) {
         }
         cl = replay.Effective(cl);
     }
-    app::Replay* replaying = cl.replay ? &replay : nullptr;
-    if (cl.headless) return app::HeadlessRunner(cl, replaying).Run();
+    run::Replay* replaying = cl.replay ? &replay : nullptr;
+    if (cl.headless) return run::HeadlessRunner(cl, replaying).Run();
 
     app::WindowOptions o;
-    if (!app::MakeSessionOptions(cl, o.Session, error) || !app::ApplyServiceSwitches(cl, error)) {
+    if (!run::MakeSessionOptions(cl, o.Session, error) || !run::ApplyServiceSwitches(cl, error)) {
         std::fprintf(stderr, "quorvale: %s\n", error.c_str());
         return 2;
     }
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     if (UIList key; cl.openScreen && ParseUIList(*cl.openScreen, key)) o.OpenScreen = key;
     o.Options = cl;
     o.ReplayRun = replaying;
-    if (!replaying && !app::LockDataDir(cl, o.AlreadyRunning))
+    if (!replaying && !run::LockDataDir(cl, o.AlreadyRunning))
         std::fprintf(stderr, "quorvale: %s\n", o.AlreadyRunning.c_str());
     return app::RunWindow(std::move(o));
 }

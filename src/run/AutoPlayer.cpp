@@ -19,7 +19,7 @@
 #include "shop/ISupply.h"
 #include "shop/StorageBase.h"
 
-namespace content {
+namespace run {
 namespace {
 
 using platform::Vector2;
@@ -313,4 +313,4 @@ void AutoPlayer::Step() {
     }
 }
 
-}  // namespace content
+}  // namespace run

@@ -13,7 +13,7 @@
 class Human;
 class ColliderInfo;
 
-namespace content {
+namespace run {
 
 class AutoPlayer {
   public:
@@ -63,4 +63,4 @@ class AutoPlayer {
     std::vector<platform::Ref<ColliderInfo>> _areas;  // every contact area seen on the last scan
 };
 
-}  // namespace content
+}  // namespace run

@@ -8,7 +8,7 @@
 #include "content/ScreenTemplates.h"
 #include "screens/UIList.h"
 
-namespace app {
+namespace run {
 namespace {
 
 bool ParseInt(const std::string& text, int64_t& out) {
@@ -248,4 +248,4 @@ std::string CommandLine::ParseArgs(const std::vector<std::string>& args, std::op
     return {};
 }
 
-}  // namespace app
+}  // namespace run

@@ -10,7 +10,7 @@ namespace platform {
 struct DateTime;
 }
 
-namespace app {
+namespace run {
 
 // "2026-12-23T09:00:00" (local wall clock, to the second); false for anything else.
 bool ParseLocalIsoTime(const std::string& text, platform::DateTime& out);
@@ -63,4 +63,4 @@ struct CommandLine {
     std::string ParseArgs(const std::vector<std::string>& args, std::optional<std::string>& given);
 };
 
-}  // namespace app
+}  // namespace run

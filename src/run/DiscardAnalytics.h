@@ -3,7 +3,7 @@
 // recorded. It answers as the local file service does when its file opens, at once.
 #include "telemetry/AnalyticsService.h"
 
-namespace app {
+namespace run {
 
 class DiscardAnalytics final : public AnalyticsService {
   public:
@@ -17,4 +17,4 @@ class DiscardAnalytics final : public AnalyticsService {
     void LogEvent(const std::string&, const std::vector<LogParam>&) override {}
 };
 
-}  // namespace app
+}  // namespace run

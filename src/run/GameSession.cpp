@@ -39,7 +39,7 @@ void ForgetRun() {
 
 }  // namespace
 
-GameSession::GameSession(content::ShopSessionOptions options) : _opt(std::move(options)) {}
+GameSession::GameSession(run::SessionOptions options) : _opt(std::move(options)) {}
 
 GameSession::~GameSession() {
     if (_started && !_quit) Quit();
@@ -83,7 +83,7 @@ void GameSession::FollowScene() {
     // A scene load builds a new shop and a new play record: follow both.
     Human* avatar = Avatar();
     if (_opt.Autoplay && avatar && _botAvatar.get() != avatar) {
-        _bot = std::make_unique<content::AutoPlayer>(avatar, _opt.ScreenWidth, _opt.ScreenHeight);
+        _bot = std::make_unique<run::AutoPlayer>(avatar, _opt.ScreenWidth, _opt.ScreenHeight);
         _botAvatar = avatar;
     }
     if (Game* game = Game::Inst(); game != _countedGame) {
@@ -115,7 +115,7 @@ void GameSession::Quit() {
     if (!_started || _quit) return;
     _quit = true;
     _engine.SendApplicationQuit();
-    content::LaunchEnvironment::SaveAll();
+    run::LaunchEnvironment::SaveAll();
 }
 
 std::string GameSession::CoinCounterText() const {
@@ -126,7 +126,7 @@ std::string GameSession::CoinCounterText() const {
 }
 
 nlohmann::json GameSession::Dump() const {
-    nlohmann::json out = content::StateDump::Build(Stage(), Avatar(), _frame, _served);
+    nlohmann::json out = run::StateDump::Build(Stage(), Avatar(), _frame, _served);
     GameController* gc = GameController::Inst();
     out["state"] = gc ? ToString(gc->Current()) : "";
     nlohmann::json screens = nlohmann::json::array();

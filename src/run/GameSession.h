@@ -24,14 +24,16 @@ class Game;
 class Human;
 class StageBase;
 
-namespace content {
+namespace run {
 class AutoPlayer;
+}  // namespace run
+namespace content {
 struct StageLayout;
 }  // namespace content
 
 class GameSession {
   public:
-    explicit GameSession(content::ShopSessionOptions options);
+    explicit GameSession(run::SessionOptions options);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
@@ -54,7 +56,7 @@ class GameSession {
     // before the bot plays, with the frame's time step: where a recorder takes them.
     std::function<void(float dt)> OnOutsideInput;
 
-    // The state dump (see content::StateDump) with "state", the game state's name ("" before the
+    // The state dump (see run::StateDump) with "state", the game state's name ("" before the
     // game controller exists), and "screens", the names of the open screens in key order.
     nlohmann::json Dump() const;
 
@@ -65,19 +67,19 @@ class GameSession {
     const content::StageLayout& Layout() const;
     // The coin counter's label in the screen tree; empty while there is no counter.
     std::string CoinCounterText() const;
-    content::AutoPlayer* Bot() const { return _bot.get(); }
+    run::AutoPlayer* Bot() const { return _bot.get(); }
     int64_t Frame() const { return _frame; }
     int64_t Served() const { return _served; }
 
   private:
     void FollowScene();
 
-    content::ShopSessionOptions _opt;
+    run::SessionOptions _opt;
     // The engine goes before the environment that its objects' records live in.
-    content::LaunchEnvironment _env;
+    run::LaunchEnvironment _env;
     platform::NullRenderer _renderer;
     platform::Engine _engine;
-    std::unique_ptr<content::AutoPlayer> _bot;
+    std::unique_ptr<run::AutoPlayer> _bot;
     platform::Ref<Human> _botAvatar;  // the avatar the bot was made for
     Game* _countedGame = nullptr;
     platform::EventToken _servedToken = 0;

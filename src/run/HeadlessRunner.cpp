@@ -17,10 +17,10 @@
 #include "screens/UIList.h"
 #include "run/GameSession.h"
 
-namespace app {
+namespace run {
 
 int HeadlessRunner::Run() {
-    content::ShopSessionOptions opt;
+    run::SessionOptions opt;
     std::string setupError;
     if (!MakeSessionOptions(_cl, opt, setupError) || !ApplyServiceSwitches(_cl, setupError)) {
         std::fprintf(stderr, "quorvale: %s\n", setupError.c_str());
@@ -42,7 +42,7 @@ int HeadlessRunner::Run() {
     }
     std::vector<int16_t> mixed;
     if (_replay) _replay->Adjust(opt);
-    content::Recording header;
+    run::Recording header;
     if (_cl.record && !MakeRecordingHeader(_cl, opt, header, setupError)) {
         std::fprintf(stderr, "quorvale: %s\n", setupError.c_str());
         return 2;
@@ -75,7 +75,7 @@ int HeadlessRunner::Run() {
         std::fprintf(stderr, "quorvale: %s\n", error.c_str());
         return 1;
     }
-    if (overlay) content::AdOverlayView::Create(playerClosesAds);
+    if (overlay) AdOverlayView::Create(playerClosesAds);
 
     // Without a limit a headless run plays ten seconds of game time.
     const int64_t maxFrames = _cl.frames.value_or(-1);
@@ -153,4 +153,4 @@ int HeadlessRunner::Run() {
     return status;
 }
 
-}  // namespace app
+}  // namespace run

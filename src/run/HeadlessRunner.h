@@ -5,7 +5,7 @@
 // dump says; SIGTERM and SIGINT end the run through the quit save and the dump, with status 0.
 #include "run/CommandLine.h"
 
-namespace app {
+namespace run {
 
 class Replay;
 
@@ -21,4 +21,4 @@ class HeadlessRunner {
     Replay* _replay;
 };
 
-}  // namespace app
+}  // namespace run

@@ -20,7 +20,7 @@
 #include "shop/Clerk.h"
 #include "shop/FacilityStore.h"
 
-namespace content {
+namespace run {
 
 LaunchEnvironment::~LaunchEnvironment() {
     if (_clock) platform::Clock::Install(nullptr);
@@ -89,4 +89,4 @@ void LaunchEnvironment::SaveAll() {
     platform::Prefs::Save();
 }
 
-}  // namespace content
+}  // namespace run

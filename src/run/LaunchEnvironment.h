@@ -11,7 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Prefs.h"
 
-namespace content {
+namespace run {
 
 struct LaunchOptions {
     // Where the store lives; empty keeps everything in memory (nothing survives the session).
@@ -47,4 +47,4 @@ class LaunchEnvironment {
     bool _begun = false, _dataDir = false;
 };
 
-}  // namespace content
+}  // namespace run

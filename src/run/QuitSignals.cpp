@@ -2,7 +2,7 @@
 
 #include <signal.h>
 
-namespace app {
+namespace run {
 namespace {
 
 volatile sig_atomic_t g_quitRequested = 0;
@@ -22,4 +22,4 @@ void InstallQuitSignals() {
 
 bool QuitRequested() { return g_quitRequested != 0; }
 
-}  // namespace app
+}  // namespace run

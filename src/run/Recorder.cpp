@@ -7,14 +7,14 @@
 #include "platform/Time.h"
 #include "run/GameSession.h"
 
-namespace app {
+namespace run {
 
 Recorder::~Recorder() {
     platform::Input::SetQueueObserver(nullptr);
     if (_file) std::fclose(_file);
 }
 
-bool Recorder::Open(const std::string& path, content::Recording header, std::string& error) {
+bool Recorder::Open(const std::string& path, run::Recording header, std::string& error) {
     _path = path;
     _header = std::move(header);
     _file = std::fopen(path.c_str(), "wb");
@@ -49,13 +49,13 @@ void Recorder::Write(const std::string& text) {
 }
 
 void Recorder::FlushFrames() {
-    if (_runCount > 0) Write(content::Recording::FramesLine(_runCount, _runDt));
+    if (_runCount > 0) Write(run::Recording::FramesLine(_runCount, _runDt));
     _runCount = 0;
 }
 
 void Recorder::Pause(bool paused, float nextDt) {
     FlushFrames();
-    Write(content::Recording::PauseLine(platform::Time::unscaledTimeAsDouble() + nextDt, paused));
+    Write(run::Recording::PauseLine(platform::Time::unscaledTimeAsDouble() + nextDt, paused));
 }
 
 void Recorder::TakeTouches(float dt) {
@@ -65,7 +65,7 @@ void Recorder::TakeTouches(float dt) {
     FlushFrames();
     const double t = platform::Time::unscaledTimeAsDouble() + dt;
     const double h = _header.ScreenHeight;
-    for (const Event& e : _captured) Write(content::Recording::TouchLine(t, e.phase, e.pos.x, h - e.pos.y));
+    for (const Event& e : _captured) Write(run::Recording::TouchLine(t, e.phase, e.pos.x, h - e.pos.y));
     _captured.clear();
 }
 
@@ -87,4 +87,4 @@ bool Recorder::Close(std::string& error) {
     return ok;
 }
 
-}  // namespace app
+}  // namespace run

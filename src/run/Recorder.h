@@ -1,5 +1,5 @@
 #pragma once
-// Writes a run as a recording (see content::Recording) while it plays: the header once the save
+// Writes a run as a recording (see run::Recording) while it plays: the header once the save
 // the run starts from is known, then each frame's step with the touches from the window or a
 // script and the app pauses that went in before it. It only watches: the run is the same with
 // or without it.
@@ -12,7 +12,7 @@
 
 class GameSession;
 
-namespace app {
+namespace run {
 
 class Recorder {
   public:
@@ -22,7 +22,7 @@ class Recorder {
     Recorder& operator=(const Recorder&) = delete;
 
     // Creates the file. header holds everything but the save, which is read when the store is up.
-    bool Open(const std::string& path, content::Recording header, std::string& error);
+    bool Open(const std::string& path, run::Recording header, std::string& error);
     // Hooks into the session and the input queue; call before session.Start.
     void Attach(GameSession& session);
     // The app is sent to the background (true) or back, before the next frame.
@@ -43,7 +43,7 @@ class Recorder {
 
     std::FILE* _file = nullptr;
     std::string _path;
-    content::Recording _header;
+    run::Recording _header;
     std::vector<Event> _captured;
     bool _capturing = true;
     platform::Vector2 _lastQueued;
@@ -53,4 +53,4 @@ class Recorder {
     float _runDt = 0;
 };
 
-}  // namespace app
+}  // namespace run

@@ -22,7 +22,7 @@
 #define QUORVALE_VERSION "0.0.0"
 #endif
 
-namespace content {
+namespace run {
 namespace {
 
 // What follows the first word of a line.
@@ -353,4 +353,4 @@ bool Recording::Load(const std::string& path, std::string& error) {
     return true;
 }
 
-}  // namespace content
+}  // namespace run

@@ -35,7 +35,7 @@
 #include "platform/Input.h"
 #include "platform/Prefs.h"
 
-namespace content {
+namespace run {
 
 struct RecordingStep {
     enum class Kind { Frames, Touch, Pause, Resume };
@@ -88,4 +88,4 @@ std::string HashText(std::string_view text);
 // and the ad network's setup. Empty with an error when one cannot be read.
 bool DataHash(std::string& hash, std::string& error);
 
-}  // namespace content
+}  // namespace run

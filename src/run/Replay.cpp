@@ -12,26 +12,26 @@
 #include "platform/Input.h"
 #include "telemetry/AnalyticsManager.h"
 
-namespace app {
+namespace run {
 
 bool Replay::Load(const CommandLine& cl, std::string& error) {
     if (!_rec.Load(*cl.replay, error)) return false;
     const std::string where = *cl.replay + ": ";
-    if (_rec.Version != content::GameVersion()) {
-        error = where + "recorded by version " + _rec.Version + " of the game, this is " + content::GameVersion() +
+    if (_rec.Version != run::GameVersion()) {
+        error = where + "recorded by version " + _rec.Version + " of the game, this is " + run::GameVersion() +
                 ": it cannot be replayed here";
         return false;
     }
     std::string text, name;
     if (!ReadStage(cl, text, name, error)) return false;
-    if (const std::string hash = content::HashText(text); hash != _rec.StageHash) {
+    if (const std::string hash = run::HashText(text); hash != _rec.StageHash) {
         error = where + "recorded on another stage (" +
                 (_rec.StageName.empty() ? "" : _rec.StageName + ", ") + "hash " + _rec.StageHash + ") than " +
                 name + " (hash " + hash + ")" + (cl.stageFile ? "" : "; --stage names the stage file it was made on");
         return false;
     }
     std::string data;
-    if (!content::DataHash(data, error)) return false;
+    if (!run::DataHash(data, error)) return false;
     if (data != _rec.DataHash) {
         error = where + "recorded with other master data, tuning or ad setup (hash " + _rec.DataHash +
                 ") than this build's (hash " + data + ")";
@@ -63,7 +63,7 @@ CommandLine Replay::Effective(const CommandLine& cl) const {
     return run;
 }
 
-void Replay::Adjust(content::ShopSessionOptions& opt) const {
+void Replay::Adjust(run::SessionOptions& opt) const {
     opt.DataDir.clear();
     // A replay leaves the player's data directory alone: no analytics file either.
     AnalyticsManager::SetService(std::make_shared<DiscardAnalytics>());
@@ -73,14 +73,14 @@ void Replay::Adjust(content::ShopSessionOptions& opt) const {
 }
 
 bool Replay::NextFrame(platform::Engine& engine, float& dt) {
-    using Kind = content::RecordingStep::Kind;
+    using Kind = run::RecordingStep::Kind;
     if (_left > 0) {
         --_left;
         dt = _rec.Steps[_step - 1].dt;
         return true;
     }
     while (_step < _rec.Steps.size()) {
-        const content::RecordingStep& s = _rec.Steps[_step++];
+        const run::RecordingStep& s = _rec.Steps[_step++];
         switch (s.kind) {
             case Kind::Pause:
             case Kind::Resume:
@@ -148,11 +148,11 @@ bool Replay::Verify(const nlohmann::json& dump, const std::string& path, std::st
         return false;
     }
     // Compared as written: both go through the dump's text.
-    const nlohmann::json replayed = nlohmann::json::parse(content::StateDump::ToText(dump), nullptr, false);
+    const nlohmann::json replayed = nlohmann::json::parse(run::StateDump::ToText(dump), nullptr, false);
     const std::string d = FirstDifference(recorded, replayed);
     if (d.empty()) return true;
     message = "the replay differs from " + path + " at " + d;
     return false;
 }
 
-}  // namespace app
+}  // namespace run

@@ -10,27 +10,27 @@
 #include "run/Recording.h"
 
 class GameSession;
-namespace content {
-struct ShopSessionOptions;
+namespace run {
+struct SessionOptions;
 }
 namespace platform {
 class Engine;
 }
 
-namespace app {
+namespace run {
 
 class Replay {
   public:
     // Reads the recording named by --replay. False with the message (exit status 2) when it does
     // not parse, or was made by another version of the game or with another stage or data.
     bool Load(const CommandLine& cl, std::string& error);
-    const content::Recording& Recorded() const { return _rec; }
+    const run::Recording& Recorded() const { return _rec; }
     // The command line of the recorded run, keeping what the replay asked for (the front end,
     // the dump, the trace, the stage file).
     CommandLine Effective(const CommandLine& cl) const;
     // The session starts from the recorded save, in memory, and the analytics events are dropped:
     // a replay writes nothing into a data directory.
-    void Adjust(content::ShopSessionOptions& opt) const;
+    void Adjust(run::SessionOptions& opt) const;
 
     // Sends the pauses and queues the touches that go in before the next frame. False when the
     // recording has no more frames (the pauses after the last one have been sent).
@@ -43,9 +43,9 @@ class Replay {
     static std::string FirstDifference(const nlohmann::json& recorded, const nlohmann::json& replayed);
 
   private:
-    content::Recording _rec;
+    run::Recording _rec;
     size_t _step = 0;
     int64_t _left = 0;  // frames still to give of the current Frames step
 };
 
-}  // namespace app
+}  // namespace run

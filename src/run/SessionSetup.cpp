@@ -20,7 +20,7 @@
 #include "telemetry/LocalPushNotification.h"
 #include "telemetry/NetworkCheck.h"
 
-namespace app {
+namespace run {
 namespace {
 
 // Answers at once, as a device with a working connection does.
@@ -79,7 +79,7 @@ void StoreNotice::Step() {
     _pending = false;
 }
 
-bool MakeSessionOptions(const CommandLine& cl, content::ShopSessionOptions& opt, std::string& error) {
+bool MakeSessionOptions(const CommandLine& cl, run::SessionOptions& opt, std::string& error) {
     opt.Seed = cl.seed;
     opt.ScreenWidth = cl.screenWidth;
     opt.ScreenHeight = cl.screenHeight;
@@ -110,7 +110,7 @@ bool MakeSessionOptions(const CommandLine& cl, content::ShopSessionOptions& opt,
 
 bool ReadStage(const CommandLine& cl, std::string& text, std::string& name, std::string& error) {
     if (!cl.stageFile) {
-        name = content::ShopSessionOptions{}.StagePath;
+        name = run::SessionOptions{}.StagePath;
         if (platform::Resources::TryLoadJson(name, text)) return true;
         error = name + ".json cannot be read";
         return false;
@@ -125,12 +125,12 @@ bool ReadStage(const CommandLine& cl, std::string& text, std::string& name, std:
     return true;
 }
 
-bool MakeRecordingHeader(const CommandLine& cl, const content::ShopSessionOptions& opt, content::Recording& out,
+bool MakeRecordingHeader(const CommandLine& cl, const run::SessionOptions& opt, run::Recording& out,
                          std::string& error) {
     std::string stage;
-    if (!ReadStage(cl, stage, out.StageName, error) || !content::DataHash(out.DataHash, error)) return false;
-    out.Version = content::GameVersion();
-    out.StageHash = content::HashText(stage);
+    if (!ReadStage(cl, stage, out.StageName, error) || !run::DataHash(out.DataHash, error)) return false;
+    out.Version = run::GameVersion();
+    out.StageHash = run::HashText(stage);
     out.Seed = opt.Seed;
     const platform::DateTime start = platform::DateTime::FromSeconds(opt.ClockStart.value_or(0));
     char clock[32];
@@ -166,7 +166,7 @@ bool ApplyServiceSwitches(const CommandLine& cl, std::string& error) {
 }
 
 bool WriteStateDump(const nlohmann::json& dump, const std::string& target) {
-    const std::string text = content::StateDump::ToText(dump) + "\n";
+    const std::string text = run::StateDump::ToText(dump) + "\n";
     if (target == "-") {
         std::fputs(text.c_str(), stdout);
         return true;
@@ -194,4 +194,4 @@ void PauseScript::Step(platform::Engine& engine, double gameTime) {
     }
 }
 
-}  // namespace app
+}  // namespace run

@@ -14,7 +14,7 @@ namespace platform {
 class Engine;
 }
 
-namespace app {
+namespace run {
 
 // Exit statuses besides 0 (success), 1 (cannot run) and 2 (bad command line).
 constexpr int kExitNotSaved = 3;        // the run ended with progress that could not be saved
@@ -47,14 +47,14 @@ class StoreNotice {
 
 // The session keeps its save in --data-dir, else in the default data directory. False with a
 // message (exit status 2) when a file named on the command line cannot be used.
-bool MakeSessionOptions(const CommandLine& cl, content::ShopSessionOptions& out, std::string& error);
+bool MakeSessionOptions(const CommandLine& cl, run::SessionOptions& out, std::string& error);
 
 // The text of the stage the run plays (--stage, else the built-in one) and a name for it.
 bool ReadStage(const CommandLine& cl, std::string& text, std::string& name, std::string& error);
 
 // The header of a recording of this run: the game, the stage and data it plays, and the options
 // that change play. The save is added when the store is up (Recorder).
-bool MakeRecordingHeader(const CommandLine& cl, const content::ShopSessionOptions& opt, content::Recording& out,
+bool MakeRecordingHeader(const CommandLine& cl, const run::SessionOptions& opt, run::Recording& out,
                          std::string& error);
 
 // --online, --offline and --notification-intent. False with a message (exit status 2) on a bad intent.
@@ -78,4 +78,4 @@ class PauseScript {
     bool _paused = false;
 };
 
-}  // namespace app
+}  // namespace run

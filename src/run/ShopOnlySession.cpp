@@ -23,11 +23,11 @@
 #include "shop/FacilityStore.h"
 #include "shop/StageBase.h"
 
-namespace content {
+namespace run {
 
-ShopSession::ShopSession(ShopSessionOptions options) : _opt(std::move(options)) {}
+ShopOnlySession::ShopOnlySession(SessionOptions options) : _opt(std::move(options)) {}
 
-ShopSession::~ShopSession() {
+ShopOnlySession::~ShopOnlySession() {
     if (_started && !_quit) Quit();
     _bot.reset();
     _engine.DestroyAll();
@@ -35,7 +35,7 @@ ShopSession::~ShopSession() {
     if (AssetContainer::Inst == &_assets) AssetContainer::Inst = nullptr;
 }
 
-bool ShopSession::Start(std::string& error) {
+bool ShopOnlySession::Start(std::string& error) {
     error.clear();
     _env.Begin(_opt);
     _started = true;
@@ -43,7 +43,7 @@ bool ShopSession::Start(std::string& error) {
     if (!ParameterContainer::Inst && !ParameterContainer::Load(error)) return false;
     if (_opt.Layout) {
         _layout = *_opt.Layout;
-    } else if (!StageLayout::Load(_opt.StagePath, _layout, error)) {
+    } else if (!content::StageLayout::Load(_opt.StagePath, _layout, error)) {
         return false;
     }
 
@@ -56,14 +56,14 @@ bool ShopSession::Start(std::string& error) {
     Const::LoadCoin();
 
     AssetContainer::Inst = &_assets;
-    RegisterShopTemplates(_assets, _layout);
+    content::RegisterShopTemplates(_assets, _layout);
 
     _engine.SetRenderer(&_renderer);
     _engine.SetPhysics(&_physics);
-    _grid = BuildNavGrid(_layout);
+    _grid = content::BuildNavGrid(_layout);
     platform::NavGrid::SetActive(_grid.get());
 
-    _scene = BuildShopScene(_layout);
+    _scene = content::BuildShopScene(_layout);
     Game::Inst()->OnAccountEnd.Add([this]() { ++_served; });
     _scene.Stage->Init();
     if (_opt.Autoplay)
@@ -71,7 +71,7 @@ bool ShopSession::Start(std::string& error) {
     return true;
 }
 
-void ShopSession::Tick(float dt) {
+void ShopOnlySession::Tick(float dt) {
     if (_opt.Script) _opt.Script->Feed(platform::Time::unscaledTimeAsDouble() + dt);
     if (_bot) _bot->Step();
     _engine.Tick(dt);
@@ -79,7 +79,7 @@ void ShopSession::Tick(float dt) {
     _env.FollowFrames();
 }
 
-void ShopSession::Quit() {
+void ShopOnlySession::Quit() {
     if (!_started || _quit) return;
     _quit = true;
     _engine.SendApplicationQuit();
@@ -87,8 +87,8 @@ void ShopSession::Quit() {
     LaunchEnvironment::SaveAll();
 }
 
-nlohmann::json ShopSession::Dump() const {
+nlohmann::json ShopOnlySession::Dump() const {
     return StateDump::Build(_scene.Stage, _scene.AvatarHuman, _frame, _served);
 }
 
-}  // namespace content
+}  // namespace run

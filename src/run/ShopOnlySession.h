@@ -20,24 +20,24 @@
 #include "platform/Renderer.h"
 #include "platform/TouchScript.h"
 
-namespace content {
+namespace run {
 
 class AutoPlayer;
 
-struct ShopSessionOptions : LaunchOptions {
+struct SessionOptions : LaunchOptions {
     bool Autoplay = false;
     std::string StagePath = "Stages/Stage1";
     // A layout to use instead of reading StagePath (benchmarks, tests).
-    std::optional<StageLayout> Layout;
+    std::optional<content::StageLayout> Layout;
     std::optional<platform::TouchScript> Script;
 };
 
-class ShopSession {
+class ShopOnlySession {
   public:
-    explicit ShopSession(ShopSessionOptions options);
-    ~ShopSession();
-    ShopSession(const ShopSession&) = delete;
-    ShopSession& operator=(const ShopSession&) = delete;
+    explicit ShopOnlySession(SessionOptions options);
+    ~ShopOnlySession();
+    ShopOnlySession(const ShopOnlySession&) = delete;
+    ShopOnlySession& operator=(const ShopOnlySession&) = delete;
 
     // Boots and builds the stage. False with one message (the file and the entry, for designer
     // data) when something the game cannot start without is missing or wrong.
@@ -51,24 +51,24 @@ class ShopSession {
     nlohmann::json Dump() const;
 
     platform::Engine& Engine() { return _engine; }
-    const ShopScene& Scene() const { return _scene; }
-    const StageLayout& Layout() const { return _layout; }
+    const content::ShopScene& Scene() const { return _scene; }
+    const content::StageLayout& Layout() const { return _layout; }
     AutoPlayer* Bot() const { return _bot.get(); }
     int64_t Frame() const { return _frame; }
     int64_t Served() const { return _served; }
 
   private:
-    ShopSessionOptions _opt;
+    SessionOptions _opt;
     // Members are torn down in reverse: the engine (and every object) before the grid and the
     // catalogue the objects point into.
     LaunchEnvironment _env;
     AssetContainer _assets;
-    StageLayout _layout;
+    content::StageLayout _layout;
     std::unique_ptr<platform::NavGrid> _grid;
     platform::PhysicsWorld _physics;
     platform::NullRenderer _renderer;
     platform::Engine _engine;
-    ShopScene _scene;
+    content::ShopScene _scene;
     std::unique_ptr<AutoPlayer> _bot;
     int64_t _frame = 0;
     int64_t _served = 0;
@@ -76,4 +76,4 @@ class ShopSession {
     bool _quit = false;
 };
 
-}  // namespace content
+}  // namespace run

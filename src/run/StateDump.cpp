@@ -20,7 +20,7 @@
 #include "shop/StageBase.h"
 #include "shop/StorageBase.h"
 
-namespace content {
+namespace run {
 namespace {
 
 const char* TaskName(Clerk::TaskType t) {
@@ -124,4 +124,4 @@ std::string StateDump::ToText(const nlohmann::json& dump) {
     return copy.dump();
 }
 
-}  // namespace content
+}  // namespace run

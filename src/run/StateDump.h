@@ -12,7 +12,7 @@
 class Human;
 class StageBase;
 
-namespace content {
+namespace run {
 
 struct StateDump {
     static nlohmann::json Build(StageBase* stage, Human* avatar, int64_t frame, int64_t served);
@@ -20,4 +20,4 @@ struct StateDump {
     static std::string ToText(const nlohmann::json& dump);
 };
 
-}  // namespace content
+}  // namespace run

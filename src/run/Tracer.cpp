@@ -8,7 +8,7 @@
 #include "platform/Time.h"
 #include "run/GameSession.h"
 
-namespace app {
+namespace run {
 
 Tracer::~Tracer() {
     if (_file) std::fclose(_file);
@@ -30,7 +30,7 @@ void Tracer::Step(const GameSession& session) {
     // The same tolerance as the run's own end, so a 300 s run writes its line at 300 s.
     const double now = platform::Time::timeAsDouble() + 1e-9;
     if (now < _next) return;
-    const std::string line = content::StateDump::ToText(session.Dump()) + "\n";
+    const std::string line = run::StateDump::ToText(session.Dump()) + "\n";
     if (std::fwrite(line.data(), 1, line.size(), _file) != line.size()) _failed = true;
     _next = (std::floor(now / _every) + 1) * _every;
 }
@@ -44,4 +44,4 @@ bool Tracer::Close(std::string& error) {
     return ok;
 }
 
-}  // namespace app
+}  // namespace run

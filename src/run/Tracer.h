@@ -6,7 +6,7 @@
 
 class GameSession;
 
-namespace app {
+namespace run {
 
 class Tracer {
   public:
@@ -27,4 +27,4 @@ class Tracer {
     bool _failed = false;
 };
 
-}  // namespace app
+}  // namespace run

@@ -17,14 +17,12 @@
 #include "telemetry/SimulatedAdNetwork.h"
 #include "telemetry/SimulatedAdView.h"
 
-namespace content {
 namespace {
 
 using platform::Color;
 using platform::Vector2;
 using namespace UILayout;
 
-constexpr Vector2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kTopLeft{0, 1}, kTopRight{1, 1};
 constexpr Color kInterstitial = Color::Hex(0x101827), kRewarded = Color::Hex(0x1e1b4b);
 
 void SetText(platform::ui::Text* t, const char* s) {
@@ -173,4 +171,3 @@ bool AdOverlayView::BannerRect(platform::ui::Rect& out) const {
     return true;
 }
 
-}  // namespace content

@@ -20,7 +20,6 @@ class Text;
 class SimulatedAdNetwork;
 class SimulatedAdView;
 
-namespace content {
 
 class AdOverlayView : public platform::Component {
   public:
@@ -58,4 +57,3 @@ class AdOverlayView : public platform::Component {
     bool _configured = false;
 };
 
-}  // namespace content

@@ -10,7 +10,7 @@
 #include "platform/render/Canvas2D.h"
 #include "platform/render/RenderFrame.h"
 
-namespace content {
+namespace view {
 namespace {
 
 using platform::Color;
@@ -93,4 +93,4 @@ void LoadingCoverLook::Paint(platform::RenderFrame& frame, bool underAd) {
     }
 }
 
-}  // namespace content
+}  // namespace view

@@ -10,7 +10,7 @@ class Animator;
 class GameObject;
 }  // namespace platform
 
-namespace content {
+namespace view {
 
 class LoadingCoverLook final : public platform::ScenePainter {
   public:
@@ -40,4 +40,4 @@ class LoadingCoverLook final : public platform::ScenePainter {
     bool _spinnerDrawn = false;
 };
 
-}  // namespace content
+}  // namespace view

@@ -21,7 +21,7 @@
 #include "shop/Human.h"
 #include "shop/TouchController.h"
 
-namespace content {
+namespace view {
 namespace {
 
 using platform::Color;
@@ -63,7 +63,7 @@ ShopHud::~ShopHud() { Const::CoinRefresh.Remove(_coinToken); }
 
 Human* ShopHud::Avatar() const { return _avatar.get(); }
 
-void ShopHud::Attach(const ShopScene& scene) { Attach(scene.AvatarHuman); }
+void ShopHud::Attach(const content::ShopScene& scene) { Attach(scene.AvatarHuman); }
 
 void ShopHud::Attach(Human* avatar) {
     _avatar = avatar;
@@ -234,4 +234,4 @@ void ShopHud::PaintOverlay(platform::RenderFrame& f) {
     PaintFront(f);
 }
 
-}  // namespace content
+}  // namespace view

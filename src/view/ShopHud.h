@@ -19,11 +19,12 @@ class Transform;
 
 class Human;
 class ParticleEmitter;
-
-namespace content {
-
 class AdOverlayView;
+namespace content {
 struct ShopScene;
+}  // namespace content
+
+namespace view {
 
 class ShopHud final : public platform::ScenePainter {
   public:
@@ -34,7 +35,7 @@ class ShopHud final : public platform::ScenePainter {
 
     // Follows this avatar (null: none) and gives the touch layer its ring and knob nodes.
     void Attach(Human* avatar);
-    void Attach(const ShopScene& scene);
+    void Attach(const content::ShopScene& scene);
     Human* Avatar() const;
 
     // Both layers, for a painter of its own.
@@ -79,4 +80,4 @@ class ShopHud final : public platform::ScenePainter {
     std::vector<const ParticleEmitter*> _emitters;  // found by this frame's walk
 };
 
-}  // namespace content
+}  // namespace view

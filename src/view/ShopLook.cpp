@@ -39,7 +39,7 @@
 #include "shop/StageBase.h"
 #include "shop/StorageBase.h"
 
-namespace content {
+namespace view {
 namespace {
 
 using platform::Color;
@@ -330,7 +330,7 @@ void ShopLook::PaintObject(RenderFrame& f, platform::GameObject* o) {
             return;
         }
         if (auto* g = dynamic_cast<ItemGenerator*>(c)) {
-            const KindLayout& k = _layout.Kind(ObjectKind::ItemGenerator);
+            const content::KindLayout& k = _layout.Kind(content::ObjectKind::ItemGenerator);
             Mat4 m = World(g->transform());
             const Vector2 b = k.Body;
             const float pulse = 0.03f * std::sin(time * 6);
@@ -344,7 +344,7 @@ void ShopLook::PaintObject(RenderFrame& f, platform::GameObject* o) {
             Part(f, m, Shape::Box, {0, 0.65f, -0.71f}, {0.7f, 0.4f, 0.04f}, kDark);
             f.Shadow(g->transform()->position(), std::max(b.x, b.y) * 0.55f, 0.18f);
         } else if (auto* cv = dynamic_cast<ItemConverter*>(c)) {
-            const KindLayout& k = _layout.Kind(ObjectKind::ItemConverter);
+            const content::KindLayout& k = _layout.Kind(content::ObjectKind::ItemConverter);
             Mat4 m = World(cv->transform());
             const Vector2 b = k.Body;
             const Color tint = EggColor(cv->ExportItemID);
@@ -389,7 +389,7 @@ void ShopLook::PaintObject(RenderFrame& f, platform::GameObject* o) {
                 Part(f, m, Shape::Cylinder, {0.2f * side, 0.2f, 0.1f}, {0.06f, 0.4f, 0.06f},
                      Color::Hex(0xf59e0b));
         } else if (auto* d = dynamic_cast<DisplayStand*>(c)) {
-            const KindLayout& k = _layout.Kind(ObjectKind::DisplayStand);
+            const content::KindLayout& k = _layout.Kind(content::ObjectKind::DisplayStand);
             Mat4 m = World(d->transform());
             const Vector2 b = k.Body;
             const Color tint = EggColor(d->_itemID);
@@ -401,7 +401,7 @@ void ShopLook::PaintObject(RenderFrame& f, platform::GameObject* o) {
             Part(f, m, Shape::Sphere, {0, 1.55f, b.y / 2 - 0.06f}, {0.22f, 0.3f, 0.04f}, Color{1, 1, 1, 1});
             f.Shadow(d->transform()->position(), std::max(b.x, b.y) * 0.55f, 0.15f);
         } else if (auto* r = dynamic_cast<CashRegister*>(c)) {
-            const KindLayout& k = _layout.Kind(ObjectKind::CashRegister);
+            const content::KindLayout& k = _layout.Kind(content::ObjectKind::CashRegister);
             Mat4 m = World(r->transform());
             const Vector2 b = k.Body;
             Part(f, m, Shape::Box, {0, 0.5f, 0}, {b.x, 1.0f, b.y}, Color::Hex(0x264653));
@@ -624,4 +624,4 @@ void ShopLook::PaintOverlay(RenderFrame& f) {
     });
 }
 
-}  // namespace content
+}  // namespace view

@@ -22,11 +22,11 @@ class Graphic;
 
 class Human;
 
-namespace content {
+namespace view {
 
 class ShopLook final : public platform::ScenePainter {
   public:
-    explicit ShopLook(const StageLayout& layout) : _layout(layout) {}
+    explicit ShopLook(const content::StageLayout& layout) : _layout(layout) {}
 
     // The grass around the shop: the renderer clears to it.
     static constexpr platform::Color kGround = platform::Color::Hex(0x8fcf7a);
@@ -52,7 +52,7 @@ class ShopLook final : public platform::ScenePainter {
     void CollectScreenRects(float width, float height);
     bool UnderScreen(const platform::ui::Rect& r) const;
 
-    const StageLayout& _layout;
+    const content::StageLayout& _layout;
     // Reused from frame to frame.
     std::vector<Stack> _stacks;
     std::vector<platform::ui::Canvas*> _canvases;
@@ -61,4 +61,4 @@ class ShopLook final : public platform::ScenePainter {
     std::string _price;
 };
 
-}  // namespace content
+}  // namespace view

@@ -8,12 +8,12 @@
 #include "screens/UIManager.h"
 #include "run/GameSession.h"
 
-namespace content {
+namespace view {
 
-ShopView::ShopView(ShopSession& session, platform::GlesRenderer& renderer)
+ShopView::ShopView(run::ShopOnlySession& session, platform::GlesRenderer& renderer)
     : _renderer(renderer), _look(session.Layout()) {
     _hud.Attach(session.Scene());
-    SetUpShopCameras(session.Scene(), renderer.aspect);
+    content::SetUpShopCameras(session.Scene(), renderer.aspect);
     renderer.background = ShopLook::kGround;
     renderer.AddPainter(this);
 }
@@ -60,4 +60,4 @@ void ShopView::PaintOverlay(platform::RenderFrame& f) {
     if (!offlineOpen) _cover.Paint(f, underAd);
 }
 
-}  // namespace content
+}  // namespace view

@@ -18,15 +18,17 @@ namespace platform {
 class GlesRenderer;
 }
 
-namespace content {
-
 class AdOverlayView;
-class ShopSession;
+namespace run {
+class ShopOnlySession;
+}  // namespace run
+
+namespace view {
 
 class ShopView final : public platform::ScenePainter {
   public:
     // A shop session (benchmarks, tests): its one stage and its cameras, set up here.
-    ShopView(ShopSession& session, platform::GlesRenderer& renderer);
+    ShopView(run::ShopOnlySession& session, platform::GlesRenderer& renderer);
     // The whole game: the boot made the cameras; the view follows the stage and shows the ads.
     // playerClosesAds: full-screen ads wait for the close control (a person at the window).
     // adOverlay false: no ads are drawn and nothing covers the game during one (the replay of a
@@ -56,4 +58,4 @@ class ShopView final : public platform::ScenePainter {
     platform::Ref<AdOverlayView> _ads;
 };
 
-}  // namespace content
+}  // namespace view

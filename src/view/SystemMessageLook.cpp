@@ -7,7 +7,7 @@
 #include "platform/render/RenderFrame.h"
 #include "platform/ui/Canvas.h"
 
-namespace content {
+namespace view {
 
 void SystemMessageLook::PaintOverlay(platform::RenderFrame& frame) {
     _panel = {};
@@ -46,4 +46,4 @@ void SystemMessageLook::PaintOverlay(platform::RenderFrame& frame) {
     }
 }
 
-}  // namespace content
+}  // namespace view

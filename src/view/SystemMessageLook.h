@@ -8,7 +8,7 @@
 #include "platform/render/UiCanvasPainter.h"
 #include "platform/ui/RectTransform.h"
 
-namespace content {
+namespace view {
 
 class SystemMessageLook final : public platform::ScenePainter {
   public:
@@ -24,4 +24,4 @@ class SystemMessageLook final : public platform::ScenePainter {
     platform::ui::Rect _panel{};
 };
 
-}  // namespace content
+}  // namespace view

@@ -74,7 +74,7 @@ class GameFlowTest : public TelemetryWorld {
 
     // What a new process starts from (the store in `disk` survives).
     void FreshLaunch() {
-        content::LaunchEnvironment::ForgetRecords();
+        run::LaunchEnvironment::ForgetRecords();
         CoreController::ResetLaunch();
         UIOffline::IsOnline = false;
         GameController::_stageOrder.clear();

@@ -59,7 +59,7 @@ TEST_F(InterstitialTimerTest, ARetryThenTwoMinutesOfPlayAskForTwoInterstitials) 
     for (Retry retry : {Retry::SceneReload, Retry::Restart}) {
         SCOPED_TRACE(retry == Retry::SceneReload ? "scene reload" : "restart");
         TempDir dir;
-        content::ShopSessionOptions o;
+        run::SessionOptions o;
         o.DataDir = dir.Path();
         o.Seed = 5;
         o.ClockStart = 1798102800;

@@ -6,8 +6,8 @@
 #include "run/Recording.h"
 #include "fuzz/FuzzTarget.h"
 
-using content::Recording;
-using content::RecordingStep;
+using run::Recording;
+using run::RecordingStep;
 
 QUORVALE_FUZZ_TARGET(Recording) {
     fuzz::QuietLog();

@@ -33,8 +33,8 @@ class GameSessionTest : public ::testing::Test {
         platform::Debug::ClearCaptured();
     }
 
-    content::ShopSessionOptions Options(bool autoplay) const {
-        content::ShopSessionOptions o;
+    run::SessionOptions Options(bool autoplay) const {
+        run::SessionOptions o;
         o.DataDir = dir.Path();
         o.Seed = 5;
         o.ClockStart = 1798102800;  // 2026-12-24 09:00
@@ -161,7 +161,7 @@ bool HasScreen(const nlohmann::json& dump, const char* name) {
 // A scripted player whose every tap is pressed and released within one frame: the touch layer
 // and the buttons each get the whole tap.
 TEST_F(GameSessionTest, TapsPressedAndReleasedInOneFrameStartThePlayAndWorkTheButtons) {
-    content::ShopSessionOptions o = Options(false);
+    run::SessionOptions o = Options(false);
     platform::TouchScript script;
     std::string error;
     // Screen pixels from the top: the shop's floor, SETTINGS at the top right, the settings'

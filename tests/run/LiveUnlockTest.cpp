@@ -17,8 +17,8 @@
 #include "shop/ShopReleaseObject.h"
 #include "shop/StageBase.h"
 
-using content::ShopSession;
-using content::ShopSessionOptions;
+using run::ShopOnlySession;
+using run::SessionOptions;
 
 namespace {
 
@@ -73,10 +73,10 @@ TEST(LiveUnlockTest, AFacilityOpenedDuringThePlayBringsTheTasksAFreshBuildGives)
         std::optional<std::vector<std::string>> live;
         size_t most = 0;
         for (int launch = 0; launch < 12; ++launch) {
-            ShopSessionOptions opt;
+            SessionOptions opt;
             opt.DataDir = dir.Path();
             opt.Layout = *layout;
-            ShopSession s(std::move(opt));
+            ShopOnlySession s(std::move(opt));
             ASSERT_TRUE(s.Start(error)) << error;
             if (live) {
                 EXPECT_EQ(CarryTasks(), *live) << "launch " << launch;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-using content::Recording;
-using content::RecordingStep;
+using run::Recording;
+using run::RecordingStep;
 
 namespace {
 

@@ -82,7 +82,7 @@ class SecondLaunchTest : public ::testing::Test {
 // clerks keep every stand stocked and the customers served, minute after minute.
 TEST_F(SecondLaunchTest, AFullyOpenShopLeftAloneKeepsServingForTenMinutes) {
     auto options = [&](bool autoplay) {
-        content::ShopSessionOptions o;
+        run::SessionOptions o;
         o.DataDir = dir.Path();
         o.Seed = 7;
         o.ClockStart = 1798102800;

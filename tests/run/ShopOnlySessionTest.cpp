@@ -28,8 +28,8 @@
 #include "telemetry/AnalyticsManager.h"
 #include "telemetry/TelemetryWorld.h"
 
-using content::ShopSession;
-using content::ShopSessionOptions;
+using run::ShopOnlySession;
+using run::SessionOptions;
 
 namespace {
 
@@ -41,7 +41,7 @@ nlohmann::json Object(const nlohmann::json& dump, const std::string& name) {
     return {};
 }
 
-void Play(ShopSession& s, double seconds) {
+void Play(ShopOnlySession& s, double seconds) {
     for (int64_t n = static_cast<int64_t>(seconds * 60 + 0.5); n > 0; --n) s.Tick(kFrame);
 }
 
@@ -59,8 +59,8 @@ class ShopSessionTest : public ::testing::Test {
 // A fresh shop: the free objects open at once, the first paid one shows its floor, the rest hide;
 // no stand is open, so no customer comes.
 TEST_F(ShopSessionTest, FirstBuildOpensTheFreeObjectsAndOneFloor) {
-    ShopSessionOptions opt;
-    ShopSession s(std::move(opt));
+    SessionOptions opt;
+    ShopOnlySession s(std::move(opt));
     std::string error;
     ASSERT_TRUE(s.Start(error)) << error;
     Play(s, 6);
@@ -78,9 +78,9 @@ TEST_F(ShopSessionTest, FirstBuildOpensTheFreeObjectsAndOneFloor) {
 
 // Once the stand is open, customers come at once and then one every 5 s, three at most.
 TEST_F(ShopSessionTest, BotOpensTheStandAndCustomersComeUpToThreePerStand) {
-    ShopSessionOptions opt;
+    SessionOptions opt;
     opt.Autoplay = true;
-    ShopSession s(std::move(opt));
+    ShopOnlySession s(std::move(opt));
     std::string error;
     ASSERT_TRUE(s.Start(error)) << error;
     double openedAt = -1;
@@ -106,8 +106,8 @@ TEST_F(ShopSessionTest, BotOpensTheStandAndCustomersComeUpToThreePerStand) {
 }
 
 TEST_F(ShopSessionTest, InterstitialIsAskedForEverySixtySeconds) {
-    ShopSessionOptions opt;
-    ShopSession s(std::move(opt));
+    SessionOptions opt;
+    ShopOnlySession s(std::move(opt));
     std::string error;
     ASSERT_TRUE(s.Start(error)) << error;
     int before = IInterstitialRequester::UnservedRequests;
@@ -124,11 +124,11 @@ TEST_F(ShopSessionTest, AutoplayOpensEverythingAndTheNextLaunchRestoresIt) {
     TempDir dir;
     nlohmann::json before;
     {
-        ShopSessionOptions opt;
+        SessionOptions opt;
         opt.DataDir = dir.Path();
         opt.Autoplay = true;
         opt.ClockStart = 1'800'000'000;
-        ShopSession s(std::move(opt));
+        ShopOnlySession s(std::move(opt));
         std::string error;
         ASSERT_TRUE(s.Start(error)) << error;
         // Asked every ten seconds of a long run: the objects themselves, not a dump of the state.
@@ -149,10 +149,10 @@ TEST_F(ShopSessionTest, AutoplayOpensEverythingAndTheNextLaunchRestoresIt) {
         s.Quit();
         before = s.Dump();
     }
-    ShopSessionOptions opt;
+    SessionOptions opt;
     opt.DataDir = dir.Path();
     opt.ClockStart = 1'800'000'000;
-    ShopSession again(std::move(opt));
+    ShopOnlySession again(std::move(opt));
     std::string error;
     ASSERT_TRUE(again.Start(error)) << error;
     nlohmann::json after = again.Dump();
@@ -183,9 +183,9 @@ TEST_F(ShopSessionTest, ReleaseFloorTakesPaymentsOpensAndKeepsPartPayments) {
     };
     auto balloon = [](ReleaseFloor* f) { return f->_balloon ? f->_balloon->Text() : std::string("(none)"); };
     {
-        ShopSessionOptions opt;
+        SessionOptions opt;
         opt.DataDir = dir.Path();
-        ShopSession s(std::move(opt));
+        ShopOnlySession s(std::move(opt));
         std::string error;
         ASSERT_TRUE(s.Start(error)) << error;
         auto analytics = std::make_shared<FakeAnalyticsService>();
@@ -238,9 +238,9 @@ TEST_F(ShopSessionTest, ReleaseFloorTakesPaymentsOpensAndKeepsPartPayments) {
         EXPECT_EQ(balloon(red), "30/60");
         Play(s, 0.1);
     }
-    ShopSessionOptions opt;
+    SessionOptions opt;
     opt.DataDir = dir.Path();
-    ShopSession again(std::move(opt));
+    ShopOnlySession again(std::move(opt));
     std::string error;
     ASSERT_TRUE(again.Start(error)) << error;
     nlohmann::json d = again.Dump();
@@ -263,10 +263,10 @@ TEST_F(ShopSessionTest, AClerkFeedingATurnedConverterGoesOnToItsNextTask) {
         if (o.Name == "EggGreanStand0" || o.Name == "Clerk0") o.Cost = 0;
     layout.ReleaseOrder = {"CashRegister0", "MeatGenerator0", "EggGreanConverter0", "EggGreanStand0", "Clerk0"};
     TempDir dir;
-    ShopSessionOptions opt;
+    SessionOptions opt;
     opt.DataDir = dir.Path();
     opt.Layout = layout;
-    ShopSession s(std::move(opt));
+    ShopOnlySession s(std::move(opt));
     ASSERT_TRUE(s.Start(error)) << error;
     Clerk* clerk = nullptr;
     for (auto& ref : StageBase::Inst->ReleaseOrderList)
@@ -298,10 +298,10 @@ TEST_F(ShopSessionTest, ALongDragEndsAgainstTheWallOrTheStandItRunsInto) {
     for (auto& o : layout.Objects)
         if (o.Name == "EggGreanStand0") o.Cost = 0;
     TempDir dir;
-    ShopSessionOptions opt;
+    SessionOptions opt;
     opt.DataDir = dir.Path();
     opt.Layout = layout;
-    ShopSession s(std::move(opt));
+    ShopOnlySession s(std::move(opt));
     ASSERT_TRUE(s.Start(error)) << error;
     Play(s, 1);
     platform::Transform* stage = StageBase::Inst->transform();
@@ -357,10 +357,10 @@ TEST_F(ShopSessionTest, CustomersAndClerksKeepOutOfTheWallsAndTheFacilities) {
     ASSERT_TRUE(content::StageLayout::Load("Stages/Stage1", layout, error)) << error;
     for (auto& o : layout.Objects) o.Cost = 0;
     TempDir dir;
-    ShopSessionOptions opt;
+    SessionOptions opt;
     opt.DataDir = dir.Path();
     opt.Layout = layout;
-    ShopSession s(std::move(opt));
+    ShopOnlySession s(std::move(opt));
     ASSERT_TRUE(s.Start(error)) << error;
     platform::Transform* stage = StageBase::Inst->transform();
     std::vector<platform::Collider*> solids;

@@ -50,7 +50,7 @@ class SoundDuringAdsTest : public ::testing::Test {
 };
 
 TEST_F(SoundDuringAdsTest, TheInterstitialIsSilentAndTheSoundComesBackAfterIt) {
-    content::ShopSessionOptions o;
+    run::SessionOptions o;
     o.DataDir = dir.Path();
     o.Seed = 1;
     o.ClockStart = 1798102800;

@@ -16,13 +16,13 @@ TEST(StateDumpTest, NeverWritesNullForANumber) {
     const Util::FloatInfinityNumber coin = Const::Coin, total = Const::TotalCoin;
     Const::Coin.Value = std::nanf("");  // only by assigning the field past every entry check
     Const::TotalCoin.Value = inf;
-    nlohmann::json dump = content::StateDump::Build(nullptr, nullptr, 0, 0);
+    nlohmann::json dump = run::StateDump::Build(nullptr, nullptr, 0, 0);
     dump["extra"] = {{"a", -static_cast<double>(inf)}, {"b", std::nan("")}};  // a front end's own fields
-    const nlohmann::json back = nlohmann::json::parse(content::StateDump::ToText(dump));
+    const nlohmann::json back = nlohmann::json::parse(run::StateDump::ToText(dump));
     Const::Coin = coin;
     Const::TotalCoin = total;
 
-    EXPECT_EQ(content::StateDump::ToText(dump).find("null"), std::string::npos);
+    EXPECT_EQ(run::StateDump::ToText(dump).find("null"), std::string::npos);
     EXPECT_EQ(back["coins"], 0.0);
     EXPECT_EQ(back["totalCoins"], static_cast<double>(std::numeric_limits<float>::max()));
     EXPECT_EQ(back["extra"]["a"], -static_cast<double>(std::numeric_limits<float>::max()));

@@ -56,7 +56,7 @@ class ShopOverlay : public ::testing::Test {
         std::string error;
         ASSERT_TRUE(fonts.Load(error)) << error;
         canvas.AttachText(&fonts);
-        content::ShopSessionOptions opt;
+        run::SessionOptions opt;
         opt.Autoplay = autoplay;
         opt.ScreenWidth = kW;
         opt.ScreenHeight = kH;
@@ -64,7 +64,7 @@ class ShopOverlay : public ::testing::Test {
         ASSERT_TRUE(session->Start(error)) << error;
         for (int i = 0; i < 20 * 60 && !TitleUp(); ++i) session->Tick(kFrame);
         ASSERT_TRUE(TitleUp());
-        look = std::make_unique<content::ShopLook>(session->Layout());
+        look = std::make_unique<view::ShopLook>(session->Layout());
     }
     void TearDown() override {
         look.reset();
@@ -89,7 +89,7 @@ class ShopOverlay : public ::testing::Test {
     platform::Canvas2D canvas;
     platform::RenderFrame frame{canvas};
     std::unique_ptr<GameSession> session;
-    std::unique_ptr<content::ShopLook> look;
+    std::unique_ptr<view::ShopLook> look;
 };
 
 TEST_F(ShopOverlay, BalloonsStayInsideThePictureAndOffTheHeadsUpScreens) {
@@ -118,7 +118,7 @@ class ShopOverlayByHand : public ShopOverlay {
 };
 
 TEST_F(ShopOverlayByHand, TheStickShowsWhileSteeringButNeverOverAModalScreen) {
-    content::ShopHud hud;
+    view::ShopHud hud;
     hud.Attach(session->Avatar());
     const platform::Vector2 at{540, 700}, to{640, 700};
     platform::Input::QueuePointer(platform::TouchPhase::Began, at);
@@ -134,7 +134,7 @@ TEST_F(ShopOverlayByHand, TheStickShowsWhileSteeringButNeverOverAModalScreen) {
         platform::Input::QueuePointer(platform::TouchPhase::Moved, i % 2 ? at : to);
         session->Tick(kFrame);
     }
-    EXPECT_TRUE(content::ShopHud::ModalShown());
+    EXPECT_TRUE(view::ShopHud::ModalShown());
     hud.PaintFront(Frame());
     EXPECT_FALSE(hud.StickDrawn());
     platform::Input::QueuePointer(platform::TouchPhase::Ended, at);
@@ -148,7 +148,7 @@ TEST_F(ShopOverlayByHand, TheToastKeepsClearOfTheTitleButtonsInAnUprightOrAWideP
     session->Tick(kFrame);
     const std::vector<Rect> buttons = ElementsOf(UIList::Title, true);
     ASSERT_GE(buttons.size(), 3u);
-    content::SystemMessageLook toast;
+    view::SystemMessageLook toast;
     // A wide picture shows the screens fitted into its middle; the toast goes with them.
     for (const platform::Vector2 size : {platform::Vector2{kW, kH}, platform::Vector2{1920, 1080}}) {
         SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));

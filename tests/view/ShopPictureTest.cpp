@@ -26,8 +26,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-content::ShopSessionOptions Options(int w, int h) {
-    content::ShopSessionOptions opt;
+run::SessionOptions Options(int w, int h) {
+    run::SessionOptions opt;
     opt.Autoplay = true;
     opt.ScreenWidth = w;
     opt.ScreenHeight = h;
@@ -56,7 +56,7 @@ TEST_F(ShopPicture, AfterAutoplayTheShopAndItsScreensAreDrawnAndTheCounterReadsT
     GameSession session(Options(kW, kH));
     std::string error;
     ASSERT_TRUE(session.Start(error)) << error;
-    content::ShopView view(session, renderer, false);
+    view::ShopView view(session, renderer, false);
 
     // Play undrawn for a while, earn a round sum, then draw long enough for the counter to settle.
     for (int i = 0; i < 20 * 60; ++i) session.Tick(kFrame);
@@ -90,7 +90,7 @@ TEST_F(ShopPicture, AfterARetryTheViewFollowsTheNewStage) {
     GameSession session(Options(kW, kH));
     std::string error;
     ASSERT_TRUE(session.Start(error)) << error;
-    content::ShopView view(session, renderer, false);
+    view::ShopView view(session, renderer, false);
     session.Engine().SetRenderer(&renderer);
     auto titleUp = [] {
         GameController* gc = GameController::Inst();
@@ -119,8 +119,8 @@ TEST(AdOverlay, APlayerClosesAFullScreenAdWithTheCloseControlOnceItHasPlayed) {
     GameSession session(Options(1080, 1920));
     std::string error;
     ASSERT_TRUE(session.Start(error)) << error;
-    content::AdOverlayView* overlay = content::AdOverlayView::Create(true);
-    platform::Ref<content::AdOverlayView> ref(overlay);
+    AdOverlayView* overlay = AdOverlayView::Create(true);
+    platform::Ref<AdOverlayView> ref(overlay);
     for (int i = 0; i < 5 * 60; ++i) session.Tick(kFrame);
     auto* net = dynamic_cast<SimulatedAdNetwork*>(AdNetwork::Current());
     ASSERT_NE(net, nullptr);

@@ -78,13 +78,13 @@ class SkinPicture : public ::testing::Test {
 };
 
 TEST_F(SkinPicture, ThePickedSkinDressesTheAvatarInTheBandAboveTheSkinView) {
-    content::ShopSessionOptions opt;
+    run::SessionOptions opt;
     opt.ScreenWidth = kW;
     opt.ScreenHeight = kH;
     GameSession session(opt);
     std::string error;
     ASSERT_TRUE(session.Start(error)) << error;
-    content::ShopView view(session, gl.renderer, false);
+    view::ShopView view(session, gl.renderer, false);
     auto state = [] { return GameController::Inst() ? GameController::Inst()->Current() : GameState::Start; };
     for (int i = 0; i < 20 * 60 && state() != GameState::Title; ++i) session.Tick(kFrame);
     ASSERT_EQ(state(), GameState::Title);
