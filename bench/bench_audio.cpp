@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "framework/SoundEffects.h"
+#include "sound/SoundEffects.h"
 #include "platform/AudioMixer.h"
 
 namespace {

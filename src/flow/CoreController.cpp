@@ -1,6 +1,6 @@
 #include "flow/CoreController.h"
 
-#include "framework/AudioManager.h"
+#include "sound/AudioManager.h"
 #include "framework/KestoCommon.h"
 #include "framework/SystemMessage.h"
 #include "persistence/AssetContainer.h"

@@ -2,7 +2,7 @@
 
 #include "run/AutoPlayer.h"
 #include "run/StateDump.h"
-#include "framework/AudioManager.h"
+#include "sound/AudioManager.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/ui/Graphic.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "framework/AudioManager.h"
+#include "sound/AudioManager.h"
 #include "platform/Time.h"
 #include "screens/RatioRoulette.h"
 #include "screens/ScreenHooks.h"

@@ -1,6 +1,6 @@
 #include "screens/UINextReward.h"
 
-#include "framework/AudioManager.h"
+#include "sound/AudioManager.h"
 
 void UINextReward::Start() {
     AudioManager::PlaySE(SE::RewardGauge);

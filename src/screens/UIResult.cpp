@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "framework/AudioManager.h"
+#include "sound/AudioManager.h"
 #include "numbers/FloatInfinityNumber.h"
 #include "persistence/ParameterContainer.h"
 #include "persistence/UserData.h"

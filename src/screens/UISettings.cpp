@@ -1,6 +1,6 @@
 #include "screens/UISettings.h"
 
-#include "framework/AudioManager.h"
+#include "sound/AudioManager.h"
 #include "framework/SystemMessage.h"
 #include "persistence/UserData.h"
 #include "platform/BuildConfig.h"

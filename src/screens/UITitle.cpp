@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/AudioManager.h"
+#include "sound/AudioManager.h"
 #include "persistence/UserData.h"
 #include "screens/ScreenHooks.h"
 #include "screens/UIManager.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "framework/AudioManager.h"
+#include "sound/AudioManager.h"
 #include "framework/SingleCoroutineManager.h"
 #include "persistence/ParameterContainer.h"
 #include "platform/Engine.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "effects/EffectManager.h"
-#include "framework/AudioManager.h"
+#include "sound/AudioManager.h"
 #include "platform/Time.h"
 #include "play/Const.h"
 #include "shop/ColliderInfo.h"

@@ -1,6 +1,6 @@
 #include "shop/GetObjAction.h"
 
-#include "framework/AudioManager.h"
+#include "sound/AudioManager.h"
 #include "shop/CollisionDetail.h"
 #include "shop/ISupply.h"
 #include "shop/StorageBase.h"

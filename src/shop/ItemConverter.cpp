@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/AudioManager.h"
+#include "sound/AudioManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "play/Game.h"

@@ -1,6 +1,6 @@
 #include "shop/PassAction.h"
 
-#include "framework/AudioManager.h"
+#include "sound/AudioManager.h"
 #include "shop/CollisionDetail.h"
 #include "shop/IReceive.h"
 #include "shop/StorageBase.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "framework/AudioManager.h"
+#include "sound/AudioManager.h"
 #include "play/Const.h"
 #include "shop/ColliderInfo.h"
 #include "shop/CollisionDetail.h"

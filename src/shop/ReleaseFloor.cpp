@@ -6,7 +6,7 @@
 #include <string>
 
 #include "effects/EffectManager.h"
-#include "framework/AudioManager.h"
+#include "sound/AudioManager.h"
 #include "persistence/AssetContainer.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"

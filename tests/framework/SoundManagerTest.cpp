@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/AudioManager.h"
+#include "sound/AudioManager.h"
 #include "platform/Time.h"
 #include "support/HeadlessWorld.h"
 

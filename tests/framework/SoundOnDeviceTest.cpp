@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/AudioManager.h"
-#include "framework/SoundEffects.h"
+#include "sound/AudioManager.h"
+#include "sound/SoundEffects.h"
 #include "framework/SoundManager.h"
 #include "platform/Log.h"
 #include "platform/OpenAlAudio.h"

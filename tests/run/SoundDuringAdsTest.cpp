@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/AudioManager.h"
+#include "sound/AudioManager.h"
 #include "framework/SoundManager.h"
 #include "platform/AudioMixer.h"
 #include "platform/Ping.h"

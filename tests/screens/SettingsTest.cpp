@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "framework/AudioManager.h"
-#include "framework/SoundEffects.h"
+#include "sound/AudioManager.h"
+#include "sound/SoundEffects.h"
 #include "framework/SoundManager.h"
 #include "framework/SystemMessage.h"
 #include "platform/BuildConfig.h"

@@ -8,7 +8,7 @@
 // mixer's limiter.
 #include <vector>
 
-#include "framework/AudioManager.h"
+#include "sound/AudioManager.h"
 #include "platform/AudioBackend.h"
 
 class SoundManager;

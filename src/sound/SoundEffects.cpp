@@ -1,4 +1,4 @@
-#include "framework/SoundEffects.h"
+#include "sound/SoundEffects.h"
 
 #include <algorithm>
 #include <map>

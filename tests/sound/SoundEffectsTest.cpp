@@ -1,14 +1,14 @@
 // The synthesised effects and the rules they are played by: every effect the game asks for has a
 // clip, none starts with a click or reaches full scale, a quick streak of banknotes climbs in
 // pitch and is thinned to a run of ticks, and nothing starts while the players are held.
-#include "framework/SoundEffects.h"
+#include "sound/SoundEffects.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "framework/AudioManager.h"
+#include "sound/AudioManager.h"
 #include "framework/SoundManager.h"
 #include "platform/AudioSynth.h"
 #include "support/HeadlessWorld.h"

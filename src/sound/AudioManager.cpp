@@ -1,4 +1,4 @@
-#include "framework/AudioManager.h"
+#include "sound/AudioManager.h"
 
 #include <algorithm>
 #include <cmath>
