@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/ShopCameras.h"
+#include "content/ScreenTemplates.h"
 #include "content/ShopScene.h"
 #include "effects/KestoEffectManager.h"
 #include "framework/AppLaunchScenes.h"
@@ -68,7 +69,10 @@ void BuildMainGame(platform::Scene&) {
     AssetContainer::Inst = &c->assets;
     platform::NavGrid::SetActive(c->grid.get());
 
-    if (c->screens) UIManager::CreateInScene();
+    if (c->screens) {
+        UIManager::Templates = ScreenTemplates::Map();
+        UIManager::CreateInScene();
+    }
     platform::GameObject* coreObj = platform::GameObject::Create("CoreController");
     CoreController* core = coreObj->AddComponent<CoreController>();
     core->_scriptableObjectData.ac = &c->assets;

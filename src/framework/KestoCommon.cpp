@@ -6,7 +6,7 @@
 #include "framework/NTP.h"
 #include "framework/TimeManager.h"
 #include "framework/TimerManager.h"
-#include "persistence/KestoUL/Utils/Prefs.h"
+#include "framework/KestoUL/Utils/Prefs.h"
 #include "platform/Engine.h"
 #include "platform/Http.h"
 #include "platform/Log.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "framework/ComponentBase.h"
-#include "persistence/SaveLoadManager.h"
+#include "framework/SaveLoadManager.h"
 #include "platform/Ref.h"
 
 class KestoCommonSaveLoad : public KestoUL::Behaviour::ComponentBase {

@@ -1,6 +1,6 @@
 #pragma once
 // Forwards to the object store. Save only stages the value, like SetData: it does not flush.
-#include "persistence/KestoUL/Utils/Prefs.h"
+#include "framework/KestoUL/Utils/Prefs.h"
 
 class KestoPrefsUtil {
     using Store = KestoUL::Utils::Prefs;

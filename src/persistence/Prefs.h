@@ -1,6 +1,6 @@
 #pragma once
 // The short front end of the object store: Save and DeleteKey flush at once.
-#include "persistence/KestoUL/Utils/Prefs.h"
+#include "framework/KestoUL/Utils/Prefs.h"
 
 class Prefs {
     using Store = KestoUL::Utils::Prefs;

@@ -3,7 +3,6 @@
 #include "platform/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "screens/ScreenHooks.h"
-#include "content/ScreenTemplates.h"
 
 using platform::Vector2;
 using platform::Vector3;
@@ -37,7 +36,7 @@ void UIManager::Init() {
     _Stage = UIStage ? UIStage->transform() : transform();
     UIInst.clear();
     _cashe.clear();
-    UIPrefabList = UsePrefabOverride ? PrefabOverride : ScreenTemplates::Map();
+    UIPrefabList = UsePrefabOverride ? PrefabOverride : Templates;
     _isInitialized = true;
 }
 

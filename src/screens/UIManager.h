@@ -24,7 +24,9 @@ class UIManager : public UIManagerBase<UIList> {
 
     bool isInitialized() const { return _isInitialized; }
 
-    // The screens' templates: the game's own unless a test set others before Init.
+    // The screens' templates, registered by the scene builders at boot; a test may set others
+    // before Init.
+    static inline std::map<UIList, Template> Templates;
     static inline std::map<UIList, Template> PrefabOverride;
     static inline bool UsePrefabOverride = false;
 

@@ -12,7 +12,7 @@
 #include "framework/LoadingManager.h"
 #include "framework/TimeManager.h"
 #include "framework/TimerManager.h"
-#include "persistence/KestoUL/Utils/Prefs.h"
+#include "framework/KestoUL/Utils/Prefs.h"
 #include "platform/BuildConfig.h"
 #include "platform/Clock.h"
 #include "platform/Http.h"

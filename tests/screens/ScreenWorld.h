@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "content/ScreenTemplates.h"
 #include "screens/ScreenHooks.h"
 #include "screens/UIManager.h"
 #include "play/Const.h"
@@ -36,6 +37,7 @@ class ScreenWorld : public testing_support::HeadlessWorld {
         Game::Reset();
         Const::Coin = Util::FloatInfinityNumber(0.0f);
         UIManager::UsePrefabOverride = false;
+        UIManager::Templates = ScreenTemplates::Map();
         ui = UIManager::CreateInScene();
         ui->Init();
     }

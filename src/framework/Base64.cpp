@@ -1,4 +1,4 @@
-#include "persistence/Base64.h"
+#include "framework/Base64.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "persistence/SaveLoadManager.h"
+#include "framework/SaveLoadManager.h"
 
 #include <gtest/gtest.h>
 
-#include "persistence/KestoUL/Utils/GameData.h"
+#include "framework/KestoUL/Utils/GameData.h"
 #include "persistence/SaveFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "persistence/KestoUL/Utils/GameData.h"
+#include "framework/KestoUL/Utils/GameData.h"
 
 namespace KestoUL::Utils {
 

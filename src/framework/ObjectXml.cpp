@@ -1,4 +1,4 @@
-#include "persistence/ObjectXml.h"
+#include "framework/ObjectXml.h"
 
 #include <cerrno>
 #include <cstdlib>

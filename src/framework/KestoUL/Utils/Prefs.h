@@ -8,8 +8,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "persistence/Base64.h"
-#include "persistence/ObjectXml.h"
+#include "framework/Base64.h"
+#include "framework/ObjectXml.h"
 #include "platform/Prefs.h"
 
 namespace KestoUL::Utils {

@@ -1,4 +1,4 @@
-#include "persistence/SaveLoadManager.h"
+#include "framework/SaveLoadManager.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "persistence/KestoUL/Utils/Prefs.h"
-#include "persistence/SaveLoadManager.h"
+#include "framework/KestoUL/Utils/Prefs.h"
+#include "framework/SaveLoadManager.h"
 
 namespace KestoUL::Utils {
 
