@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/Math.h"
-#include "shop/FacilityID.h"
+#include "persistence/FacilityID.h"
 #include "persistence/ItemID.h"
 
 namespace content {

@@ -10,7 +10,7 @@
 #include "platform/Co.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
-#include "flow/IInterstitialRequester.h"
+#include "telemetry/IInterstitialRequester.h"
 #include "telemetry/LogParam.h"
 
 class AssetContainer;

@@ -13,9 +13,9 @@
 #include "platform/Ref.h"
 #include "play/CoinWay.h"
 #include "play/Const.h"
-#include "shop/CarryTask.h"
-#include "shop/CarryTaskRegisterData.h"
-#include "shop/FacilityID.h"
+#include "play/CarryTask.h"
+#include "play/CarryTaskRegisterData.h"
+#include "persistence/FacilityID.h"
 #include "persistence/ItemID.h"
 
 class CashRegister;

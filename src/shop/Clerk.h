@@ -12,8 +12,8 @@
 
 #include "platform/Co.h"
 #include "platform/Ref.h"
-#include "shop/CarryTask.h"
-#include "shop/FacilityID.h"
+#include "play/CarryTask.h"
+#include "persistence/FacilityID.h"
 #include "shop/ShopReleaseObject.h"
 
 namespace Util {

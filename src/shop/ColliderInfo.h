@@ -7,7 +7,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
-#include "shop/ColliderID.h"
+#include "play/ColliderID.h"
 
 namespace platform {
 class GameObject;

@@ -6,7 +6,7 @@
 
 #include "platform/Ref.h"
 #include "shop/ActivationFloor.h"
-#include "shop/ColliderID.h"
+#include "play/ColliderID.h"
 #include "persistence/ItemID.h"
 #include "shop/TriggerType.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "persistence/ReleaseSaveData.h"
-#include "shop/FacilityID.h"
+#include "persistence/FacilityID.h"
 
 struct ShopReleaseData;
 

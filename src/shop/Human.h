@@ -17,7 +17,7 @@
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
-#include "shop/ColliderID.h"
+#include "play/ColliderID.h"
 #include "persistence/ItemID.h"
 #include "shop/ShopObject.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The receiving side of a hand-over. carrierID names the other party by its collider identity.
-#include "shop/ColliderID.h"
+#include "play/ColliderID.h"
 
 class ICarried;
 

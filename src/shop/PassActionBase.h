@@ -7,7 +7,7 @@
 #include "persistence/GameSettings.h"
 #include "platform/Ref.h"
 #include "platform/Transform.h"
-#include "shop/ColliderID.h"
+#include "play/ColliderID.h"
 #include "shop/IPassAction.h"
 #include "persistence/ItemID.h"
 #include "shop/ShopObject.h"

@@ -3,7 +3,7 @@
 // the one count it keeps between launches (items held, or money waiting at the register).
 #include "platform/Ref.h"
 #include "platform/Transform.h"
-#include "shop/FacilityID.h"
+#include "persistence/FacilityID.h"
 
 class ReleaseFloor;
 

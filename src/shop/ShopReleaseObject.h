@@ -1,7 +1,7 @@
 #pragma once
 // An unlockable shop object: hidden until its turn, a release floor in its place while unpaid,
 // shown and started once paid. Its paid amount and saved count live in the facility store.
-#include "shop/CarryTaskRegisterData.h"
+#include "play/CarryTaskRegisterData.h"
 #include "shop/ShopObject.h"
 #include "shop/ShopReleaseData.h"
 

@@ -8,7 +8,7 @@
 #include "persistence/UserData.h"
 #include "platform/GameObject.h"
 #include "play/Game.h"
-#include "flow/IInterstitialRequester.h"
+#include "telemetry/IInterstitialRequester.h"
 #include "shop/Clerk.h"
 #include "shop/DisplayStand.h"
 #include "shop/FacilityStore.h"

@@ -11,7 +11,7 @@
 #include "platform/Time.h"
 #include "flow/GameController.h"
 #include "run/GameSession.h"
-#include "flow/IInterstitialRequester.h"
+#include "telemetry/IInterstitialRequester.h"
 #include "shop/StageBase.h"
 #include "support/ReachableNetwork.h"
 #include "telemetry/NetworkCheck.h"

@@ -16,7 +16,7 @@
 #include "platform/Time.h"
 #include "play/Const.h"
 #include "play/Game.h"
-#include "flow/IInterstitialRequester.h"
+#include "telemetry/IInterstitialRequester.h"
 #include "shop/Clerk.h"
 #include "shop/DummyCash.h"
 #include "shop/Human.h"

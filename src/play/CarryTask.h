@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "platform/Math.h"
-#include "shop/ColliderID.h"
+#include "play/ColliderID.h"
 #include "persistence/ItemID.h"
 
 struct CarryTask {

@@ -1,4 +1,4 @@
-#include "flow/IInterstitialRequester.h"
+#include "telemetry/IInterstitialRequester.h"
 
 #include "platform/Log.h"
 
