@@ -7,7 +7,9 @@
 #include "run/QuitSignals.h"
 #include "run/Replay.h"
 #include "run/SessionSetup.h"
+#ifndef QUORVALE_HEADLESS_ONLY
 #include "app/WindowRunner.h"
+#endif
 
 int main(int argc, char** argv) {
     run::InstallQuitSignals();
@@ -31,6 +33,10 @@ int main(int argc, char** argv) {
     }
     run::Replay* replaying = cl.replay ? &replay : nullptr;
     if (cl.headless) return run::HeadlessRunner(cl, replaying).Run();
+#ifdef QUORVALE_HEADLESS_ONLY
+    std::fputs("quorvale: this program has no window; run it with --headless\n", stderr);
+    return 2;
+#else
 
     app::WindowOptions o;
     if (!run::MakeSessionOptions(cl, o.Session, error) || !run::ApplyServiceSwitches(cl, error)) {
@@ -48,4 +54,5 @@ int main(int argc, char** argv) {
     if (!replaying && !run::LockDataDir(cl, o.AlreadyRunning))
         std::fprintf(stderr, "quorvale: %s\n", o.AlreadyRunning.c_str());
     return app::RunWindow(std::move(o));
+#endif
 }
