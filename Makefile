@@ -20,7 +20,7 @@ BUILD_QUIET := -- --no-print-directory
 FUZZ_SECONDS ?= 30
 FUZZERS = NumberText CSVLoader TouchScript FacilityDocument StoredValues StageLayout Recording
 
-.PHONY: run test bench fuzz deps format clean
+.PHONY: run test bench fuzz headers deps format clean
 
 deps:
 	@$(call stage,deps,the Debian packages the build needs,build/deps.log,scripts/deps.sh)
@@ -62,6 +62,11 @@ fuzz:
 		else tail -n 40 build/fuzz/$$f.log; failed="$$failed $$f"; fi; \
 	done; \
 	if [ -n "$$failed" ]; then echo "fuzz: broken:$$failed (see build/fuzz/crash-*)"; exit 1; fi
+
+# Every header under src/ parsed on its own (syntax only), so none leans on its includer's includes.
+headers: deps
+	@$(call stage,configure,build/test (sanitized; warnings are errors),build/test/configure.log,cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DQUORVALE_SANITIZE=ON -DQUORVALE_WERROR=ON $(CMAKE_QUIET))
+	@scripts/check-headers.sh "$$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' build/test/CMakeCache.txt)" build/test/third_party $(JOBS)
 
 format:
 	@find src tests bench \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 clang-format -i

@@ -92,6 +92,8 @@ void ReleaseFloor::Release() {
     if (!gameObject()->IsDestroyed()) platform::Destroy(gameObject());
 }
 
+ShopReleaseObject* ReleaseFloor::ReleaseObj() const { return _releaseObj.get(); }
+
 void ReleaseFloor::OnDestroy() { DetachArea(); }
 
 void ReleaseFloor::DetachArea() {

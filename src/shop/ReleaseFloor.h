@@ -38,7 +38,7 @@ class ReleaseFloor : public ShopObject {
     void OnDestroy() override;
 
     MoneyStorage& Storage() const { return *_storage; }
-    ShopReleaseObject* ReleaseObj() const { return _releaseObj.get(); }
+    ShopReleaseObject* ReleaseObj() const;
 
   private:
     void DetachArea();
