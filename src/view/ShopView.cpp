@@ -1,5 +1,7 @@
 #include "view/ShopView.h"
 
+#include "view/UiSprites.h"
+
 #include "screens/AdOverlayView.h"
 #include "content/ShopCameras.h"
 #include "run/ShopOnlySession.h"
@@ -12,6 +14,7 @@ namespace view {
 
 ShopView::ShopView(run::ShopOnlySession& session, platform::GlesRenderer& renderer)
     : _renderer(renderer), _look(session.Layout()) {
+    SetUiSprites(_ui);
     _hud.Attach(session.Scene());
     content::SetUpShopCameras(session.Scene(), renderer.aspect);
     renderer.background = ShopLook::kGround;
@@ -20,6 +23,7 @@ ShopView::ShopView(run::ShopOnlySession& session, platform::GlesRenderer& render
 
 ShopView::ShopView(GameSession& session, platform::GlesRenderer& renderer, bool playerClosesAds, bool adOverlay)
     : _renderer(renderer), _game(&session), _look(session.Layout()) {
+    SetUiSprites(_ui);
     if (adOverlay) _ads = AdOverlayView::Create(playerClosesAds);
     renderer.background = ShopLook::kGround;
     renderer.AddPainter(this);

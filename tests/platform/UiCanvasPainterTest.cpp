@@ -190,4 +190,27 @@ TEST_F(UiCanvasPainterTest, PaintsCanvasesInSortingOrderAndSkipsWhatIsHidden) {
     EXPECT_EQ(canvas.vertexCount(), before);
 }
 
+// A sprite name the game set draws through its function, whatever the case; any other name is
+// the plain rectangle.
+TEST_F(UiCanvasPainterTest, SetSpritesDrawThroughTheGamesFunctionOthersAsTheRectangle) {
+    GameObject* root = MakeCanvas(0);
+    for (const char* sprite : {"Dot", "unknown"}) {
+        RectTransform* r = Box(sprite, root, {0.5f, 0.5f}, {}, {100, 100});
+        r->gameObject()->AddComponent<Image>()->sprite = sprite;
+    }
+    static int dots = 0;
+    dots = 0;
+    UiCanvasPainter painter;
+    painter.SetSprite("dot", [](Canvas2D&, const UiQuad& at, Color, float) {
+        ++dots;
+        EXPECT_NEAR(at.size.x, 100, 0.01f);
+    });
+    Canvas2D canvas;
+    canvas.Begin(1080, 1920);
+    painter.Paint(canvas);
+    EXPECT_EQ(dots, 1);
+    EXPECT_EQ(painter.graphicsDrawn(), 2);
+    EXPECT_EQ(canvas.vertexCount(), 6u);  // only the unknown one's rectangle: one quad
+}
+
 }  // namespace

@@ -16,8 +16,6 @@ namespace platform {
 namespace {
 
 constexpr float kDeg = 0.017453292519943295f;
-constexpr Color kGold = Color::Hex(0xfbbf24), kGoldDark = Color::Hex(0xb45309);
-constexpr Color kCash = Color::Hex(0x4caf50), kCashBand = Color::Hex(0xc8f2c2);
 
 // The turn of a local rotation in the canvas plane, anticlockwise degrees.
 float PlaneDegrees(Quaternion q) {
@@ -68,16 +66,6 @@ void Wrap(const TextRenderer& tr, std::string_view s, float size, FontStyle font
         if (paraEnd >= s.size()) break;
         para = paraEnd + 1;
     }
-}
-
-void DrawCoin(Canvas2D& c, Vector2 at, float r, float alpha) {
-    c.Circle({at.x, at.y - r * 0.12f}, r, kGoldDark.WithAlpha(alpha));
-    c.Circle(at, r, kGold.WithAlpha(alpha));
-    c.Ring(at, r * 0.78f, r * 0.64f, kGoldDark.WithAlpha(0.55f * alpha));
-    TextStyle st;
-    st.size = r * 1.05f;
-    st.color = kGoldDark.WithAlpha(alpha);
-    c.Text("$", at, st);
 }
 
 }  // namespace
@@ -172,28 +160,28 @@ void UiCanvasPainter::DrawImage(Canvas2D& c, const ui::Image& img, const UiFit& 
     }
     const Vector2 s = rt->CanvasScale();
     const float radius = img.cornerRadius * fit.scale * std::min(std::fabs(s.x), std::fabs(s.y));
-    const float r = std::min(q.size.x, q.size.y) * 0.5f;
-    const std::string_view sprite = img.sprite;
     ++_drawn;
-    if (sprite.empty()) {
-        c.RoundRect(q.centre, q.size, radius, img.color, q.degrees);
-    } else if (Is(sprite, "coin")) {
-        DrawCoin(c, q.centre, r, img.color.a);
-    } else if (Is(sprite, "cash") || Is(sprite, "banknote")) {
-        const Vector2 note{q.size.x, std::min(q.size.y, q.size.x * 0.55f)};
-        c.RoundRect(q.centre, note, note.y * 0.16f, kCash.WithAlpha(img.color.a), q.degrees);
-        c.RoundRect(q.centre, {note.x * 0.28f, note.y}, note.y * 0.06f, kCashBand.WithAlpha(img.color.a),
-                    q.degrees);
-    } else if (Is(sprite, "circle") || Is(sprite, "dot")) {
-        c.Circle(q.centre, r, img.color);
-    } else if (Is(sprite, "ring")) {
-        c.Ring(q.centre, r, r * 0.72f, img.color);
-    } else if (Is(sprite, "needle") || Is(sprite, "arrow") || Is(sprite, "triangle") ||
-               Is(sprite, "pointer")) {
-        c.Triangle(q.centre, q.size, img.color, q.degrees);
-    } else {
-        c.RoundRect(q.centre, q.size, radius, img.color, q.degrees);
+    if (!img.sprite.empty()) {
+        for (const Sprite& entry : _sprites) {
+            if (Is(img.sprite, entry.name)) {
+                entry.draw(c, q, img.color, radius);
+                return;
+            }
+        }
     }
+    c.RoundRect(q.centre, q.size, radius, img.color, q.degrees);
+}
+
+void UiCanvasPainter::SetSprite(std::string_view name, SpriteDraw draw) {
+    std::string lower(name);
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (Sprite& s : _sprites) {
+        if (s.name == lower) {
+            s.draw = draw;
+            return;
+        }
+    }
+    _sprites.push_back({std::move(lower), draw});
 }
 
 void UiCanvasPainter::DrawText(Canvas2D& c, const ui::Text& t, const UiFit& fit) {

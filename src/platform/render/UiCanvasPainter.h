@@ -3,12 +3,14 @@
 // each its images and text labels in drawing order. The UI's reference canvas is fitted into the
 // picture's canvas and centred. Images turn with their objects' rotations about the pivots (their
 // own and their rectangle ancestors'); labels wrap at spaces or shrink to stay inside their
-// rectangles. Named sprites the game uses ("coin", "cash", "circle", "ring", "needle") are drawn
-// as shapes; any other name draws as the plain rectangle. Its lists keep their capacity, so a
+// rectangles. An image whose sprite name the game has set (SetSprite) is drawn by the game's
+// function; any other image is the plain rounded rectangle. Its lists keep their capacity, so a
 // steady screen allocates nothing per frame.
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/Color.h"
 #include "platform/Math.h"
 #include "platform/render/ScenePainter.h"
 #include "platform/render/TextRenderer.h"
@@ -64,6 +66,11 @@ class UiCanvasPainter final : public ScenePainter {
                          Vector2 box, std::vector<UiTextLine>& lines);
     static constexpr float kLineHeight = 1.18f;  // of the letter size
 
+    // Draws an image with this sprite name (matched without regard to case) in its placed
+    // rectangle, in its colour, with its corner radius in drawing units.
+    using SpriteDraw = void (*)(Canvas2D& canvas, const UiQuad& at, Color color, float radius);
+    void SetSprite(std::string_view name, SpriteDraw draw);
+
     // What the last Paint drew.
     int graphicsDrawn() const { return _drawn; }
 
@@ -74,6 +81,11 @@ class UiCanvasPainter final : public ScenePainter {
     std::vector<ui::Canvas*> _canvases;
     std::vector<ui::Graphic*> _graphics;
     std::vector<UiTextLine> _lines;
+    struct Sprite {
+        std::string name;  // lower case
+        SpriteDraw draw;
+    };
+    std::vector<Sprite> _sprites;
     int _drawn = 0;
 };
 
