@@ -1,6 +1,6 @@
 #include "screens/UIFail.h"
 
-#include "screens/ScreenHooks.h"
+#include "telemetry/IVideoAds.h"
 #include "play/CoinWay.h"
 #include "play/Const.h"
 #include "play/Game.h"
@@ -26,7 +26,7 @@ void UIFail::OnAdsTap() {
     if (_isWaitingForVideo || IsDone()) return;
     _rouletteRatio = _ui._roulette ? _ui._roulette->Stop() : 1.0f;
     _isWaitingForVideo = true;
-    ScreenHooks::RequestRewardedVideo(
+    IVideoAds::RequestRewardedVideo(
         [self = platform::Ref<UIFail>(this)](bool completed) { OnVideoEnd(self, completed); }, "",
         Const::GetEventRouteParam("UIFail", "Revive"));
 }

@@ -1,6 +1,6 @@
 #include "screens/UIRevive.h"
 
-#include "screens/ScreenHooks.h"
+#include "telemetry/IVideoAds.h"
 #include "play/Const.h"
 #include "play/Game.h"
 
@@ -19,7 +19,7 @@ void UIRevive::Start() {
 void UIRevive::OnAdsTap() {
     if (_isWaitingForVideo || IsDone()) return;
     _isWaitingForVideo = true;
-    ScreenHooks::RequestRewardedVideo([self = platform::Ref<UIRevive>(this)](bool) { OnVideoEnd(self); }, "",
+    IVideoAds::RequestRewardedVideo([self = platform::Ref<UIRevive>(this)](bool) { OnVideoEnd(self); }, "",
                                       Const::GetEventRouteParam("UIRevive", "EnhanceRevive"));
 }
 

@@ -1,6 +1,6 @@
 #include "screens/UIRewardPopup.h"
 
-#include "screens/ScreenHooks.h"
+#include "telemetry/IVideoAds.h"
 #include "screens/UIManager.h"
 #include "play/Const.h"
 
@@ -14,7 +14,7 @@ void UIRewardPopup::Start() {
 }
 
 void UIRewardPopup::OnAdsTap() {
-    ScreenHooks::RequestRewardedVideo(
+    IVideoAds::RequestRewardedVideo(
         [](bool completed) {
             if (completed) Close();
         },

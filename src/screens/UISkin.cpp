@@ -7,7 +7,8 @@
 #include "persistence/ParameterContainer.h"
 #include "persistence/UserData.h"
 #include "persistence/UserShopUnlockData.h"
-#include "screens/ScreenHooks.h"
+#include "screens/IScreenHost.h"
+#include "telemetry/IVideoAds.h"
 #include "screens/UILayout.h"
 
 namespace {
@@ -108,7 +109,7 @@ void UISkin::OnSkinTap(int32_t i) {
         return;
     }
     platform::Ref<UISkin> self(this);
-    ScreenHooks::RequestRewardedVideo([self, s](bool completed) { OnRewardEnd(self, s, completed); }, "",
+    IVideoAds::RequestRewardedVideo([self, s](bool completed) { OnRewardEnd(self, s, completed); }, "",
                                       Const::GetEventRouteParam("UISkin", std::to_string(s)));
 }
 
@@ -122,7 +123,7 @@ void UISkin::OnRewardEnd(platform::Ref<UISkin> self, int32_t skinID, bool comple
 
 void UISkin::Close() {
     _closed = true;
-    if (ScreenHooks::SetActiveSkin) ScreenHooks::SetActiveSkin(false);
+    IScreenHost::RequestActiveSkin(false);
     if (!User::ShopUnlockData::IsUnlock(kSkinType, User::Data::SkinID)) User::Data::SkinID = _startSkinID;
 }
 
