@@ -15,10 +15,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "screens/ScreenHooks.h"
 #include "screens/UIManager.h"
 #include "play/Const.h"
 #include "play/Game.h"
+#include "support/FakeServices.h"
 #include "support/HeadlessWorld.h"
 
 class ScreenWorld : public testing_support::HeadlessWorld {
@@ -32,7 +32,6 @@ class ScreenWorld : public testing_support::HeadlessWorld {
         User::ShopUnlockData::Reset();
         User::Data::isDataLoaded = true;
         User::ShopUnlockData::isDataLoaded = true;
-        ScreenHooks::Reset();
         Game::Reset();
         Const::Coin = Util::FloatInfinityNumber(0.0f);
         UIManager::UsePrefabOverride = false;
@@ -41,7 +40,6 @@ class ScreenWorld : public testing_support::HeadlessWorld {
     }
     ~ScreenWorld() override {
         engine.DestroyAll();
-        ScreenHooks::Reset();
         UIManager::UsePrefabOverride = false;
         UIManager::PrefabOverride.clear();
         platform::ui::Canvas::ResetInput();
@@ -72,4 +70,7 @@ class ScreenWorld : public testing_support::HeadlessWorld {
     platform::FakeClock clock{1700000000, 9 * 3600};
     platform::MemoryPrefsBackend disk;
     UIManager* ui = nullptr;
+    // What the screens ask of the controllers (it does what an absent controller would).
+    testing_support::RecordingScreenHost host;
+    testing_support::ScopedService<IScreenHost> hostInstalled{&host};
 };
