@@ -66,9 +66,7 @@ platform::Co CoreController::WaitInitialized() {
     co_await platform::WaitUntil([] { return CoreController::IsInstInitialized(); });
 }
 
-void CoreController::Awake() {
-    _inst = this;
-}
+void CoreController::Awake() { _inst = this; }
 
 void CoreController::OnEnable() {
     if (_started) return;

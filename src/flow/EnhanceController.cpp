@@ -5,9 +5,9 @@
 #include "sound/AudioManager.h"
 #include "persistence/UserData.h"
 #include "platform/IHaptics.h"
-#include "telemetry/IVideoAds.h"
 #include "play/Const.h"
 #include "play/Game.h"
+#include "telemetry/IVideoAds.h"
 #include "telemetry/LogParam.h"
 #include "telemetry/YarrowLog.h"
 

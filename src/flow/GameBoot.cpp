@@ -15,14 +15,14 @@
 #include "persistence/ParameterContainer.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/IHaptics.h"
 #include "platform/Input.h"
 #include "platform/NavGrid.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/CameraRig.h"
 #include "platform/Mat4.h"
-#include "platform/IHaptics.h"
-#include "platform/ui/IClickSound.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/IClickSound.h"
 #include "screens/IScreenHost.h"
 #include "screens/UIBase.h"
 #include "screens/UICoin.h"
@@ -93,7 +93,6 @@ void BuildMainGame(platform::Scene&) {
     });
 }
 
-
 // The services the boot installs: each answers through the instance of the layer above that owns
 // the work, and keeps the caller's fallback while that instance is gone.
 
@@ -139,7 +138,8 @@ class CommonServices final : public ICommonServices {
 // Every full-screen ad goes through the app controller's gate.
 class ControllerVideoAds final : public IVideoAds {
   public:
-    void ShowRewardedVideo(Callback cb, std::string placement, std::vector<Const::EventParam> param) override {
+    void ShowRewardedVideo(Callback cb, std::string placement,
+                           std::vector<Const::EventParam> param) override {
         CoreController* core = CoreController::Inst();
         if (!core) {
             if (cb) cb(false);

@@ -32,8 +32,8 @@ class GameBoot {
   public:
     // False with one message when the designer data the game needs cannot be read.
     static bool Boot(platform::Engine& engine, const GameBootOptions& options, std::string& error);
-    // Uninstalls the services and forgets the installers and the content: after the engine's objects are gone,
-    // while the engine itself still exists.
+    // Uninstalls the services and forgets the installers and the content: after the engine's objects are
+    // gone, while the engine itself still exists.
     static void Shutdown();
     // The stage layout the boot read; null before Boot and after Shutdown.
     static const content::StageLayout* Layout();

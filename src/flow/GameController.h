@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/IGameScreens.h"
 #include "framework/StateMachine.h"
 #include "platform/Co.h"
 #include "platform/Component.h"
@@ -16,7 +17,6 @@
 #include "platform/Ref.h"
 #include "platform/CameraRig.h"
 #include "platform/VirtualCamera.h"
-#include "flow/IGameScreens.h"
 #include "play/GameState.h"
 
 class StageBase;

@@ -1,7 +1,7 @@
 #include "framework/AppLaunch.h"
 
-#include "framework/KestoAppDefine.h"
 #include "framework/ICommonServices.h"
+#include "framework/KestoAppDefine.h"
 #include "framework/KestoCommon.h"
 #include "framework/LoadingManager.h"
 #include "platform/Log.h"

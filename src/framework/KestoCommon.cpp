@@ -155,9 +155,7 @@ void KestoCommon::TenjinConnect() {
     if (_isInitTenjin) ICommonServices::Get().ConnectAttribution();
 }
 
-void KestoCommon::ReRegisterLocalNotification() {
-    ICommonServices::Get().ClearAllNotifications();
-}
+void KestoCommon::ReRegisterLocalNotification() { ICommonServices::Get().ClearAllNotifications(); }
 
 void KestoCommon::OnApplicationPause(bool paused) {
     if (Inst() != this || !ActiveSceneIs(KestoAppDefine::SceneName::MainGame)) return;

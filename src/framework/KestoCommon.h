@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "framework/ComponentBase.h"
-#include "framework/KestoAppData.h"
 #include "framework/ICommonServices.h"
+#include "framework/KestoAppData.h"
 #include "platform/Co.h"
 #include "platform/Ref.h"
 

@@ -1,7 +1,7 @@
 #include "framework/LoadingManager.h"
 
-#include "framework/KestoAppDefine.h"
 #include "framework/ICommonServices.h"
+#include "framework/KestoAppDefine.h"
 #include "framework/KestoCommon.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"

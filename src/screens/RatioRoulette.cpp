@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "sound/AudioManager.h"
-#include "platform/Time.h"
 #include "platform/IHaptics.h"
+#include "platform/Time.h"
 
 float RatioRoulette::EvaluateRatio(float e) {
     const float a = std::fabs(e);

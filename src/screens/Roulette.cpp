@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "sound/AudioManager.h"
+#include "platform/IHaptics.h"
 #include "platform/Time.h"
 #include "screens/RatioRoulette.h"
-#include "platform/IHaptics.h"
 
 std::string Roulette::PlusText(float value) {
     char buf[48];

@@ -1,9 +1,9 @@
 #include "screens/UIFail.h"
 
-#include "telemetry/IVideoAds.h"
 #include "play/CoinWay.h"
 #include "play/Const.h"
 #include "play/Game.h"
+#include "telemetry/IVideoAds.h"
 
 void UIFail::Start() {
     platform::Ref<UIFail> self(this);

@@ -8,9 +8,9 @@
 #include "persistence/UserData.h"
 #include "persistence/UserDateText.h"
 #include "platform/Log.h"
-#include "telemetry/IVideoAds.h"
 #include "screens/UIManager.h"
 #include "play/Const.h"
+#include "telemetry/IVideoAds.h"
 
 bool UIIdleCash::CanGetIdleCash() {
     if (User::Data::LastBootTime != Const::DEFAULT_DAY) return true;

@@ -2,8 +2,8 @@
 
 #include "platform/GameObject.h"
 #include "platform/ui/Canvas.h"
-#include "screens/IScreenHost.h"
 #include "content/ScreenTemplates.h"
+#include "screens/IScreenHost.h"
 
 using platform::Vector2;
 using platform::Vector3;

@@ -11,11 +11,11 @@
 #include "persistence/UserData.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "telemetry/IVideoAds.h"
 #include "play/CoinWay.h"
 #include "play/Const.h"
 #include "play/Game.h"
 #include "telemetry/FirebaseRemoteConfigController.h"
+#include "telemetry/IVideoAds.h"
 #include "telemetry/LogKey.h"
 #include "telemetry/YarrowLog.h"
 

@@ -1,8 +1,8 @@
 #include "screens/UIRevive.h"
 
-#include "telemetry/IVideoAds.h"
 #include "play/Const.h"
 #include "play/Game.h"
+#include "telemetry/IVideoAds.h"
 
 void UIRevive::Start() {
     platform::Ref<UIRevive> self(this);
@@ -20,7 +20,7 @@ void UIRevive::OnAdsTap() {
     if (_isWaitingForVideo || IsDone()) return;
     _isWaitingForVideo = true;
     IVideoAds::RequestRewardedVideo([self = platform::Ref<UIRevive>(this)](bool) { OnVideoEnd(self); }, "",
-                                      Const::GetEventRouteParam("UIRevive", "EnhanceRevive"));
+                                    Const::GetEventRouteParam("UIRevive", "EnhanceRevive"));
 }
 
 void UIRevive::OnNextTap() { SetIsDone(true); }

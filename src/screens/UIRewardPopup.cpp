@@ -1,8 +1,8 @@
 #include "screens/UIRewardPopup.h"
 
-#include "telemetry/IVideoAds.h"
 #include "screens/UIManager.h"
 #include "play/Const.h"
+#include "telemetry/IVideoAds.h"
 
 void UIRewardPopup::Start() {
     platform::Ref<UIRewardPopup> self(this);

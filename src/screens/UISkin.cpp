@@ -8,8 +8,8 @@
 #include "persistence/UserData.h"
 #include "persistence/UserShopUnlockData.h"
 #include "screens/IScreenHost.h"
-#include "telemetry/IVideoAds.h"
 #include "screens/UILayout.h"
+#include "telemetry/IVideoAds.h"
 
 namespace {
 constexpr int32_t kSkinType = 0;
@@ -110,7 +110,7 @@ void UISkin::OnSkinTap(int32_t i) {
     }
     platform::Ref<UISkin> self(this);
     IVideoAds::RequestRewardedVideo([self, s](bool completed) { OnRewardEnd(self, s, completed); }, "",
-                                      Const::GetEventRouteParam("UISkin", std::to_string(s)));
+                                    Const::GetEventRouteParam("UISkin", std::to_string(s)));
 }
 
 void UISkin::OnRewardEnd(platform::Ref<UISkin> self, int32_t skinID, bool completed) {

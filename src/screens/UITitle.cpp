@@ -19,10 +19,7 @@ void UITitle::Start() {
             if (UIManager* ui = UIManager::Inst()) ui->setUI(UIList::Settings);
             AudioManager::PlaySE(SE::BtnPush);
         });
-    if (SkinButton)
-        SkinButton->onClick.Add([] {
-            IScreenHost::RequestActiveSkin(true);
-        });
+    if (SkinButton) SkinButton->onClick.Add([] { IScreenHost::RequestActiveSkin(true); });
     if (TLevel) TLevel->text = "LEVEL " + std::to_string(User::Data::StageNo());
     _activeData.Init();
     // The first touch on the shop starts the play, not a button.

@@ -41,14 +41,16 @@ struct FakeCommonServices final : ICommonServices {
 
     platform::Component* SoundManager() override { return platform::FindObjectOfType<FakeSound>(true); }
     platform::Component* AdsManager() override { return platform::FindObjectOfType<FakeAds>(true); }
-    platform::Component* AnalyticsManager() override { return platform::FindObjectOfType<FakeAnalytics>(true); }
+    platform::Component* AnalyticsManager() override {
+        return platform::FindObjectOfType<FakeAnalytics>(true);
+    }
     bool IsAdShowing() override {
         auto* ads = platform::FindObjectOfType<FakeAds>(true);
         return ads && ads->showing;
     }
     void SendDirectEvent(const std::string& name, const std::vector<KestoDirectLogParam>& params) override {
-        events.push_back(params.empty() ? name
-                                        : name + ":" + params[0].Name + "=" + std::to_string(params[0].Value));
+        events.push_back(
+            params.empty() ? name : name + ":" + params[0].Name + "=" + std::to_string(params[0].Value));
     }
     void SendLog(const std::string& key) override { events.push_back("log:" + key); }
     void InitializeAppOpenAds(std::function<void()> done) override { done(); }

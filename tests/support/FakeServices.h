@@ -44,7 +44,8 @@ struct HeldVideoAds final : IVideoAds {
     Callback pendingVideo, pendingInterstitial;
     int interstitials = 0;
 
-    void ShowRewardedVideo(Callback cb, std::string placement, std::vector<Const::EventParam> param) override {
+    void ShowRewardedVideo(Callback cb, std::string placement,
+                           std::vector<Const::EventParam> param) override {
         videos.push_back({std::move(placement), std::move(param)});
         pendingVideo = std::move(cb);
     }
