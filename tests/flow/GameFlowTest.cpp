@@ -7,6 +7,7 @@
 
 #include "run/LaunchEnvironment.h"
 #include "framework/AppLaunchScenes.h"
+#include "framework/ICommonServices.h"
 #include "framework/KestoCommon.h"
 #include "persistence/AssetContainer.h"
 #include "persistence/JsonSaveData.h"
@@ -17,12 +18,15 @@
 #include "persistence/UserShopUnlockData.h"
 #include "platform/BuildConfig.h"
 #include "platform/GameObject.h"
+#include "platform/IHaptics.h"
 #include "platform/Input.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/IClickSound.h"
 #include "platform/ui/RectTransform.h"
+#include "screens/IScreenHost.h"
 #include "screens/UIManager.h"
 #include "screens/UIOffline.h"
 #include "play/Const.h"
@@ -32,11 +36,13 @@
 #include "flow/IGameScreens.h"
 #include "shop/Clerk.h"
 #include "shop/FacilityStore.h"
+#include "shop/IPlayState.h"
 #include "shop/Player.h"
 #include "shop/StageBase.h"
 #include "telemetry/AdNetwork.h"
 #include "telemetry/FakeAdNetwork.h"
 #include "telemetry/IPingFactory.h"
+#include "telemetry/IVideoAds.h"
 #include "telemetry/NetworkCheck.h"
 #include "telemetry/TelemetryWorld.h"
 
@@ -500,6 +506,34 @@ TEST_F(GameFlowTest, WithTheRealScreensTheTitleAndTheCoinCounterOpen) {
     EXPECT_TRUE(UIManager::Inst()->CheckInstance(UIList::Title));
     Tap();
     EXPECT_TRUE(StepUntil(GameState::Play, 1));
+}
+
+TEST_F(GameFlowTest, ShutdownUninstallsTheBootsServicesAndLeavesTheTestsOwn) {
+    GameBootOptions options;
+    options.Screens = false;
+    std::string error;
+    ASSERT_TRUE(GameBoot::Boot(engine, options, error)) << error;
+    EXPECT_NE(platform::Service<ICommonServices>::Get(), nullptr);
+    EXPECT_NE(platform::Service<IVideoAds>::Get(), nullptr);
+    EXPECT_NE(platform::Service<IPlayState>::Get(), nullptr);
+    EXPECT_EQ(platform::Service<IGameScreens>::Get(), &screens);  // without screens, the test's stays
+    EXPECT_EQ(platform::Service<IScreenHost>::Get(), nullptr);
+    GameBoot::InstallScreens();
+    EXPECT_NE(platform::Service<IGameScreens>::Get(), &screens);
+    EXPECT_NE(platform::Service<IScreenHost>::Get(), nullptr);
+    EXPECT_NE(platform::Service<platform::IHaptics>::Get(), nullptr);
+    EXPECT_NE(platform::Service<platform::ui::IClickSound>::Get(), nullptr);
+
+    engine.DestroyAll();
+    GameBoot::Shutdown();
+    EXPECT_EQ(platform::Service<ICommonServices>::Get(), nullptr);
+    EXPECT_EQ(platform::Service<IVideoAds>::Get(), nullptr);
+    EXPECT_EQ(platform::Service<IPlayState>::Get(), nullptr);
+    EXPECT_EQ(platform::Service<IGameScreens>::Get(), nullptr);
+    EXPECT_EQ(platform::Service<IScreenHost>::Get(), nullptr);
+    EXPECT_EQ(platform::Service<platform::IHaptics>::Get(), nullptr);
+    EXPECT_EQ(platform::Service<platform::ui::IClickSound>::Get(), nullptr);
+    EXPECT_EQ(platform::Service<IPingFactory>::Get(), &network);  // the test's own
 }
 
 }  // namespace
