@@ -15,7 +15,7 @@
 #include "platform/Time.h"
 #include "play/Const.h"
 #include "flow/GameController.h"
-#include "flow/GameScreens.h"
+#include "flow/IGameScreens.h"
 #include "telemetry/AdsManager.h"
 #include "telemetry/LocalPushNotification.h"
 #include "telemetry/YarrowLog.h"
@@ -66,10 +66,7 @@ platform::Co CoreController::WaitInitialized() {
     co_await platform::WaitUntil([] { return CoreController::IsInstInitialized(); });
 }
 
-void CoreController::Awake() {
-    _inst = this;
-    IInterstitialRequester::Installed = this;
-}
+void CoreController::Awake() { _inst = this; }
 
 void CoreController::OnEnable() {
     if (_started) return;
@@ -78,7 +75,6 @@ void CoreController::OnEnable() {
 }
 
 void CoreController::OnDestroy() {
-    if (IInterstitialRequester::Installed == this) IInterstitialRequester::Installed = nullptr;
     if (_inst.get() == this) _inst = nullptr;
 }
 
@@ -120,7 +116,7 @@ platform::Co CoreController::StartSequence(platform::Ref<CoreController> self) {
         JsonSaveData::Load();
     }
 
-    if (auto& init = GameScreens::Hooks().Init) init();
+    IGameScreens::InitScreens();
     Const::LoadCoin();
     if (self->_scriptableObjectData.ac) AssetContainer::Inst = self->_scriptableObjectData.ac;
     if (AdsManager* ads = Ads()) ads->StartCoroutine(ads->LoadInterstitialVideo());
@@ -141,10 +137,6 @@ void CoreController::Update() {
         if (GameController* gc = GameController::Inst()) gc->OfflineCheck();
     }
     Const::Session::PlayTime += platform::Time::deltaTime();
-}
-
-void CoreController::ShowInterstitialVideo(std::function<void(bool)> onEnd) {
-    ShowInterstitialVideo(std::move(onEnd), std::string(), {});
 }
 
 void CoreController::ShowInterstitialVideo(AdCallback callback, std::string placement,
@@ -212,9 +204,9 @@ void CoreController::EndRewardLog(bool isComp, const std::string& placement,
     YarrowLog::Send(LogKey::Event_1060_RWDComp, p);
 }
 
-void CoreController::Vibrate(int androidVibrateMilliSeconds, int) {
+void CoreController::Vibrate(int /*androidVibrateMilliSeconds*/, int /*iosSoundID*/) {
     if (!User::Data::IsVibrationActive) return;
-    if (HapticsHook) HapticsHook(androidVibrateMilliSeconds);
+    // Switched on: no front end drives a vibrator yet, so the request ends here too.
 }
 
 void CoreController::SendTapLog(const std::string& route) {

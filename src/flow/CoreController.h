@@ -10,7 +10,6 @@
 #include "platform/Co.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
-#include "telemetry/IInterstitialRequester.h"
 #include "telemetry/LogParam.h"
 
 class AssetContainer;
@@ -19,7 +18,7 @@ class CameraRig;
 class GameObject;
 }  // namespace platform
 
-class CoreController : public platform::Component, public IInterstitialRequester {
+class CoreController : public platform::Component {
   public:
     enum class AdsType { Interstitial = 0, Reward = 1 };
     using AdCallback = std::function<void(bool)>;
@@ -45,8 +44,6 @@ class CoreController : public platform::Component, public IInterstitialRequester
     void ShowInterstitialVideo(AdCallback callback, std::string placement, std::vector<LogParam> param);
     // callback(isComp): the reward was earned.
     void ShowRewardedVideo(AdCallback callback, std::string placement, std::vector<LogParam> param);
-    // The stage's minute timer asks through here.
-    void ShowInterstitialVideo(std::function<void(bool)> onEnd) override;
 
     static std::vector<LogParam> GetAdsParam(AdsType type, const std::string& placement,
                                              const std::vector<LogParam>& param);
@@ -56,8 +53,8 @@ class CoreController : public platform::Component, public IInterstitialRequester
     static void StartRewardLog(const std::string& placement, const std::vector<LogParam>& param);
     static void EndRewardLog(bool isComp, const std::string& placement, const std::vector<LogParam>& param);
 
+    // The game's vibration: only while the player has it switched on (installed as IHaptics).
     static void Vibrate(int androidVibrateMilliSeconds, int iosSoundID);
-    static inline std::function<void(int milliseconds)> HapticsHook;
 
     void SendTapLog(const std::string& route);
     void CheckPushNotification();

@@ -4,9 +4,10 @@
 
 #include "sound/AudioManager.h"
 #include "persistence/UserData.h"
-#include "screens/ScreenHooks.h"
+#include "platform/IHaptics.h"
 #include "play/Const.h"
 #include "play/Game.h"
+#include "telemetry/IVideoAds.h"
 #include "telemetry/LogParam.h"
 #include "telemetry/YarrowLog.h"
 
@@ -61,7 +62,7 @@ void EnhanceController::TryLevelUp(std::function<void()> manualRefreshAction) {
         LvUp(enhanceID, false);
     } else {
         const int32_t id = enhanceID;
-        ScreenHooks::RequestRewardedVideo(
+        IVideoAds::RequestRewardedVideo(
             [id, refresh = std::move(manualRefreshAction)](bool completed) {
                 if (!completed) return;
                 LvUp(id, true);
@@ -69,7 +70,7 @@ void EnhanceController::TryLevelUp(std::function<void()> manualRefreshAction) {
             },
             "", Const::GetEventRouteParam(AdEnv, AdEventName(id)));
     }
-    ScreenHooks::RequestVibrate(VibrateMilliseconds, VibrateSoundID);
+    platform::IHaptics::Request(VibrateMilliseconds, VibrateSoundID);
 }
 
 void EnhanceController::AdditionalRefreshView() {

@@ -16,20 +16,22 @@
 #include "persistence/ParameterContainer.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/IHaptics.h"
 #include "platform/Input.h"
 #include "platform/NavGrid.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/CameraRig.h"
 #include "platform/Mat4.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "screens/ScreenHooks.h"
+#include "platform/ui/IClickSound.h"
+#include "screens/IScreenHost.h"
 #include "screens/UIBase.h"
 #include "screens/UICoin.h"
 #include "screens/UIManager.h"
 #include "flow/CoreController.h"
 #include "flow/GameController.h"
-#include "flow/GameScreens.h"
+#include "flow/IGameScreens.h"
+#include "shop/IPlayState.h"
 #include "shop/StageBase.h"
 #include "shop/TouchBase.h"
 #include "telemetry/AdNetwork.h"
@@ -37,6 +39,7 @@
 #include "telemetry/AnalyticsManager.h"
 #include "telemetry/AppOpenAdManager.h"
 #include "telemetry/AttributionService.h"
+#include "telemetry/IVideoAds.h"
 #include "telemetry/LocalPushNotification.h"
 #include "telemetry/SimulatedAdNetwork.h"
 #include "telemetry/YarrowLog.h"
@@ -94,98 +97,125 @@ void BuildMainGame(platform::Scene&) {
     });
 }
 
-}  // namespace
+// The services the boot installs: each answers through the instance of the layer above that owns
+// the work, and keeps the caller's fallback while that instance is gone.
 
-void GameBoot::InstallServices() {
-    KestoCommonServices& s = KestoCommon::Services();
-    s.SoundManager = []() -> platform::Component* { return SoundManager::Inst(); };
-    s.AdsManager = []() -> platform::Component* { return AdsManager::Inst(); };
-    s.AnalyticsManager = []() -> platform::Component* { return AnalyticsManager::Inst(); };
-    s.IsAdShowing = [] { return AdsManager::Inst() && AdsManager::Inst()->IsShowing(); };
-    s.UnloadSoundDataAll = [] {
-        if (SoundManager* sm = SoundManager::Inst()) sm->UnloadSoundDataAll();
-    };
-    s.InitializeAppOpenAds = [](std::function<void()> done) {
+class CommonServices final : public ICommonServices {
+  public:
+    platform::Component* SoundManager() override { return ::SoundManager::Inst(); }
+    platform::Component* AdsManager() override { return ::AdsManager::Inst(); }
+    platform::Component* AnalyticsManager() override { return ::AnalyticsManager::Inst(); }
+    bool IsAdShowing() override { return ::AdsManager::Inst() && ::AdsManager::Inst()->IsShowing(); }
+    void UnloadSoundDataAll() override {
+        if (::SoundManager* sm = ::SoundManager::Inst()) sm->UnloadSoundDataAll();
+    }
+    void InitializeAppOpenAds(std::function<void()> done) override {
         AppOpenAdManager::Initialize(std::move(done));
-    };
-    s.ConnectAttribution = [] { AttributionService::ConnectFromConfig(); };
-    s.RegisterNotificationChannel = [](const std::string& id, const std::string& name,
-                                       const std::string& desc) {
+    }
+    void ConnectAttribution() override { AttributionService::ConnectFromConfig(); }
+    void RegisterNotificationChannel(const std::string& id, const std::string& name,
+                                     const std::string& desc) override {
         LocalPushNotification::RegisterChannel(id, name, desc);
-    };
-    s.ClearAllNotifications = [] { LocalPushNotification::AllClear(); };
-    s.RequestNotificationPermission = [] {
+    }
+    void ClearAllNotifications() override { LocalPushNotification::AllClear(); }
+    void RequestNotificationPermission() override {
         if (KestoCommon* common = KestoCommon::Inst())
             common->StartCoroutine(LocalPushNotification::RequestPermission());
-    };
-    s.SendLog = [](const std::string& keyName) {
+    }
+    void SendLog(const std::string& keyName) override {
         for (int32_t i = 1; i < LogKeyCount; ++i) {
             if (keyName == ToString(static_cast<LogKey>(i))) {
                 YarrowLog::Send(static_cast<LogKey>(i));
                 return;
             }
         }
-    };
-    s.SendDirectEvent = [](const std::string& name, const std::vector<KestoDirectLogParam>& params) {
-        AnalyticsManager* am = AnalyticsManager::Inst();
+    }
+    void SendDirectEvent(const std::string& name, const std::vector<KestoDirectLogParam>& params) override {
+        ::AnalyticsManager* am = ::AnalyticsManager::Inst();
         if (!am) return;
         std::vector<LogParam> p;
         for (const auto& d : params) p.emplace_back(d.Name, d.Value);
         am->SendLogEvents(name, p);
-    };
-}
+    }
+};
 
-void GameBoot::InstallScreens() {
-    GameScreens& h = GameScreens::Hooks();
-    h.Init = [] {
-        if (UIManager* ui = UIManager::Inst()) ui->Init();
-    };
-    h.SetUI = [](UIList key, platform::Transform* parent) -> platform::GameObject* {
-        UIManager* ui = UIManager::Inst();
-        return ui ? ui->setUI(key, parent) : nullptr;
-    };
-    h.RemoveUI = [](UIList key) {
-        if (UIManager* ui = UIManager::Inst()) ui->removeUI(key);
-    };
-    h.CheckInstance = [](UIList key) {
-        UIManager* ui = UIManager::Inst();
-        return ui && ui->CheckInstance(key);
-    };
-    h.IsDone = [](UIList key) {
-        UIManager* ui = UIManager::Inst();
-        UIBase* screen = ui ? ui->GetInstance<UIBase>(key) : nullptr;
-        // A screen that is gone or never reports cannot be waited for.
-        return !screen || screen->IsDone();
-    };
-
-    ScreenHooks::ShowRewardedVideo = [](ScreenHooks::RewardCallback cb, std::string placement,
-                                        std::vector<Const::EventParam> param) {
+// Every full-screen ad goes through the app controller's gate.
+class ControllerVideoAds final : public IVideoAds {
+  public:
+    void ShowRewardedVideo(Callback cb, std::string placement,
+                           std::vector<Const::EventParam> param) override {
         CoreController* core = CoreController::Inst();
         if (!core) {
             if (cb) cb(false);
             return;
         }
         core->ShowRewardedVideo(std::move(cb), std::move(placement), ToLogParams(param));
-    };
-    ScreenHooks::ShowInterstitialVideo = [](ScreenHooks::RewardCallback cb) {
+    }
+    void ShowInterstitialVideo(Callback cb) override {
         CoreController* core = CoreController::Inst();
         if (!core) {
             if (cb) cb(false);
             return;
         }
         core->ShowInterstitialVideo(std::move(cb), "", {});
-    };
-    ScreenHooks::GetCoinWithParticle = [](float coin, platform::Transform* from) {
+    }
+};
+
+class ControllerPlayState final : public IPlayState {
+  public:
+    bool IsPlaying() override {
+        GameController* gc = GameController::Inst();
+        return gc && gc->Current() == GameState::Play;
+    }
+};
+
+class RegistryScreens final : public IGameScreens {
+  public:
+    void Init() override {
+        if (UIManager* ui = UIManager::Inst()) ui->Init();
+    }
+    platform::GameObject* SetUI(UIList key, platform::Transform* parent) override {
+        UIManager* ui = UIManager::Inst();
+        return ui ? ui->setUI(key, parent) : nullptr;
+    }
+    void RemoveUI(UIList key) override {
+        if (UIManager* ui = UIManager::Inst()) ui->removeUI(key);
+    }
+    bool CheckInstance(UIList key) override {
+        UIManager* ui = UIManager::Inst();
+        return ui && ui->CheckInstance(key);
+    }
+    bool IsDone(UIList key) override {
+        UIManager* ui = UIManager::Inst();
+        UIBase* screen = ui ? ui->GetInstance<UIBase>(key) : nullptr;
+        // A screen that is gone or never reports cannot be waited for.
+        return !screen || screen->IsDone();
+    }
+    // Coins earned with a flourish fly from where they were won into the counter's icon.
+    void HomingCashToCounter(platform::Transform* from, int count) override {
+        KestoEffectManager* fx = KestoEffectManager::Inst();
+        UIManager* ui = UIManager::Inst();
+        UICoin* coin = ui ? ui->GetInstance<UICoin>(UIList::Coin) : nullptr;
+        if (fx && coin && coin->CoinIcon) fx->CreateHomingNormalCash(from, coin->CoinIcon.get(), count);
+    }
+};
+
+class ControllerScreenHost final : public IScreenHost {
+  public:
+    void ChangeSceneProcess() override {
+        if (GameController* gc = GameController::Inst()) gc->ChangeSceneProcess();
+    }
+    void SetActiveSkin(bool isActive) override {
+        if (GameController* gc = GameController::Inst()) gc->SetActiveSkin(isActive);
+    }
+    void GetCoinWithParticle(float coin, platform::Transform* from) override {
         if (GameController* gc = GameController::Inst()) {
             gc->GetCoinWithParticle(coin, from);
         } else {
             Const::GetCoin(Util::FloatInfinityNumber(coin));
         }
-    };
-    ScreenHooks::Vibrate = [](int milliseconds, int soundID) {
-        CoreController::Vibrate(milliseconds, soundID);
-    };
-    ScreenHooks::WorldToScreen = [](platform::Vector3 world, platform::Vector2& screen) {
+    }
+    bool WorldToScreen(platform::Vector3 world, platform::Vector2& screen) override {
         GameController* gc = GameController::Inst();
         const platform::CameraRig* rig = gc ? gc->Brain() : nullptr;
         const float w = static_cast<float>(platform::Input::screenWidth());
@@ -196,23 +226,60 @@ void GameBoot::InstallScreens() {
         if (clip[3] <= 1e-6f) return false;  // behind the camera
         screen = {(clip[0] / clip[3] * 0.5f + 0.5f) * w, (clip[1] / clip[3] * 0.5f + 0.5f) * h};
         return true;
-    };
-    // Coins earned with a flourish fly from where they were won into the counter's icon.
-    GameController::HomingCashHook = [](platform::Transform* from, int count) {
-        KestoEffectManager* fx = KestoEffectManager::Inst();
-        UIManager* ui = UIManager::Inst();
-        UICoin* coin = ui ? ui->GetInstance<UICoin>(UIList::Coin) : nullptr;
-        if (fx && coin && coin->CoinIcon) fx->CreateHomingNormalCash(from, coin->CoinIcon.get(), count);
-    };
-    // Every button clicks. The title's settings button asks for the same sound itself; the
-    // effect's shortest interval makes that one press one click.
-    platform::ui::Button::OnAnyClick = [] { AudioManager::PlaySE(SE::BtnPush); };
-    ScreenHooks::ChangeSceneProcess = [] {
-        if (GameController* gc = GameController::Inst()) gc->ChangeSceneProcess();
-    };
-    ScreenHooks::SetActiveSkin = [](bool isActive) {
-        if (GameController* gc = GameController::Inst()) gc->SetActiveSkin(isActive);
-    };
+    }
+};
+
+class ControllerHaptics final : public platform::IHaptics {
+  public:
+    void Vibrate(int milliseconds, int soundID) override { CoreController::Vibrate(milliseconds, soundID); }
+};
+
+// Every button clicks. The title's settings button asks for the same sound itself; the effect's
+// shortest interval makes that one press one click.
+class ButtonPushSound final : public platform::ui::IClickSound {
+  public:
+    void OnAnyClick() override { AudioManager::PlaySE(SE::BtnPush); }
+};
+
+struct Installed {
+    CommonServices common;
+    ControllerVideoAds ads;
+    ControllerPlayState playState;
+    RegistryScreens screens;
+    ControllerScreenHost screenHost;
+    ControllerHaptics haptics;
+    ButtonPushSound clickSound;
+};
+
+Installed& BootServices() {
+    static Installed services;
+    return services;
+}
+
+}  // namespace
+
+void GameBoot::InstallServices() {
+    platform::Service<ICommonServices>::Install(&BootServices().common);
+    platform::Service<IVideoAds>::Install(&BootServices().ads);
+    platform::Service<IPlayState>::Install(&BootServices().playState);
+}
+
+void GameBoot::InstallScreens() {
+    platform::Service<IGameScreens>::Install(&BootServices().screens);
+    platform::Service<IScreenHost>::Install(&BootServices().screenHost);
+    platform::Service<platform::IHaptics>::Install(&BootServices().haptics);
+    platform::Service<platform::ui::IClickSound>::Install(&BootServices().clickSound);
+}
+
+void GameBoot::UninstallServices() {
+    Installed& b = BootServices();
+    platform::Service<ICommonServices>::Uninstall(&b.common);
+    platform::Service<IVideoAds>::Uninstall(&b.ads);
+    platform::Service<IPlayState>::Uninstall(&b.playState);
+    platform::Service<IGameScreens>::Uninstall(&b.screens);
+    platform::Service<IScreenHost>::Uninstall(&b.screenHost);
+    platform::Service<platform::IHaptics>::Uninstall(&b.haptics);
+    platform::Service<platform::ui::IClickSound>::Uninstall(&b.clickSound);
 }
 
 bool GameBoot::Boot(platform::Engine& engine, const GameBootOptions& options, std::string& error) {
@@ -263,11 +330,8 @@ const content::StageLayout* GameBoot::Layout() { return Content() ? &Content()->
 void GameBoot::Shutdown() {
     AppLaunchScenes::ClearCommonInstallers();
     AppLaunchScenes::SetMainGameBuilder(nullptr);
+    UninstallServices();
     KestoCommon::ResetServices();
-    GameScreens::Hooks() = GameScreens{};
-    ScreenHooks::Reset();
-    platform::ui::Button::OnAnyClick = nullptr;
-    GameController::HomingCashHook = nullptr;
     BootContent* c = Content().get();
     if (c && AssetContainer::Inst == &c->assets) AssetContainer::Inst = nullptr;
     if (c && platform::NavGrid::Active() == c->grid.get()) platform::NavGrid::SetActive(nullptr);

@@ -42,10 +42,6 @@ void Send(LogKey key, const std::string& route) { YarrowLog::Send(key, Game::Ins
 void GameController::Awake() {
     _inst = this;
     _brain = MainCameraRig ? MainCameraRig : &_ownRig;
-    TouchController::IsPlayState = [] {
-        GameController* gc = GameController::Inst();
-        return gc && gc->Current() == GameState::Play;
-    };
 }
 
 void GameController::OnEnable() {
@@ -72,7 +68,7 @@ platform::Co GameController::StartSequence(platform::Ref<GameController> self) {
     co_await CoreController::WaitInitialized();
     if (!self) co_return;
 
-    GameScreens::Open(GameUI::Coin);
+    IGameScreens::Open(GameUI::Coin);
     self->_brain = MainCameraRig ? MainCameraRig : &self->_ownRig;
     self->ResetCameraStack();
     self->SetArthoWidth(5);
@@ -152,12 +148,12 @@ void GameController::OpenOfflineScreen() {
     platform::Transform* parent = nullptr;
     if (KestoCommon* c = KestoCommon::Inst())
         if (c->SafeAreaFrontSplashRtr) parent = c->SafeAreaFrontSplashRtr->transform();
-    platform::GameObject* screen = GameScreens::Open(GameUI::Offline, parent);
+    platform::GameObject* screen = IGameScreens::Open(GameUI::Offline, parent);
     UIOffline* offline = screen ? screen->GetComponent<UIOffline>() : nullptr;
     if (!offline) return;
     platform::Ref<GameController> self = this;
     offline->Activate([self] {
-        GameScreens::Remove(GameUI::Offline);
+        IGameScreens::Remove(GameUI::Offline);
         if (self) self->ShowAppOpenAd(false);
     });
 }
@@ -324,7 +320,7 @@ int GameController::ParticleCount(float getCoin) {
 }
 
 void GameController::GetCoinWithParticle(float getCoin, platform::Transform* canvasTr) {
-    if (HomingCashHook) HomingCashHook(canvasTr, ParticleCount(getCoin));
+    IGameScreens::HomingCash(canvasTr, ParticleCount(getCoin));
     GetCoin(getCoin);
 }
 
@@ -374,8 +370,8 @@ void GameController::UpdateState() {
             break;
         case GameState::Title: {
             if (State.IsFirst()) {
-                GameScreens::Open(GameUI::Title);
-                GameScreens::Open(GameUI::Gaming);
+                IGameScreens::Open(GameUI::Title);
+                IGameScreens::Open(GameUI::Gaming);
                 Const::CoinRefresh.Invoke();
             }
             if (game->IsGameStart) {
@@ -385,7 +381,7 @@ void GameController::UpdateState() {
             }
             if (_isActiveSkinView) State.Change(GameState::Skin);
             if (game->IsGameEnd) {
-                GameScreens::Remove(GameUI::Gaming);
+                IGameScreens::Remove(GameUI::Gaming);
                 State.Change(GameState::End);
             }
             break;
@@ -394,14 +390,14 @@ void GameController::UpdateState() {
             if (State.IsFirst()) {
                 if (BgTr) BgTr->SetActive(false);
                 ActiveVirtualCamera(1, 0.5f);
-                GameScreens::Open(GameUI::Shop);
-                GameScreens::Remove(GameUI::Title);
-                if (GameScreens::IsOpen(GameUI::SuggestReward)) GameScreens::Remove(GameUI::SuggestReward);
+                IGameScreens::Open(GameUI::Shop);
+                IGameScreens::Remove(GameUI::Title);
+                if (IGameScreens::IsOpen(GameUI::SuggestReward)) IGameScreens::Remove(GameUI::SuggestReward);
             }
             if (!_isActiveSkinView && State.IsOnce(1)) {
                 ActiveVirtualCamera(0, 0);
-                GameScreens::Remove(GameUI::Shop);
-                GameScreens::Open(GameUI::Title);
+                IGameScreens::Remove(GameUI::Shop);
+                IGameScreens::Open(GameUI::Title);
                 if (BgTr) BgTr->SetActive(true);
                 State.Change(State.Prev());
             }
@@ -411,8 +407,8 @@ void GameController::UpdateState() {
             if (_isActiveSkinView) State.Change(GameState::Skin);
             if (game->IsGameEnd) {
                 if (game->IsWin) {
-                    GameScreens::Remove(GameUI::Title);
-                    GameScreens::Remove(GameUI::Gaming);
+                    IGameScreens::Remove(GameUI::Title);
+                    IGameScreens::Remove(GameUI::Gaming);
                 }
                 State.Change(GameState::Result);
                 if (OnEndGame) OnEndGame();
@@ -445,9 +441,9 @@ void GameController::UpdateState() {
 }
 
 platform::Co GameController::AwaitDispAndCloseUI(UIList key) {
-    GameScreens::Open(key);
-    co_await platform::WaitUntil([key] { return GameScreens::Done(key); });
-    GameScreens::Remove(key);
+    IGameScreens::Open(key);
+    co_await platform::WaitUntil([key] { return IGameScreens::Done(key); });
+    IGameScreens::Remove(key);
 }
 
 platform::Co GameController::WinSequence(platform::Ref<GameController> self) {
@@ -491,7 +487,7 @@ void GameController::Revive() {
 }
 
 platform::Co GameController::RestartSequence(platform::Ref<GameController> self) {
-    GameScreens::Remove(GameUI::Result);
+    IGameScreens::Remove(GameUI::Result);
     co_await StartSequence(self);
     if (self) self->State.Change(GameState::Title);
 }

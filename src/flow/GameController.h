@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/IGameScreens.h"
 #include "framework/StateMachine.h"
 #include "platform/Co.h"
 #include "platform/Component.h"
@@ -16,7 +17,6 @@
 #include "platform/Ref.h"
 #include "platform/CameraRig.h"
 #include "platform/VirtualCamera.h"
-#include "flow/GameScreens.h"
 #include "play/GameState.h"
 
 class StageBase;
@@ -81,8 +81,6 @@ class GameController : public platform::Component {
     void GetCoinWithParticle(float getCoin, platform::Transform* canvasTr);
     // How many homing particles a reward of getCoin shows.
     static int ParticleCount(float getCoin);
-    // Starts homing cash from a canvas node to the coin counter (the effect layer fills it in).
-    static inline std::function<void(platform::Transform* from, int count)> HomingCashHook;
 
     // Parses the remote stage order: a piece that is not a number gives -1.
     static std::vector<int32_t> ParseStageOrder(const std::string& text);

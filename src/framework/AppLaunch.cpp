@@ -1,5 +1,6 @@
 #include "framework/AppLaunch.h"
 
+#include "framework/ICommonServices.h"
 #include "framework/KestoAppDefine.h"
 #include "framework/KestoCommon.h"
 #include "framework/LoadingManager.h"
@@ -8,8 +9,7 @@
 void AppLaunch::Start() { StartCoroutine(StartSequence(this)); }
 
 platform::Co AppLaunch::StartSequence(platform::Ref<AppLaunch> self) {
-    if (const auto& init = KestoCommon::Services().InitializeAppOpenAds)
-        init([] { platform::Debug::Log("Admob Initialize end"); });
+    ICommonServices::Get().InitializeAppOpenAds([] { platform::Debug::Log("Admob Initialize end"); });
 
     co_await KestoCommon::Init();
     if (!self) co_return;

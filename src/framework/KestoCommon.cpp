@@ -14,25 +14,15 @@
 
 namespace {
 
-KestoCommonServices& ServiceHooks() {
-    static KestoCommonServices services;
-    return services;
-}
-
 bool ActiveSceneIs(const char* name) {
     platform::Engine* e = platform::Engine::Current();
     platform::Scene* s = e ? e->GetActiveScene() : nullptr;
     return s && s->name == name;
 }
 
-bool Registered(const std::function<platform::Component*()>& lookup) { return lookup && lookup(); }
-
 }  // namespace
 
-KestoCommonServices& KestoCommon::Services() { return ServiceHooks(); }
-
 void KestoCommon::ResetServices() {
-    ServiceHooks() = KestoCommonServices{};
     _isInitNotification = false;
     _isInitTenjin = false;
 }
@@ -94,15 +84,14 @@ platform::Co KestoCommon::StartSequence(platform::Ref<KestoCommon> self) {
 
     // A missing service keeps the launch waiting here; there is no time-out.
     co_await platform::WaitUntil([] {
-        const KestoCommonServices& s = ServiceHooks();
-        return Registered(s.SoundManager) && TimeManager::Inst() && Registered(s.AdsManager) &&
-               Registered(s.AnalyticsManager);
+        ICommonServices& s = ICommonServices::Get();
+        return s.SoundManager() && TimeManager::Inst() && s.AdsManager() && s.AnalyticsManager();
     });
     if (!self) co_return;
     ::LoadingManager* loading = LoadingManager::Inst();  // logs the error when there is none
     if (!loading) co_return;
 
-    const KestoCommonServices& s = ServiceHooks();
+    ICommonServices& s = ICommonServices::Get();
     self->TimeManager = TimeManager::Inst();
     self->AdsManager = s.AdsManager();
     self->LoadingManager = loading;
@@ -127,7 +116,7 @@ void KestoCommon::OnTimestamp(std::optional<int64_t> t) {
     platform::Debug::Log("NTP: " + (t ? std::to_string(*t) : std::string()));
     AppData.LastLaunchTimeUnix = t ? *t : NTP::ToUnixTime();
     if (::TimeManager* tm = TimeManager.get()) tm->SetStartTimeUnix(AppData.LastLaunchTimeUnix);
-    if (ServiceHooks().SendDirectEvent) ServiceHooks().SendDirectEvent("test", {{"score", 12345}});
+    ICommonServices::Get().SendDirectEvent("test", {{"score", 12345}});
     _initialized = true;
 }
 
@@ -149,26 +138,24 @@ void KestoCommon::DeleteAppData() { KestoUL::Utils::Prefs::Delete(_appDataKey); 
 void KestoCommon::InitializeLocalNotification() {
     if (_isInitNotification) return;
     _isInitNotification = true;
-    const KestoCommonServices& s = ServiceHooks();
-    if (s.RegisterNotificationChannel) s.RegisterNotificationChannel("1", "Quorvale", "PushNotification");
-    if (s.RequestNotificationPermission) s.RequestNotificationPermission();
+    ICommonServices& s = ICommonServices::Get();
+    s.RegisterNotificationChannel("1", "Quorvale", "PushNotification");
+    s.RequestNotificationPermission();
 }
 
 void KestoCommon::InitializeTenjin(std::function<void()> callback) {
     if (!_isInitTenjin) {
         _isInitTenjin = true;
-        if (ServiceHooks().ConnectAttribution) ServiceHooks().ConnectAttribution();
+        ICommonServices::Get().ConnectAttribution();
     }
     if (callback) callback();
 }
 
 void KestoCommon::TenjinConnect() {
-    if (_isInitTenjin && ServiceHooks().ConnectAttribution) ServiceHooks().ConnectAttribution();
+    if (_isInitTenjin) ICommonServices::Get().ConnectAttribution();
 }
 
-void KestoCommon::ReRegisterLocalNotification() {
-    if (ServiceHooks().ClearAllNotifications) ServiceHooks().ClearAllNotifications();
-}
+void KestoCommon::ReRegisterLocalNotification() { ICommonServices::Get().ClearAllNotifications(); }
 
 void KestoCommon::OnApplicationPause(bool paused) {
     if (Inst() != this || !ActiveSceneIs(KestoAppDefine::SceneName::MainGame)) return;
@@ -180,7 +167,7 @@ void KestoCommon::OnApplicationPause(bool paused) {
     platform::Debug::Log("復帰した");
     ReRegisterLocalNotification();
     TenjinConnect();
-    if (ServiceHooks().IsAdShowing && ServiceHooks().IsAdShowing()) {
+    if (ICommonServices::Get().IsAdShowing()) {
         platform::Debug::Log("再生中");
         return;
     }

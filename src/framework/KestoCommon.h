@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "framework/ComponentBase.h"
+#include "framework/ICommonServices.h"
 #include "framework/KestoAppData.h"
-#include "framework/KestoCommonServices.h"
 #include "platform/Co.h"
 #include "platform/Ref.h"
 
@@ -31,9 +31,8 @@ class KestoCommon : public KestoUL::Behaviour::ComponentBase {
     // Ends when the common services exist and are initialised.
     static platform::Co Init();
 
-    // The hooks to the services above the framework (see KestoCommonServices).
-    static KestoCommonServices& Services();
-    // Forgets the hooks and the once-per-run guards (a new run; tests).
+    // The services above the framework are reached through ICommonServices (installed at boot).
+    // Forgets the once-per-run guards (a new run; tests).
     static void ResetServices();
 
     // Before the first scene's objects start: forgets the instance and, unless "Common" is the

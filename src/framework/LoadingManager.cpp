@@ -1,5 +1,6 @@
 #include "framework/LoadingManager.h"
 
+#include "framework/ICommonServices.h"
 #include "framework/KestoAppDefine.h"
 #include "framework/KestoCommon.h"
 #include "platform/Animator.h"
@@ -66,8 +67,7 @@ void LoadingManager::HideLoading() {
 }
 
 void LoadingManager::SendDirect(const char* eventName) {
-    const KestoCommonServices& s = KestoCommon::Services();
-    if (s.SendDirectEvent) s.SendDirectEvent(eventName, {});
+    ICommonServices::Get().SendDirectEvent(eventName, {});
 }
 
 platform::Co LoadingManager::BeginChangeScene(std::string sceneName, std::optional<SceneData::Param> param,
@@ -108,8 +108,7 @@ platform::Co LoadingManager::Load(std::string sceneName, std::optional<SceneData
     co_await platform::NextFrame();
 
     co_await platform::NextFrame();
-    const KestoCommonServices& s = KestoCommon::Services();
-    if (s.UnloadSoundDataAll) s.UnloadSoundDataAll();
+    ICommonServices::Get().UnloadSoundDataAll();
     // The cover stays up: the new scene ends the change with EndChangeScene.
 }
 
@@ -117,7 +116,7 @@ platform::Co LoadingManager::FadeIn(float fadeTime) {
     platform::Animator* animator = nullptr;
     if (IsAppLaunch) {
         SendDirect("app_launch_start_loading");
-        if (KestoCommon::Services().SendLog) KestoCommon::Services().SendLog("Event_0010_Splash");
+        ICommonServices::Get().SendLog("Event_0010_Splash");
         _execTimeSecond = 0;
         _isAppLaunchShowLoading = false;
         if (auto* o = _fadeLogoObject.get()) o->SetActive(true);

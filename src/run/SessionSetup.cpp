@@ -17,8 +17,8 @@
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/Ping.h"
+#include "telemetry/IPingFactory.h"
 #include "telemetry/LocalPushNotification.h"
-#include "telemetry/NetworkCheck.h"
 
 namespace run {
 namespace {
@@ -29,6 +29,19 @@ class ReachablePing final : public platform::Ping {
     explicit ReachablePing(std::string address) : Ping(std::move(address)) {}
     bool isDone() override { return true; }
     int32_t time() const override { return 1; }
+};
+
+// --online: every probe answers; --offline: none does.
+class FixedNetwork final : public IPingFactory {
+  public:
+    explicit FixedNetwork(bool online) : _online(online) {}
+    std::unique_ptr<platform::Ping> MakePing(const std::string& address) override {
+        if (_online) return std::make_unique<ReachablePing>(address);
+        return std::make_unique<platform::Ping>(address, platform::PingMode::Offline);
+    }
+
+  private:
+    bool _online;
 };
 
 // The player's own save unless the command line names another, so a plain launch carries on
@@ -147,16 +160,9 @@ bool MakeRecordingHeader(const CommandLine& cl, const run::SessionOptions& opt, 
 }
 
 bool ApplyServiceSwitches(const CommandLine& cl, std::string& error) {
-    if (cl.online) {
-        NetworkCheck::MakePing = [](const std::string& address) {
-            return std::make_unique<ReachablePing>(address);
-        };
-    }
-    if (cl.offline) {
-        NetworkCheck::MakePing = [](const std::string& address) {
-            return std::make_unique<platform::Ping>(address, platform::PingMode::Offline);
-        };
-    }
+    static FixedNetwork online(true), offline(false);
+    if (cl.online) platform::Service<IPingFactory>::Install(&online);
+    if (cl.offline) platform::Service<IPingFactory>::Install(&offline);
     if (cl.notificationIntent &&
         !LocalPushNotification::SetLaunchIntentFromJson(*cl.notificationIntent, error)) {
         error = "--notification-intent: " + error;

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "sound/AudioManager.h"
+#include "platform/IHaptics.h"
 #include "platform/Time.h"
-#include "screens/ScreenHooks.h"
 
 float RatioRoulette::EvaluateRatio(float e) {
     const float a = std::fabs(e);
@@ -44,7 +44,7 @@ void RatioRoulette::Evaluate(bool vibrateOnChange) {
     _view.SetArrowAngle(e * kSwingDegrees);
     const float ratio = EvaluateRatio(e);
     if (vibrateOnChange && ratio != NowArrowRatio) {
-        ScreenHooks::RequestVibrate(kVibrateMilliseconds, kVibrateSoundID);
+        platform::IHaptics::Request(kVibrateMilliseconds, kVibrateSoundID);
         AudioManager::PlaySE(SE::ShapeRoulette);
     }
     NowArrowRatio = ratio;

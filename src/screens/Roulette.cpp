@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "sound/AudioManager.h"
+#include "platform/IHaptics.h"
 #include "platform/Time.h"
 #include "screens/RatioRoulette.h"
-#include "screens/ScreenHooks.h"
 
 std::string Roulette::PlusText(float value) {
     char buf[48];
@@ -39,7 +39,7 @@ void Roulette::Evaluate(bool vibrateOnChange) {
     _view.SetArrowAngle(_evaluateValue * RatioRoulette::kSwingDegrees);
     const float ratio = RatioRoulette::EvaluateRatio(_evaluateValue);
     if (vibrateOnChange && ratio != _nowArrowRatio) {
-        ScreenHooks::RequestVibrate(RatioRoulette::kVibrateMilliseconds, RatioRoulette::kVibrateSoundID);
+        platform::IHaptics::Request(RatioRoulette::kVibrateMilliseconds, RatioRoulette::kVibrateSoundID);
         AudioManager::PlaySE(SE::ShapeRoulette);
     }
     _nowArrowRatio = ratio;

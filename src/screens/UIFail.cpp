@@ -1,9 +1,9 @@
 #include "screens/UIFail.h"
 
-#include "screens/ScreenHooks.h"
 #include "play/CoinWay.h"
 #include "play/Const.h"
 #include "play/Game.h"
+#include "telemetry/IVideoAds.h"
 
 void UIFail::Start() {
     platform::Ref<UIFail> self(this);
@@ -26,7 +26,7 @@ void UIFail::OnAdsTap() {
     if (_isWaitingForVideo || IsDone()) return;
     _rouletteRatio = _ui._roulette ? _ui._roulette->Stop() : 1.0f;
     _isWaitingForVideo = true;
-    ScreenHooks::RequestRewardedVideo(
+    IVideoAds::RequestRewardedVideo(
         [self = platform::Ref<UIFail>(this)](bool completed) { OnVideoEnd(self, completed); }, "",
         Const::GetEventRouteParam("UIFail", "Revive"));
 }

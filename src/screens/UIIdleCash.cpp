@@ -8,9 +8,9 @@
 #include "persistence/UserData.h"
 #include "persistence/UserDateText.h"
 #include "platform/Log.h"
-#include "screens/ScreenHooks.h"
 #include "screens/UIManager.h"
 #include "play/Const.h"
+#include "telemetry/IVideoAds.h"
 
 bool UIIdleCash::CanGetIdleCash() {
     if (User::Data::LastBootTime != Const::DEFAULT_DAY) return true;
@@ -38,7 +38,7 @@ void UIIdleCash::Start() {
     view->Initialize(
         [](int32_t amount) { Const::GetCoin(Util::FloatInfinityNumber(static_cast<float>(amount))); },
         [self](std::function<void(bool)> done) {
-            ScreenHooks::RequestRewardedVideo(
+            IVideoAds::RequestRewardedVideo(
                 [self, done](bool completed) {
                     if (self) self->_isRWD = completed;
                     if (done) done(completed);

@@ -2,7 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/ui/Canvas.h"
-#include "screens/ScreenHooks.h"
+#include "screens/IScreenHost.h"
 
 using platform::Vector2;
 using platform::Vector3;
@@ -73,7 +73,7 @@ Vector2 UIManager::Canvas2CanvasPos(Vector3 worldPos) const {
 
 Vector2 UIManager::WorldToCanvasPos(Vector3 pos) const {
     Vector2 screen;
-    if (!ScreenHooks::WorldToScreen || !ScreenHooks::WorldToScreen(pos, screen)) return {};
+    if (!IScreenHost::RequestWorldToScreen(pos, screen)) return {};
     const Vector2 c = Canvas::ScreenToCanvas(screen);
     const RectTransform* eff = EffectRect();
     return eff ? eff->CanvasToLocal(c) : c;

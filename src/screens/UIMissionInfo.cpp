@@ -11,7 +11,7 @@
 #include "platform/Prefs.h"
 #include "platform/Clock.h"
 #include "platform/GameObject.h"
-#include "screens/ScreenHooks.h"
+#include "screens/IScreenHost.h"
 
 std::string UIMissionInfo::RewardText(int32_t rewardAmount) {
     auto [value, unit] = Util::FloatInfinityNumber(static_cast<float>(rewardAmount)).GetValueAndUnit();
@@ -84,7 +84,7 @@ void UIMissionInfo::Claim() {
     if (_state != View::Clear) return;
     _state = View::Received;
     User::Mission::SaveReceive(_missionData.Type);
-    ScreenHooks::RequestCoinWithParticle(static_cast<float>(_missionData.RewardAmount),
+    IScreenHost::RequestCoinWithParticle(static_cast<float>(_missionData.RewardAmount),
                                          ClaimBtn ? ClaimBtn->transform() : transform());
     // The coins and the claim reach the disk in one write: an unwritten claim would be offered
     // again at the next launch of the same day, and coins without it would be paid twice.

@@ -11,11 +11,11 @@
 #include "persistence/UserData.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "screens/ScreenHooks.h"
 #include "play/CoinWay.h"
 #include "play/Const.h"
 #include "play/Game.h"
 #include "telemetry/FirebaseRemoteConfigController.h"
+#include "telemetry/IVideoAds.h"
 #include "telemetry/LogKey.h"
 #include "telemetry/YarrowLog.h"
 
@@ -62,7 +62,7 @@ void UIResult::Start() {
         reward->_rewardAdAction = [](std::function<void(bool)> done) {
             std::vector<Const::EventParam> param = Const::GetEventRouteParam("UIResult", "CoinRoulette");
             param.emplace_back("isWin", Game::Inst()->IsWin);
-            ScreenHooks::RequestRewardedVideo(
+            IVideoAds::RequestRewardedVideo(
                 [done](bool completed) {
                     if (done) done(completed);
                 },
@@ -78,7 +78,7 @@ void UIResult::Start() {
 void UIResult::ConfirmBoostRatio(platform::Ref<UIResult> self, float ratio) {
     Game::Inst()->rouletteRatio = ratio;
     if (IsAfterResultInterstitialDue(ratio)) {
-        ScreenHooks::RequestInterstitialVideo([self, ratio](bool) { Finish(self, ratio); });
+        IVideoAds::RequestInterstitialVideo([self, ratio](bool) { Finish(self, ratio); });
         return;
     }
     Finish(self, ratio);

@@ -1,8 +1,8 @@
 #include "screens/UIRevive.h"
 
-#include "screens/ScreenHooks.h"
 #include "play/Const.h"
 #include "play/Game.h"
+#include "telemetry/IVideoAds.h"
 
 void UIRevive::Start() {
     platform::Ref<UIRevive> self(this);
@@ -19,8 +19,8 @@ void UIRevive::Start() {
 void UIRevive::OnAdsTap() {
     if (_isWaitingForVideo || IsDone()) return;
     _isWaitingForVideo = true;
-    ScreenHooks::RequestRewardedVideo([self = platform::Ref<UIRevive>(this)](bool) { OnVideoEnd(self); }, "",
-                                      Const::GetEventRouteParam("UIRevive", "EnhanceRevive"));
+    IVideoAds::RequestRewardedVideo([self = platform::Ref<UIRevive>(this)](bool) { OnVideoEnd(self); }, "",
+                                    Const::GetEventRouteParam("UIRevive", "EnhanceRevive"));
 }
 
 void UIRevive::OnNextTap() { SetIsDone(true); }

@@ -1,8 +1,8 @@
 #include "screens/UIRewardPopup.h"
 
-#include "screens/ScreenHooks.h"
 #include "screens/UIManager.h"
 #include "play/Const.h"
+#include "telemetry/IVideoAds.h"
 
 void UIRewardPopup::Start() {
     platform::Ref<UIRewardPopup> self(this);
@@ -14,7 +14,7 @@ void UIRewardPopup::Start() {
 }
 
 void UIRewardPopup::OnAdsTap() {
-    ScreenHooks::RequestRewardedVideo(
+    IVideoAds::RequestRewardedVideo(
         [](bool completed) {
             if (completed) Close();
         },

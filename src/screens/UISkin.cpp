@@ -7,8 +7,9 @@
 #include "persistence/ParameterContainer.h"
 #include "persistence/UserData.h"
 #include "persistence/UserShopUnlockData.h"
-#include "screens/ScreenHooks.h"
+#include "screens/IScreenHost.h"
 #include "screens/UILayout.h"
+#include "telemetry/IVideoAds.h"
 
 namespace {
 constexpr int32_t kSkinType = 0;
@@ -108,8 +109,8 @@ void UISkin::OnSkinTap(int32_t i) {
         return;
     }
     platform::Ref<UISkin> self(this);
-    ScreenHooks::RequestRewardedVideo([self, s](bool completed) { OnRewardEnd(self, s, completed); }, "",
-                                      Const::GetEventRouteParam("UISkin", std::to_string(s)));
+    IVideoAds::RequestRewardedVideo([self, s](bool completed) { OnRewardEnd(self, s, completed); }, "",
+                                    Const::GetEventRouteParam("UISkin", std::to_string(s)));
 }
 
 void UISkin::OnRewardEnd(platform::Ref<UISkin> self, int32_t skinID, bool completed) {
@@ -122,7 +123,7 @@ void UISkin::OnRewardEnd(platform::Ref<UISkin> self, int32_t skinID, bool comple
 
 void UISkin::Close() {
     _closed = true;
-    if (ScreenHooks::SetActiveSkin) ScreenHooks::SetActiveSkin(false);
+    IScreenHost::RequestActiveSkin(false);
     if (!User::ShopUnlockData::IsUnlock(kSkinType, User::Data::SkinID)) User::Data::SkinID = _startSkinID;
 }
 

@@ -4,7 +4,7 @@
 
 #include "sound/AudioManager.h"
 #include "persistence/UserData.h"
-#include "screens/ScreenHooks.h"
+#include "screens/IScreenHost.h"
 #include "screens/UIManager.h"
 #include "telemetry/YarrowLog.h"
 
@@ -12,17 +12,14 @@ void UITitle::Start() {
     if (RetryButton)
         RetryButton->onClick.Add([] {
             YarrowLog::Send(LogKey::Event_0110_Retry);
-            if (ScreenHooks::ChangeSceneProcess) ScreenHooks::ChangeSceneProcess();
+            IScreenHost::RequestChangeScene();
         });
     if (_uiTitle.SettingButton)
         _uiTitle.SettingButton->onClick.Add([] {
             if (UIManager* ui = UIManager::Inst()) ui->setUI(UIList::Settings);
             AudioManager::PlaySE(SE::BtnPush);
         });
-    if (SkinButton)
-        SkinButton->onClick.Add([] {
-            if (ScreenHooks::SetActiveSkin) ScreenHooks::SetActiveSkin(true);
-        });
+    if (SkinButton) SkinButton->onClick.Add([] { IScreenHost::RequestActiveSkin(true); });
     if (TLevel) TLevel->text = "LEVEL " + std::to_string(User::Data::StageNo());
     _activeData.Init();
     // The first touch on the shop starts the play, not a button.

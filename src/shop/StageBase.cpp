@@ -8,13 +8,13 @@
 #include "persistence/UserData.h"
 #include "platform/GameObject.h"
 #include "play/Game.h"
-#include "telemetry/IInterstitialRequester.h"
 #include "shop/Clerk.h"
 #include "shop/DisplayStand.h"
 #include "shop/FacilityStore.h"
 #include "shop/Human.h"
 #include "shop/Player.h"
 #include "shop/ShopReleaseObject.h"
+#include "telemetry/IVideoAds.h"
 
 StageBase::StageBase() : ReleaseFlagList([] { return &User::Data::ReleaseIDList; }) {}
 StageBase::~StageBase() = default;
@@ -149,6 +149,6 @@ void StageBase::SpownCustomer() {
 platform::Co StageBase::ShowINT() {
     while (true) {
         co_await platform::Wait(InterstitialInterval);
-        IInterstitialRequester::Request([](bool) {});
+        IVideoAds::RequestInterstitialVideo([](bool) {});
     }
 }

@@ -3,6 +3,7 @@
 #include "effects/EffectManager.h"
 #include "platform/Engine.h"
 #include "play/ConstSession.h"
+#include "shop/IPlayState.h"
 
 void TouchController::Awake() { Inst = this; }
 
@@ -16,7 +17,7 @@ void TouchController::TouchStart(const TouchInfo& e) {
     _isTouching = true;
     OnTouchStart.Invoke(e);
     OnTouch.Invoke(TouchState::start, e);
-    if (IsPlayState && IsPlayState()) Const::Session::TapCount += 1;
+    if (IPlayState::Playing()) Const::Session::TapCount += 1;
 }
 
 void TouchController::TouchMove(const TouchInfo& e) {

@@ -1,6 +1,6 @@
 #pragma once
 // The scene's touch layer: the floating stick drawn on the canvas, optional trail marks, and the
-// touch events the avatar and the game flow listen to.
+// touch events the avatar and the game flow listen to. Taps in the play state (IPlayState) are counted.
 #include <functional>
 #include <vector>
 
@@ -13,8 +13,6 @@ class TouchController : public TouchBase {
   public:
     // Set when the object is created; cleared when that object goes.
     static inline TouchController* Inst = nullptr;
-    // Whether the game is in its play state (taps there are counted); set by the game flow.
-    static inline std::function<bool()> IsPlayState;
 
     Template OrbitTexObj;  // one trail mark
     std::vector<platform::Ref<platform::GameObject>> _orbitList;

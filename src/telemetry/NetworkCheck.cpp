@@ -5,6 +5,7 @@
 #include "platform/BuildConfig.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "telemetry/IPingFactory.h"
 
 using platform::BuildConfig;
 
@@ -48,7 +49,7 @@ std::vector<std::string> NetworkCheck::Addresses() {
 }
 
 std::unique_ptr<platform::Ping> NetworkCheck::NewPing(const std::string& address) {
-    if (MakePing) return MakePing(address);
+    if (IPingFactory* f = platform::Service<IPingFactory>::Get()) return f->MakePing(address);
     return std::make_unique<platform::Ping>(address, Mode());
 }
 
@@ -92,5 +93,5 @@ platform::Co NetworkCheck::PingCheck() {
 void NetworkCheck::ResetState() {
     IsConnectNetwork = false;
     _ping.reset();
-    MakePing = nullptr;
+    platform::Service<IPingFactory>::Uninstall(platform::Service<IPingFactory>::Get());
 }

@@ -2,7 +2,7 @@
 // The connectivity probe: pings the configured resolvers, alternating, until one answers. Each
 // attempt has TIMEOUT seconds of its own before the next one starts. The build configuration
 // ("Services": Reachability.Mode, .PrimaryAddress, .SecondaryAddress) chooses how the ping is
-// made; the default mode sends no packet at all.
+// made; the default mode sends no packet at all. An installed IPingFactory makes the pings instead.
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,10 +26,7 @@ class NetworkCheck {
 
     // The ping every running probe shares (null when none has started).
     static platform::Ping* CurrentPing() { return _ping.get(); }
-    // Makes the pings (tests put stand-ins here); unset, the platform ping in the configured mode.
-    static inline std::function<std::unique_ptr<platform::Ping>(const std::string& address)> MakePing;
-
-    // Forgets the result and the ping (a new run; tests).
+    // Forgets the result, the ping and the installed IPingFactory (a new run; tests).
     static void ResetState();
 
   private:

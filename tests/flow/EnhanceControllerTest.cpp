@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "persistence/UserData.h"
-#include "screens/ScreenHooks.h"
 #include "play/Const.h"
 #include "flow/EnhanceController.h"
+#include "support/FakeServices.h"
 #include "telemetry/TelemetryWorld.h"
 
 namespace {
@@ -16,32 +16,32 @@ namespace {
 class EnhanceControllerTest : public TelemetryWorld {
   protected:
     EnhanceControllerTest() {
-        ScreenHooks::Reset();
         User::Data::StaticLoad();
         User::Data::Initialize();
         Const::Coin = Util::FloatInfinityNumber(0.0f);
-        ScreenHooks::Vibrate = [this](int ms, int sound) { vibrations.push_back({ms, sound}); };
         StartAnalytics();
     }
     ~EnhanceControllerTest() override {
-        ScreenHooks::Reset();
+        platform::Service<IVideoAds>::Uninstall(&ads);
         Const::Coin = Util::FloatInfinityNumber(0.0f);
     }
 
     // Videos are held until Answer(): the ad network answers later, after the tap.
-    void HoldVideos() {
-        ScreenHooks::ShowRewardedVideo = [this](ScreenHooks::RewardCallback cb, std::string placement,
-                                                std::vector<Const::EventParam> params) {
-            held = std::move(cb);
-            placements.push_back(placement);
-            adParams = std::move(params);
-        };
-    }
+    void HoldVideos() { platform::Service<IVideoAds>::Install(&ads); }
     void Answer(bool completed) {
-        ASSERT_TRUE(held);
-        auto cb = std::move(held);
-        held = nullptr;
+        ASSERT_TRUE(ads.pendingVideo);
+        auto cb = std::move(ads.pendingVideo);
+        ads.pendingVideo = nullptr;
         cb(completed);
+    }
+    std::vector<std::string> Placements() const {
+        std::vector<std::string> out;
+        for (const auto& v : ads.videos) out.push_back(v.placement);
+        return out;
+    }
+    // The last video's parameters.
+    std::vector<Const::EventParam> AdParams() const {
+        return ads.videos.empty() ? std::vector<Const::EventParam>{} : ads.videos.back().param;
     }
     static float Coins() { return Const::Coin.Value; }
     // The level as the next launch reads it.
@@ -67,10 +67,10 @@ class EnhanceControllerTest : public TelemetryWorld {
         return head;
     }
 
-    std::vector<std::pair<int, int>> vibrations;
-    ScreenHooks::RewardCallback held;
-    std::vector<std::string> placements;
-    std::vector<Const::EventParam> adParams;
+    testing_support::RecordingHaptics haptics;
+    testing_support::ScopedService<platform::IHaptics> hapticsInstalled{&haptics};
+    std::vector<std::pair<int, int>>& vibrations = haptics.vibrations;
+    testing_support::HeldVideoAds ads;  // installed by HoldVideos()
 };
 
 TEST_F(EnhanceControllerTest, NinetyNineCoinsOfferTheVideoAndAHundredBuyTheLevel) {
@@ -128,9 +128,9 @@ TEST_F(EnhanceControllerTest, AnEarnedVideoGivesTheLevelWithoutSpendingCoins) {
         c.TryLevelUp([&refreshed] { ++refreshed; });
         EXPECT_EQ(vibrations.size(), static_cast<size_t>(id + 1));  // at the tap, not at the answer
         EXPECT_EQ(c.NowLevel(), 1);
-        ASSERT_EQ(adParams.size(), 2u);
-        EXPECT_EQ(adParams[0].Name + "=" + adParams[0].Value, "env=UITitle_Enhance");
-        EXPECT_EQ(adParams[1].Name + "=" + adParams[1].Value, std::string("event=") + events[id]);
+        ASSERT_EQ(AdParams().size(), 2u);
+        EXPECT_EQ(AdParams()[0].Name + "=" + AdParams()[0].Value, "env=UITitle_Enhance");
+        EXPECT_EQ(AdParams()[1].Name + "=" + AdParams()[1].Value, std::string("event=") + events[id]);
         Answer(true);
         EXPECT_EQ(refreshed, 1);
         EXPECT_EQ(c.NowLevel(), 2);
@@ -142,7 +142,7 @@ TEST_F(EnhanceControllerTest, AnEarnedVideoGivesTheLevelWithoutSpendingCoins) {
                                       std::string("EnhanceType=") + names[id], "PowerLv=2", "isAds=1"}));
     }
     EXPECT_FLOAT_EQ(Coins(), 50);
-    EXPECT_EQ(placements, (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(Placements(), (std::vector<std::string>{"", "", ""}));
 }
 
 TEST_F(EnhanceControllerTest, ARefusedVideoChangesNothing) {
@@ -174,8 +174,8 @@ TEST_F(EnhanceControllerTest, AnUnknownIdIsLoggedWithAnEmptyNameAndEvent) {
     std::vector<int32_t> refreshedIds;
     EnhanceController c(3, [&refreshedIds](int32_t id) { refreshedIds.push_back(id); });
     c.TryLevelUp(nullptr);
-    ASSERT_EQ(adParams.size(), 2u);
-    EXPECT_EQ(adParams[1].Value, "");
+    ASSERT_EQ(AdParams().size(), 2u);
+    EXPECT_EQ(AdParams()[1].Value, "");
     Answer(true);
     ASSERT_EQ(EnhanceEvents().size(), 1u);
     EXPECT_EQ(Head(*EnhanceEvents()[0])[1], "EnhanceType=");

@@ -7,6 +7,7 @@
 
 #include "run/LaunchEnvironment.h"
 #include "framework/AppLaunchScenes.h"
+#include "framework/ICommonServices.h"
 #include "framework/KestoCommon.h"
 #include "persistence/AssetContainer.h"
 #include "persistence/JsonSaveData.h"
@@ -17,25 +18,31 @@
 #include "persistence/UserShopUnlockData.h"
 #include "platform/BuildConfig.h"
 #include "platform/GameObject.h"
+#include "platform/IHaptics.h"
 #include "platform/Input.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/IClickSound.h"
 #include "platform/ui/RectTransform.h"
+#include "screens/IScreenHost.h"
 #include "screens/UIManager.h"
 #include "screens/UIOffline.h"
 #include "play/Const.h"
 #include "flow/CoreController.h"
 #include "flow/GameBoot.h"
 #include "flow/GameController.h"
-#include "flow/GameScreens.h"
+#include "flow/IGameScreens.h"
 #include "shop/Clerk.h"
 #include "shop/FacilityStore.h"
+#include "shop/IPlayState.h"
 #include "shop/Player.h"
 #include "shop/StageBase.h"
 #include "telemetry/AdNetwork.h"
 #include "telemetry/FakeAdNetwork.h"
+#include "telemetry/IPingFactory.h"
+#include "telemetry/IVideoAds.h"
 #include "telemetry/NetworkCheck.h"
 #include "telemetry/TelemetryWorld.h"
 
@@ -52,23 +59,48 @@ class FlowPing final : public platform::Ping {
     const bool* _online;
 };
 
+class FlowNetwork final : public IPingFactory {
+  public:
+    explicit FlowNetwork(const bool* online) : _online(online) {}
+    std::unique_ptr<platform::Ping> MakePing(const std::string& address) override {
+        return std::make_unique<FlowPing>(address, _online);
+    }
+
+  private:
+    const bool* _online;
+};
+
+// The registry as the flow sees it: which keys are open.
+class ListedScreens final : public IGameScreens {
+  public:
+    std::vector<UIList> open;
+    bool Has(UIList key) const { return std::find(open.begin(), open.end(), key) != open.end(); }
+
+    void Init() override {}
+    platform::GameObject* SetUI(UIList key, platform::Transform*) override {
+        if (!Has(key)) open.push_back(key);
+        return nullptr;
+    }
+    void RemoveUI(UIList key) override { open.erase(std::remove(open.begin(), open.end(), key), open.end()); }
+    bool CheckInstance(UIList key) override { return Has(key); }
+    bool IsDone(UIList) override { return true; }
+    void HomingCashToCounter(platform::Transform*, int) override {}
+};
+
 class GameFlowTest : public TelemetryWorld {
   protected:
     GameFlowTest() {
         platform::BuildConfig::Override("Network", R"({"TimeStampBaseUrl": ""})");
-        NetworkCheck::MakePing = [this](const std::string& address) {
-            return std::make_unique<FlowPing>(address, &online);
-        };
+        platform::Service<IPingFactory>::Install(&network);
         AdNetwork::Install(&ads);
         FreshLaunch();
     }
     ~GameFlowTest() override {
         engine.DestroyAll();
         GameBoot::Shutdown();
-        GameScreens::Hooks() = GameScreens{};
+        platform::Service<IGameScreens>::Uninstall(&screens);
         AdNetwork::Install(nullptr);
         NetworkCheck::ResetState();
-        NetworkCheck::MakePing = nullptr;
         platform::BuildConfig::ClearOverrides();
     }
 
@@ -79,22 +111,11 @@ class GameFlowTest : public TelemetryWorld {
         UIOffline::IsOnline = false;
         GameController::_stageOrder.clear();
         NetworkCheck::ResetState();
-        NetworkCheck::MakePing = [this](const std::string& address) {
-            return std::make_unique<FlowPing>(address, &online);
-        };
+        platform::Service<IPingFactory>::Install(&network);
         platform::Input::Reset();
         platform::Input::SetScreenSize(1080, 1920);
         AnalyticsManager::SetService(service);
-        GameScreens& h = GameScreens::Hooks();
-        h = GameScreens{};
-        h.SetUI = [this](UIList key, platform::Transform*) -> platform::GameObject* {
-            if (!IsOpen(key)) open.push_back(key);
-            return nullptr;
-        };
-        h.RemoveUI = [this](UIList key) {
-            open.erase(std::remove(open.begin(), open.end(), key), open.end());
-        };
-        h.CheckInstance = [this](UIList key) { return IsOpen(key); };
+        platform::Service<IGameScreens>::Install(&screens);
     }
     void Relaunch() {
         engine.DestroyAll();
@@ -102,7 +123,7 @@ class GameFlowTest : public TelemetryWorld {
         TelemetryWorld::Relaunch();
         FreshLaunch();
     }
-    bool IsOpen(UIList key) const { return std::find(open.begin(), open.end(), key) != open.end(); }
+    bool IsOpen(UIList key) const { return screens.Has(key); }
 
     void Boot() {
         std::string error;
@@ -152,8 +173,9 @@ class GameFlowTest : public TelemetryWorld {
     }
 
     bool online = true;
+    FlowNetwork network{&online};
     FakeAdNetwork ads;
-    std::vector<UIList> open;
+    ListedScreens screens;
 };
 
 TEST_F(GameFlowTest, AFirstLaunchReachesTitleAndTheFirstTouchStartsThePlay) {
@@ -484,6 +506,34 @@ TEST_F(GameFlowTest, WithTheRealScreensTheTitleAndTheCoinCounterOpen) {
     EXPECT_TRUE(UIManager::Inst()->CheckInstance(UIList::Title));
     Tap();
     EXPECT_TRUE(StepUntil(GameState::Play, 1));
+}
+
+TEST_F(GameFlowTest, ShutdownUninstallsTheBootsServicesAndLeavesTheTestsOwn) {
+    GameBootOptions options;
+    options.Screens = false;
+    std::string error;
+    ASSERT_TRUE(GameBoot::Boot(engine, options, error)) << error;
+    EXPECT_NE(platform::Service<ICommonServices>::Get(), nullptr);
+    EXPECT_NE(platform::Service<IVideoAds>::Get(), nullptr);
+    EXPECT_NE(platform::Service<IPlayState>::Get(), nullptr);
+    EXPECT_EQ(platform::Service<IGameScreens>::Get(), &screens);  // without screens, the test's stays
+    EXPECT_EQ(platform::Service<IScreenHost>::Get(), nullptr);
+    GameBoot::InstallScreens();
+    EXPECT_NE(platform::Service<IGameScreens>::Get(), &screens);
+    EXPECT_NE(platform::Service<IScreenHost>::Get(), nullptr);
+    EXPECT_NE(platform::Service<platform::IHaptics>::Get(), nullptr);
+    EXPECT_NE(platform::Service<platform::ui::IClickSound>::Get(), nullptr);
+
+    engine.DestroyAll();
+    GameBoot::Shutdown();
+    EXPECT_EQ(platform::Service<ICommonServices>::Get(), nullptr);
+    EXPECT_EQ(platform::Service<IVideoAds>::Get(), nullptr);
+    EXPECT_EQ(platform::Service<IPlayState>::Get(), nullptr);
+    EXPECT_EQ(platform::Service<IGameScreens>::Get(), nullptr);
+    EXPECT_EQ(platform::Service<IScreenHost>::Get(), nullptr);
+    EXPECT_EQ(platform::Service<platform::IHaptics>::Get(), nullptr);
+    EXPECT_EQ(platform::Service<platform::ui::IClickSound>::Get(), nullptr);
+    EXPECT_EQ(platform::Service<IPingFactory>::Get(), &network);  // the test's own
 }
 
 }  // namespace

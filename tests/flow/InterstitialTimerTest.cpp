@@ -11,9 +11,9 @@
 #include "platform/Time.h"
 #include "flow/GameController.h"
 #include "run/GameSession.h"
-#include "telemetry/IInterstitialRequester.h"
 #include "shop/StageBase.h"
 #include "support/ReachableNetwork.h"
+#include "telemetry/IVideoAds.h"
 #include "telemetry/NetworkCheck.h"
 
 namespace {
@@ -26,7 +26,6 @@ class InterstitialTimerTest : public ::testing::Test {
     }
     ~InterstitialTimerTest() override {
         NetworkCheck::ResetState();
-        NetworkCheck::MakePing = nullptr;
         platform::Debug::SetCapture(false);
         platform::Debug::ClearCaptured();
     }
@@ -82,9 +81,9 @@ TEST_F(InterstitialTimerTest, ARetryThenTwoMinutesOfPlayAskForTwoInterstitials) 
         TapShop(s);
         ASSERT_TRUE(RunUntil(s, GameState::Play, 1));
 
-        const int requests = IInterstitialRequester::Requests;
+        const int requests = IVideoAds::InterstitialRequests;
         Run(s, 120);
-        EXPECT_EQ(IInterstitialRequester::Requests - requests, 2);
+        EXPECT_EQ(IVideoAds::InterstitialRequests - requests, 2);
     }
 }
 

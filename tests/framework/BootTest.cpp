@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/AppLaunchScenes.h"
+#include "framework/ICommonServices.h"
 #include "framework/KestoCommon.h"
 #include "framework/KestoCommonSaveLoad.h"
 #include "framework/LoadingManager.h"
@@ -19,6 +20,7 @@
 #include "platform/LoopbackHttpServer.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
+#include "platform/Service.h"
 #include "support/HeadlessWorld.h"
 
 namespace {
@@ -29,6 +31,38 @@ struct FakeAds : platform::Component {
 };
 struct FakeAnalytics : platform::Component {};
 
+// The services as the app start-up provides them, found by type; events and calls are recorded.
+struct FakeCommonServices final : ICommonServices {
+    std::vector<std::string> events;
+    int notificationClears = 0;
+    int attributionConnects = 0;
+    std::vector<std::string> channels;  // "id/name/description"
+    int permissionRequests = 0;
+
+    platform::Component* SoundManager() override { return platform::FindObjectOfType<FakeSound>(true); }
+    platform::Component* AdsManager() override { return platform::FindObjectOfType<FakeAds>(true); }
+    platform::Component* AnalyticsManager() override {
+        return platform::FindObjectOfType<FakeAnalytics>(true);
+    }
+    bool IsAdShowing() override {
+        auto* ads = platform::FindObjectOfType<FakeAds>(true);
+        return ads && ads->showing;
+    }
+    void SendDirectEvent(const std::string& name, const std::vector<KestoDirectLogParam>& params) override {
+        events.push_back(
+            params.empty() ? name : name + ":" + params[0].Name + "=" + std::to_string(params[0].Value));
+    }
+    void SendLog(const std::string& key) override { events.push_back("log:" + key); }
+    void InitializeAppOpenAds(std::function<void()> done) override { done(); }
+    void ClearAllNotifications() override { ++notificationClears; }
+    void ConnectAttribution() override { ++attributionConnects; }
+    void RegisterNotificationChannel(const std::string& id, const std::string& name,
+                                     const std::string& description) override {
+        channels.push_back(id + "/" + name + "/" + description);
+    }
+    void RequestNotificationPermission() override { ++permissionRequests; }
+};
+
 class BootTest : public testing_support::HeadlessWorld {
   protected:
     BootTest() {
@@ -37,24 +71,10 @@ class BootTest : public testing_support::HeadlessWorld {
         KestoCommon::ResetServices();
         AppLaunchScenes::ClearCommonInstallers();
         AppLaunchScenes::SetMainGameBuilder(nullptr);
-        KestoCommonServices& s = KestoCommon::Services();
-        s.SoundManager = [] { return platform::FindObjectOfType<FakeSound>(true); };
-        s.AdsManager = [] { return platform::FindObjectOfType<FakeAds>(true); };
-        s.AnalyticsManager = [] { return platform::FindObjectOfType<FakeAnalytics>(true); };
-        s.IsAdShowing = [] {
-            auto* ads = platform::FindObjectOfType<FakeAds>(true);
-            return ads && ads->showing;
-        };
-        s.SendDirectEvent = [this](const std::string& name, const std::vector<KestoDirectLogParam>& params) {
-            events.push_back(
-                params.empty() ? name : name + ":" + params[0].Name + "=" + std::to_string(params[0].Value));
-        };
-        s.SendLog = [this](const std::string& key) { events.push_back("log:" + key); };
-        s.InitializeAppOpenAds = [](std::function<void()> done) { done(); };
-        s.ClearAllNotifications = [this] { ++notificationClears; };
-        s.ConnectAttribution = [this] { ++attributionConnects; };
+        platform::Service<ICommonServices>::Install(&services);
     }
     ~BootTest() override {
+        platform::Service<ICommonServices>::Uninstall(&services);
         KestoCommon::ResetServices();
         AppLaunchScenes::ClearCommonInstallers();
         platform::BuildConfig::ClearOverrides();
@@ -87,9 +107,10 @@ class BootTest : public testing_support::HeadlessWorld {
 
     platform::FakeClock clock{1700000000};
     platform::ScopedClock scoped{clock};
-    std::vector<std::string> events;
-    int notificationClears = 0;
-    int attributionConnects = 0;
+    FakeCommonServices services;
+    std::vector<std::string>& events = services.events;
+    int& notificationClears = services.notificationClears;
+    int& attributionConnects = services.attributionConnects;
 };
 
 }  // namespace
@@ -284,13 +305,7 @@ TEST_F(BootTest, ReturningToTheGameResyncsTheClockUnlessAnAdIsShowing) {
 }
 
 TEST_F(BootTest, OneTimeSetUpsRunOncePerRun) {
-    int channels = 0, permissions = 0, callbacks = 0;
-    KestoCommon::Services().RegisterNotificationChannel = [&](const std::string& id, const std::string& name,
-                                                              const std::string& description) {
-        ++channels;
-        EXPECT_EQ(id + "/" + name + "/" + description, "1/Quorvale/PushNotification");
-    };
-    KestoCommon::Services().RequestNotificationPermission = [&] { ++permissions; };
+    int callbacks = 0;
     auto* common = Make("common")->AddComponent<KestoCommon>();
     common->TenjinConnect();
     EXPECT_EQ(attributionConnects, 0);  // not set up yet
@@ -302,8 +317,8 @@ TEST_F(BootTest, OneTimeSetUpsRunOncePerRun) {
     }
     EXPECT_EQ(callbacks, 2);
     EXPECT_EQ(attributionConnects, 1);
-    EXPECT_EQ(channels, 1);
-    EXPECT_EQ(permissions, 1);
+    EXPECT_EQ(services.channels, std::vector<std::string>{"1/Quorvale/PushNotification"});
+    EXPECT_EQ(services.permissionRequests, 1);
     // A second copy destroys its whole object; the first stays registered.
     auto* copy = Make("copy")->AddComponent<KestoCommon>();
     EXPECT_TRUE(copy->gameObject()->IsDestroyed());

@@ -5,25 +5,32 @@
 #include <string>
 #include <vector>
 
+#include "framework/ICommonServices.h"
 #include "framework/KestoCommon.h"
 #include "platform/Animator.h"
 #include "platform/Scene.h"
+#include "platform/Service.h"
 #include "support/HeadlessWorld.h"
 
 namespace {
 
 struct Host : platform::Component {};
 
+struct RecordingServices final : ICommonServices {
+    std::vector<std::string> events;
+    int soundUnloads = 0;
+    void SendDirectEvent(const std::string& name, const std::vector<KestoDirectLogParam>&) override {
+        events.push_back(name);
+    }
+    void SendLog(const std::string& key) override { events.push_back("log:" + key); }
+    void UnloadSoundDataAll() override { ++soundUnloads; }
+};
+
 class LoadingManagerTest : public testing_support::HeadlessWorld {
   protected:
     LoadingManagerTest() {
         KestoCommon::ResetServices();
-        KestoCommonServices& s = KestoCommon::Services();
-        s.SendDirectEvent = [this](const std::string& name, const std::vector<KestoDirectLogParam>&) {
-            events.push_back(name);
-        };
-        s.SendLog = [this](const std::string& key) { events.push_back("log:" + key); };
-        s.UnloadSoundDataAll = [this] { ++soundUnloads; };
+        platform::Service<ICommonServices>::Install(&services);
         for (const char* name : {"A", "B", "Empty"}) {
             engine.RegisterScene(name, [this, name](platform::Scene&) {
                 built.push_back(name);
@@ -34,7 +41,10 @@ class LoadingManagerTest : public testing_support::HeadlessWorld {
         built.clear();
         manager = Make("LoadingManager")->AddComponent<LoadingManager>();
     }
-    ~LoadingManagerTest() override { KestoCommon::ResetServices(); }
+    ~LoadingManagerTest() override {
+        platform::Service<ICommonServices>::Uninstall(&services);
+        KestoCommon::ResetServices();
+    }
 
     // A caller in the current scene, as a screen or controller would be.
     platform::Coroutine Change(const char* scene, float fadeTime, bool isForce,
@@ -50,9 +60,10 @@ class LoadingManagerTest : public testing_support::HeadlessWorld {
 
     LoadingManager* manager;
     platform::Ref<Host> caller;
-    std::vector<std::string> events;
+    RecordingServices services;
+    std::vector<std::string>& events = services.events;
     std::vector<std::string> built;
-    int soundUnloads = 0;
+    int& soundUnloads = services.soundUnloads;
 };
 
 }  // namespace

@@ -69,7 +69,6 @@ class SecondLaunchTest : public ::testing::Test {
     }
     ~SecondLaunchTest() override {
         NetworkCheck::ResetState();
-        NetworkCheck::MakePing = nullptr;
         platform::Debug::SetCapture(false);
         platform::Debug::ClearCaptured();
     }

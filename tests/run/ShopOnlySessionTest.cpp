@@ -16,7 +16,6 @@
 #include "platform/Time.h"
 #include "play/Const.h"
 #include "play/Game.h"
-#include "telemetry/IInterstitialRequester.h"
 #include "shop/Clerk.h"
 #include "shop/DummyCash.h"
 #include "shop/Human.h"
@@ -26,6 +25,7 @@
 #include "shop/ShopReleaseObject.h"
 #include "shop/StageBase.h"
 #include "telemetry/AnalyticsManager.h"
+#include "telemetry/IVideoAds.h"
 #include "telemetry/TelemetryWorld.h"
 
 using run::ShopOnlySession;
@@ -110,11 +110,11 @@ TEST_F(ShopSessionTest, InterstitialIsAskedForEverySixtySeconds) {
     ShopOnlySession s(std::move(opt));
     std::string error;
     ASSERT_TRUE(s.Start(error)) << error;
-    int before = IInterstitialRequester::UnservedRequests;
+    int before = IVideoAds::UnservedInterstitialRequests;
     Play(s, 59.5);
-    EXPECT_EQ(IInterstitialRequester::UnservedRequests, before);
+    EXPECT_EQ(IVideoAds::UnservedInterstitialRequests, before);
     Play(s, 61);
-    EXPECT_EQ(IInterstitialRequester::UnservedRequests, before + 2);
+    EXPECT_EQ(IVideoAds::UnservedInterstitialRequests, before + 2);
 }
 
 // The end-to-end run: the bot opens every unlockable of a fresh shop, and the next launch on the

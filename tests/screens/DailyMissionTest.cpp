@@ -120,11 +120,7 @@ TEST_F(DailyMissionTest, TheStateFollowsProgressAndTheClaim) {
 }
 
 TEST_F(DailyMissionTest, ClaimPaysOnceWithFlyingCashClearsTheBadgeAndIsRemembered) {
-    std::vector<std::pair<float, platform::Transform*>> flights;
-    ScreenHooks::GetCoinWithParticle = [&flights](float coin, platform::Transform* from) {
-        flights.push_back({coin, from});
-        Const::GetCoin(Util::FloatInfinityNumber(coin));
-    };
+    const auto& flights = host.coinFlights;
     EXPECT_FALSE(User::Mission::IsBadge());
     SetProgress(T::AddPin, 2);
     EXPECT_TRUE(UIDailyMission::IsBadge());

@@ -15,16 +15,11 @@ class IdleCashTest : public ScreenWorld {
         StepFrames(1);
         return ui->GetInstance<UITemplate::UIIdleCash>(UIList::IdleCash);
     }
-    void AnswerVideosWith(bool completed) {
-        ScreenHooks::ShowRewardedVideo = [this, completed](ScreenHooks::RewardCallback cb,
-                                                           std::string placement,
-                                                           std::vector<Const::EventParam>) {
-            placements.push_back(placement);
-            cb(completed);
-        };
-    }
+    void AnswerVideosWith(bool completed) { ads.completed = completed; }
     float Coins() const { return Const::Coin.TryParse().second; }
-    std::vector<std::string> placements;
+    // Until told otherwise, a video answers "not earned" at once, as with no ad service.
+    testing_support::AnsweringVideoAds ads{false};
+    testing_support::ScopedService<IVideoAds> adsInstalled{&ads};
 };
 
 TEST_F(IdleCashTest, PaysOneCoinPerWholeMinuteAway) {
@@ -57,7 +52,7 @@ TEST_F(IdleCashTest, ACompletedBoostPaysDoubleAndTheButtonShowsItBefore) {
     EXPECT_FLOAT_EQ(Coins(), 122);
     EXPECT_EQ(tapped, 1);
     EXPECT_EQ(succeeded, 1);
-    EXPECT_EQ(placements, std::vector<std::string>{"idolcashboost"});
+    EXPECT_EQ(ads.placements, std::vector<std::string>{"idolcashboost"});
     EXPECT_FALSE(ui->CheckInstance(UIList::IdleCash));
 }
 

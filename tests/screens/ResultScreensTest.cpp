@@ -24,15 +24,6 @@ class ResultScreensTest : public ScreenWorld {
         FirebaseRemoteConfigController::Reset();
         params.Coin.ClearBonus = 30;
         ParameterContainer::Inst = &params;
-        ScreenHooks::ShowRewardedVideo = [this](ScreenHooks::RewardCallback cb, std::string placement,
-                                                std::vector<Const::EventParam> param) {
-            videos.push_back({std::move(placement), std::move(param)});
-            pendingVideo = std::move(cb);
-        };
-        ScreenHooks::ShowInterstitialVideo = [this](ScreenHooks::RewardCallback cb) {
-            ++interstitials;
-            pendingInterstitial = std::move(cb);
-        };
     }
     ~ResultScreensTest() override {
         engine.DestroyAll();
@@ -40,19 +31,16 @@ class ResultScreensTest : public ScreenWorld {
         FirebaseRemoteConfigController::Reset();
     }
 
-    struct Video {
-        std::string placement;
-        std::vector<Const::EventParam> param;
-    };
+    using Video = testing_support::HeldVideoAds::Video;
     static std::string ParamText(const Video& v) {
         std::string s;
         for (const Const::EventParam& p : v.param) s += p.Name + "=" + p.Value + ";";
         return s;
     }
     void AnswerVideo(bool completed) {
-        ASSERT_TRUE(pendingVideo);
-        auto cb = std::move(pendingVideo);
-        pendingVideo = nullptr;
+        ASSERT_TRUE(ads.pendingVideo);
+        auto cb = std::move(ads.pendingVideo);
+        ads.pendingVideo = nullptr;
         cb(completed);
     }
     float Coins() const { return Const::Coin.Value; }
@@ -73,9 +61,8 @@ class ResultScreensTest : public ScreenWorld {
     }
 
     ParameterContainer params;
-    std::vector<Video> videos;
-    ScreenHooks::RewardCallback pendingVideo, pendingInterstitial;
-    int interstitials = 0;
+    testing_support::HeldVideoAds ads;
+    testing_support::ScopedService<IVideoAds> adsInstalled{&ads};
 };
 
 TEST_F(ResultScreensTest, TheResultScreenEarnsTheClearBonusAndShowsTheCoins) {
@@ -113,8 +100,8 @@ TEST_F(ResultScreensTest, TakingTheBasePaysNothingMoreAfterTheButtonShowsUp) {
     EXPECT_FLOAT_EQ(Game::Inst()->rouletteRatio, 1);
     EXPECT_FLOAT_EQ(Coins(), 100);
     EXPECT_FLOAT_EQ(Booked(CoinWay::ResultRoulette), 0);
-    EXPECT_TRUE(videos.empty());
-    EXPECT_EQ(interstitials, 0);  // the default pacing shows it at the scene change instead
+    EXPECT_TRUE(ads.videos.empty());
+    EXPECT_EQ(ads.interstitials, 0);  // the default pacing shows it at the scene change instead
     EXPECT_FALSE(r->_uiReward->IsFlowRunning());
 }
 
@@ -128,17 +115,17 @@ TEST_F(ResultScreensTest, TakingTheBaseShowsTheAfterResultInterstitialWhenItIsDu
         SCOPED_TRACE(c.stageID);
         Game::Reset();
         Const::Coin = Util::FloatInfinityNumber(0.0f);
-        interstitials = 0;
+        ads.interstitials = 0;
         User::Data::StageID = c.stageID;
         UIResult* r = OpenResult();
         StepSeconds(2.1f);
         Tap(r->_uiReward->_getCoinButton.get());
         StepFrames(1);
-        EXPECT_EQ(interstitials, c.due ? 1 : 0);
+        EXPECT_EQ(ads.interstitials, c.due ? 1 : 0);
         if (c.due) {
             // Done only once the interstitial has answered, shown or not.
             EXPECT_FALSE(r->IsDone());
-            pendingInterstitial(false);
+            ads.pendingInterstitial(false);
         }
         EXPECT_TRUE(r->IsDone());
         EXPECT_FLOAT_EQ(Coins(), 100);
@@ -155,9 +142,9 @@ TEST_F(ResultScreensTest, ACompletedVideoAtThreeTriplesTheBaseBookedAsRoulette) 
     StepUntilRatio(view->_roulette.get(), 3);
     EXPECT_EQ(view->_adCoinView->text, "300");
     Tap(view->_roulette->_view._stopButton.get());
-    ASSERT_EQ(videos.size(), 1u);
-    EXPECT_EQ(videos[0].placement, "");
-    EXPECT_EQ(ParamText(videos[0]), "env=UIResult;event=CoinRoulette;isWin=1;");
+    ASSERT_EQ(ads.videos.size(), 1u);
+    EXPECT_EQ(ads.videos[0].placement, "");
+    EXPECT_EQ(ParamText(ads.videos[0]), "env=UIResult;event=CoinRoulette;isWin=1;");
     EXPECT_FALSE(view->_roulette->IsRunning());
 
     AnswerVideo(true);
@@ -167,7 +154,7 @@ TEST_F(ResultScreensTest, ACompletedVideoAtThreeTriplesTheBaseBookedAsRoulette) 
     EXPECT_FLOAT_EQ(Booked(CoinWay::ResultRoulette), 200);
     EXPECT_FLOAT_EQ(Coins(), 300);
     EXPECT_EQ(view->_holdCoinView->text, "300");
-    EXPECT_EQ(interstitials, 0);
+    EXPECT_EQ(ads.interstitials, 0);
 }
 
 TEST_F(ResultScreensTest, ARefusedVideoPaysOnlyTheBase) {
@@ -210,10 +197,10 @@ TEST_F(ResultScreensTest, TheFailScreenPaysThePlayOnceAndItsVideoAppliesTheMulti
 
     // Refused: the screen stays, the needle stopped, nothing more paid.
     Tap(f->_ui.AdsBtn.get());
-    ASSERT_EQ(videos.size(), 1u);
-    EXPECT_EQ(ParamText(videos[0]), "env=UIFail;event=Revive;");
+    ASSERT_EQ(ads.videos.size(), 1u);
+    EXPECT_EQ(ParamText(ads.videos[0]), "env=UIFail;event=Revive;");
     Tap(f->_ui.AdsBtn.get());  // a second tap while the video is up asks for nothing
-    EXPECT_EQ(videos.size(), 1u);
+    EXPECT_EQ(ads.videos.size(), 1u);
     AnswerVideo(false);
     EXPECT_FALSE(f->IsDone());
     EXPECT_FALSE(roulette->IsRunning());
@@ -233,7 +220,7 @@ TEST_F(ResultScreensTest, TheFailScreensNextButtonFinishesWithoutAVideo) {
     StepFrames(1);
     Tap(f->_ui.NextBtn.get());
     EXPECT_TRUE(f->IsDone());
-    EXPECT_TRUE(videos.empty());
+    EXPECT_TRUE(ads.videos.empty());
     EXPECT_FLOAT_EQ(Game::Inst()->rouletteRatio, 1);
 }
 
@@ -241,12 +228,12 @@ TEST_F(ResultScreensTest, TheReviveVideoRevivesWhateverItsOutcome) {
     for (bool completed : {true, false}) {
         SCOPED_TRACE(completed);
         Game::Reset();
-        videos.clear();
+        ads.videos.clear();
         UIRevive* rv = ui->setUI<UIRevive>(UIList::Revive);
         StepFrames(1);
         Tap(rv->AdsBtn.get());
-        ASSERT_EQ(videos.size(), 1u);
-        EXPECT_EQ(ParamText(videos[0]), "env=UIRevive;event=EnhanceRevive;");
+        ASSERT_EQ(ads.videos.size(), 1u);
+        EXPECT_EQ(ParamText(ads.videos[0]), "env=UIRevive;event=EnhanceRevive;");
         EXPECT_FALSE(rv->IsDone());
         AnswerVideo(completed);
         EXPECT_TRUE(Game::Inst()->IsRevive);
@@ -262,7 +249,7 @@ TEST_F(ResultScreensTest, TheReviveNextButtonGoesOnWithoutReviving) {
     Tap(rv->NextBtn.get());
     EXPECT_TRUE(rv->IsDone());
     EXPECT_FALSE(Game::Inst()->IsRevive);
-    EXPECT_TRUE(videos.empty());
+    EXPECT_TRUE(ads.videos.empty());
 }
 
 TEST_F(ResultScreensTest, TheSmallRewardScreensFinishFromTheirButtons) {
@@ -284,8 +271,8 @@ TEST_F(ResultScreensTest, TheRewardPopupClosesOnACompletedVideoOrNoThanks) {
     UIRewardPopup* popup = ui->setUI<UIRewardPopup>(UIList::RewardPopup);
     StepFrames(1);
     Tap(popup->AdsBtn.get());
-    ASSERT_EQ(videos.size(), 1u);
-    EXPECT_EQ(ParamText(videos[0]), "env=UIRewardPopup;event=EnhanceSpinnerAPopUp;");
+    ASSERT_EQ(ads.videos.size(), 1u);
+    EXPECT_EQ(ParamText(ads.videos[0]), "env=UIRewardPopup;event=EnhanceSpinnerAPopUp;");
     AnswerVideo(false);
     ASSERT_TRUE(ui->CheckInstance(UIList::RewardPopup));
     Tap(popup->AdsBtn.get());

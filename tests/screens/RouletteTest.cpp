@@ -9,7 +9,7 @@
 #include "platform/ui/Graphic.h"
 #include "screens/RatioRoulette.h"
 #include "screens/Roulette.h"
-#include "screens/ScreenHooks.h"
+#include "support/FakeServices.h"
 #include "support/HeadlessWorld.h"
 
 namespace {
@@ -33,14 +33,7 @@ TEST(RouletteNeedle, PlusTextDropsTheDecimalsOfWholeNumbers) {
 
 class RouletteTest : public testing_support::HeadlessWorld {
   protected:
-    RouletteTest() {
-        ScreenHooks::Reset();
-        ScreenHooks::Vibrate = [this](int ms, int sound) { vibrations.push_back({ms, sound}); };
-    }
-    ~RouletteTest() override {
-        engine.DestroyAll();
-        ScreenHooks::Reset();
-    }
+    ~RouletteTest() override { engine.DestroyAll(); }
     // The needle's angle about the view axis, signed.
     static float Angle(platform::Transform* t) {
         const platform::Quaternion q = t->localRotation();
@@ -53,7 +46,9 @@ class RouletteTest : public testing_support::HeadlessWorld {
         return v;
     }
 
-    std::vector<std::pair<int, int>> vibrations;
+    testing_support::RecordingHaptics haptics;
+    testing_support::ScopedService<platform::IHaptics> hapticsInstalled{&haptics};
+    std::vector<std::pair<int, int>>& vibrations = haptics.vibrations;
 };
 
 TEST_F(RouletteTest, TheNeedleStartsInTheCentreAndSwingsBySinusAtItsSpeed) {

@@ -16,10 +16,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "content/ScreenTemplates.h"
-#include "screens/ScreenHooks.h"
 #include "screens/UIManager.h"
 #include "play/Const.h"
 #include "play/Game.h"
+#include "support/FakeServices.h"
 #include "support/HeadlessWorld.h"
 
 class ScreenWorld : public testing_support::HeadlessWorld {
@@ -33,7 +33,6 @@ class ScreenWorld : public testing_support::HeadlessWorld {
         User::ShopUnlockData::Reset();
         User::Data::isDataLoaded = true;
         User::ShopUnlockData::isDataLoaded = true;
-        ScreenHooks::Reset();
         Game::Reset();
         Const::Coin = Util::FloatInfinityNumber(0.0f);
         UIManager::UsePrefabOverride = false;
@@ -43,7 +42,6 @@ class ScreenWorld : public testing_support::HeadlessWorld {
     }
     ~ScreenWorld() override {
         engine.DestroyAll();
-        ScreenHooks::Reset();
         UIManager::UsePrefabOverride = false;
         UIManager::PrefabOverride.clear();
         platform::ui::Canvas::ResetInput();
@@ -74,4 +72,7 @@ class ScreenWorld : public testing_support::HeadlessWorld {
     platform::FakeClock clock{1700000000, 9 * 3600};
     platform::MemoryPrefsBackend disk;
     UIManager* ui = nullptr;
+    // What the screens ask of the controllers (it does what an absent controller would).
+    testing_support::RecordingScreenHost host;
+    testing_support::ScopedService<IScreenHost> hostInstalled{&host};
 };

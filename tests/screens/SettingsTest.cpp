@@ -166,19 +166,15 @@ class TitleTest : public ScreenWorld {};
 
 TEST_F(TitleTest, ShowsTheStageAndWiresItsButtons) {
     User::Data::StageID = 4;
-    int reloads = 0;
-    std::vector<bool> skinRequests;
-    ScreenHooks::ChangeSceneProcess = [&] { ++reloads; };
-    ScreenHooks::SetActiveSkin = [&](bool on) { skinRequests.push_back(on); };
     auto* title = ui->setUI<UITitle>(UIList::Title);
     StepFrames(1);
     EXPECT_EQ(title->TLevel->text, "LEVEL 5");
     EXPECT_FALSE(title->_uiTitle.GameBeginButton->activeSelf());
 
     Tap(title->RetryButton.get());
-    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(host.reloads, 1);
     Tap(title->SkinButton.get());
-    EXPECT_EQ(skinRequests, std::vector<bool>{true});
+    EXPECT_EQ(host.skinViews, std::vector<bool>{true});
     Tap(title->_uiTitle.SettingButton.get());
     EXPECT_TRUE(ui->CheckInstance(UIList::Settings));
 }

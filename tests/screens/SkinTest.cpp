@@ -25,12 +25,6 @@ class SkinTest : public ScreenWorld {
         User::ShopUnlockData::Unlock(0, 1);
         User::Data::SkinID = 1;
         User::Data::CanUnlockSkinIDList = {0, 2};
-        ScreenHooks::SetActiveSkin = [this](bool on) { skinView.push_back(on); };
-        ScreenHooks::ShowRewardedVideo = [this](ScreenHooks::RewardCallback cb, std::string,
-                                                std::vector<Const::EventParam> param) {
-            videoParams = param;
-            pending = std::move(cb);
-        };
         skin = ui->setUI<UISkin>(UIList::Shop);
         StepFrames(1);
     }
@@ -42,9 +36,8 @@ class SkinTest : public ScreenWorld {
 
     ParameterContainer params;
     UISkin* skin = nullptr;
-    std::vector<bool> skinView;
-    std::vector<Const::EventParam> videoParams;
-    ScreenHooks::RewardCallback pending;
+    testing_support::HeldVideoAds ads;
+    testing_support::ScopedService<IVideoAds> adsInstalled{&ads};
 };
 
 TEST_F(SkinTest, ShowsOwnershipSelectionAndTheVideoMark) {
@@ -61,7 +54,7 @@ TEST_F(SkinTest, ALockedSkinSelectedForALookIsPutBackOnClose) {
     EXPECT_EQ(User::Data::SkinID, 3);
     EXPECT_EQ(skin->_skinDiscription->text, "About skin 3");
     Tap(skin->_btnClose.get());
-    EXPECT_EQ(skinView, std::vector<bool>{false});
+    EXPECT_EQ(host.skinViews, std::vector<bool>{false});
     EXPECT_EQ(User::Data::SkinID, 1);
 }
 

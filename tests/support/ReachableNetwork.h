@@ -5,7 +5,8 @@
 #include <string>
 
 #include "platform/Ping.h"
-#include "telemetry/NetworkCheck.h"
+#include "platform/Service.h"
+#include "telemetry/IPingFactory.h"
 
 namespace testing_support {
 
@@ -16,8 +17,17 @@ class ReachablePing final : public platform::Ping {
     int32_t time() const override { return 5; }
 };
 
+class ReachableNetwork final : public IPingFactory {
+  public:
+    std::unique_ptr<platform::Ping> MakePing(const std::string& a) override {
+        return std::make_unique<ReachablePing>(a);
+    }
+};
+
+// Installed until NetworkCheck::ResetState().
 inline void UseReachableNetwork() {
-    NetworkCheck::MakePing = [](const std::string& a) { return std::make_unique<ReachablePing>(a); };
+    static ReachableNetwork network;
+    platform::Service<IPingFactory>::Install(&network);
 }
 
 }  // namespace testing_support

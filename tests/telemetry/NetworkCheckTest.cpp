@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/BuildConfig.h"
+#include "support/FakeServices.h"
 #include "support/HeadlessWorld.h"
 
 namespace {
@@ -24,13 +25,7 @@ class NetworkCheckTest : public testing_support::HeadlessWorld {
         platform::BuildConfig::Override(
             "Services",
             R"({"Reachability": {"PrimaryAddress": "10.0.0.1", "SecondaryAddress": "10.0.0.2"}})");
-        NetworkCheck::MakePing = [this](const std::string& address) {
-            auto ping = std::make_unique<StandInPing>(address);
-            ping->done = failAtOnce;
-            started.push_back({address, engine.time().frameCount});
-            last = ping.get();
-            return ping;
-        };
+        platform::Service<IPingFactory>::Install(&pings);
         host = Make("host")->AddComponent<platform::Component>();
     }
     ~NetworkCheckTest() override {
@@ -46,6 +41,13 @@ class NetworkCheckTest : public testing_support::HeadlessWorld {
     std::vector<Started> started;
     StandInPing* last = nullptr;
     bool failAtOnce = false;
+    testing_support::PingsFrom pings{[this](const std::string& address) -> std::unique_ptr<platform::Ping> {
+        auto ping = std::make_unique<StandInPing>(address);
+        ping->done = failAtOnce;
+        started.push_back({address, engine.time().frameCount});
+        last = ping.get();
+        return ping;
+    }};
     platform::Component* host = nullptr;
 };
 
@@ -102,7 +104,7 @@ TEST_F(NetworkCheckTest, SettingsThatDoNotFitAreNamedAndTheDefaultsUsed) {
 }
 
 TEST_F(NetworkCheckTest, OfflineModeNeverConnects) {
-    NetworkCheck::MakePing = nullptr;
+    platform::Service<IPingFactory>::Uninstall(&pings);
     platform::BuildConfig::Override("Services", R"({"Reachability": {"Mode": "offline"}})");
     host->StartCoroutine(NetworkCheck::PingCheck());
     StepSeconds(1);

@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/GameObject.h"
+#include "platform/ui/IClickSound.h"
 
 namespace platform::ui {
 
@@ -8,7 +9,7 @@ bool Button::CanClick() const { return interactable && isActiveAndEnabled() && !
 
 bool Button::Click() {
     if (!CanClick()) return false;
-    if (OnAnyClick) OnAnyClick();
+    IClickSound::Play();
     onClick.Invoke();
     return true;
 }

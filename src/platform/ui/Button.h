@@ -1,7 +1,7 @@
 #pragma once
 // A tappable rectangle: a press and a release over the same button, both on it, click it. The
-// hit test finds it through a raycast-target graphic on its object or a child.
-#include <functional>
+// hit test finds it through a raycast-target graphic on its object or a child. Every click first
+// asks the installed IClickSound (the game's press sound).
 
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -16,10 +16,6 @@ class Button : public Component {
     // Clicks as a tap would, when the button can be clicked now (tests, keyboard).
     bool Click();
     bool CanClick() const;
-
-    // Called for every click of every button before its own listeners (the game's press sound);
-    // set at boot.
-    static inline std::function<void()> OnAnyClick;
 };
 
 }  // namespace platform::ui
