@@ -7,6 +7,7 @@
 #include "content/ShopScene.h"
 #include "effects/KestoEffectManager.h"
 #include "framework/AppLaunchScenes.h"
+#include "framework/IAppScenes.h"
 #include "sound/AudioManager.h"
 #include "framework/KestoCommon.h"
 #include "sound/SoundEffects.h"
@@ -241,6 +242,29 @@ class ButtonPushSound final : public platform::ui::IClickSound {
     void OnAnyClick() override { AudioManager::PlaySE(SE::BtnPush); }
 };
 
+// The game's services on "Common" and the game scene.
+class GameScenes final : public IAppScenes {
+  public:
+    void InstallCommon(platform::GameObject*) override {
+        // Tests and tools may have put their own ad service in place.
+        if (!AdNetwork::Current()) {
+            auto* net = Service("AdNetwork")->AddComponent<SimulatedAdNetwork>();
+            net->SetConfig(SimulatedAdNetwork::LoadConfig());
+        }
+        // The effects are synthesised (once per process) into the sound service's run-long
+        // clips, and AudioManager loads them from there, so its guarded operations play.
+        SoundManager* sound = Service("SoundManager")->AddComponent<SoundManager>();
+        SoundEffects::RegisterAll(*sound);
+        AudioManager* audio = Service("AudioManager")->AddComponent<AudioManager>();
+        audio->StartCoroutine(AudioManager::Init(SoundEffects::List()));
+        Service("AdsManager")->AddComponent<AdsManager>();
+        Service("AnalyticsManager")->AddComponent<AnalyticsManager>();
+        Service("SystemMessage")->AddComponent<SystemMessage>();
+        KestoEffectManager::Create();
+    }
+    void BuildMainGame(platform::Scene& scene) override { ::BuildMainGame(scene); }
+};
+
 struct Installed {
     CommonServices common;
     ControllerVideoAds ads;
@@ -249,6 +273,7 @@ struct Installed {
     ControllerScreenHost screenHost;
     ControllerHaptics haptics;
     ButtonPushSound clickSound;
+    GameScenes scenes;
 };
 
 Installed& BootServices() {
@@ -302,25 +327,7 @@ bool GameBoot::Boot(platform::Engine& engine, const GameBootOptions& options, st
 
     InstallServices();
     if (options.Screens) InstallScreens();
-    AppLaunchScenes::ClearCommonInstallers();
-    AppLaunchScenes::AddCommonInstaller([](platform::GameObject*) {
-        // Tests and tools may have put their own ad service in place.
-        if (!AdNetwork::Current()) {
-            auto* net = Service("AdNetwork")->AddComponent<SimulatedAdNetwork>();
-            net->SetConfig(SimulatedAdNetwork::LoadConfig());
-        }
-        // The effects are synthesised (once per process) into the sound service's run-long
-        // clips, and AudioManager loads them from there, so its guarded operations play.
-        SoundManager* sound = Service("SoundManager")->AddComponent<SoundManager>();
-        SoundEffects::RegisterAll(*sound);
-        AudioManager* audio = Service("AudioManager")->AddComponent<AudioManager>();
-        audio->StartCoroutine(AudioManager::Init(SoundEffects::List()));
-        Service("AdsManager")->AddComponent<AdsManager>();
-        Service("AnalyticsManager")->AddComponent<AnalyticsManager>();
-        Service("SystemMessage")->AddComponent<SystemMessage>();
-        KestoEffectManager::Create();
-    });
-    AppLaunchScenes::SetMainGameBuilder(BuildMainGame);
+    platform::Service<IAppScenes>::Install(&BootServices().scenes);
     AppLaunchScenes::Boot(engine);
     return true;
 }
@@ -328,8 +335,7 @@ bool GameBoot::Boot(platform::Engine& engine, const GameBootOptions& options, st
 const content::StageLayout* GameBoot::Layout() { return Content() ? &Content()->layout : nullptr; }
 
 void GameBoot::Shutdown() {
-    AppLaunchScenes::ClearCommonInstallers();
-    AppLaunchScenes::SetMainGameBuilder(nullptr);
+    platform::Service<IAppScenes>::Uninstall(&BootServices().scenes);
     UninstallServices();
     KestoCommon::ResetServices();
     BootContent* c = Content().get();

@@ -1,8 +1,7 @@
 #include "framework/AppLaunchScenes.h"
 
-#include <vector>
-
 #include "framework/AppLaunch.h"
+#include "framework/IAppScenes.h"
 #include "framework/KestoAppDefine.h"
 #include "framework/KestoCommon.h"
 #include "framework/LoadingManager.h"
@@ -11,30 +10,7 @@
 #include "framework/TimerManager.h"
 #include "platform/GameObject.h"
 #include "platform/Http.h"
-
-namespace {
-
-std::vector<AppLaunchScenes::Installer>& Installers() {
-    static std::vector<AppLaunchScenes::Installer> installers;
-    return installers;
-}
-
-platform::Engine::SceneBuilder& MainGameBuilder() {
-    static platform::Engine::SceneBuilder builder;
-    return builder;
-}
-
-}  // namespace
-
-void AppLaunchScenes::AddCommonInstaller(Installer installer) {
-    if (installer) Installers().push_back(std::move(installer));
-}
-
-void AppLaunchScenes::ClearCommonInstallers() { Installers().clear(); }
-
-void AppLaunchScenes::SetMainGameBuilder(platform::Engine::SceneBuilder builder) {
-    MainGameBuilder() = std::move(builder);
-}
+#include "platform/Service.h"
 
 void AppLaunchScenes::BuildAppLaunch(platform::Scene&) {
     platform::GameObject::Create("AppLaunch")->AddComponent<AppLaunch>();
@@ -52,11 +28,11 @@ void AppLaunchScenes::BuildCommon(platform::Scene&) {
 
     platform::GameObject::Create("TimeManager")->AddComponent<TimeManager>();
     platform::GameObject::Create("LoadingManager")->AddComponent<LoadingManager>();
-    for (const auto& install : Installers()) install(obj);
+    if (IAppScenes* game = platform::Service<IAppScenes>::Get()) game->InstallCommon(obj);
 }
 
 void AppLaunchScenes::BuildMainGame(platform::Scene& scene) {
-    if (MainGameBuilder()) MainGameBuilder()(scene);
+    if (IAppScenes* game = platform::Service<IAppScenes>::Get()) game->BuildMainGame(scene);
 }
 
 void AppLaunchScenes::Register(platform::Engine& engine) {

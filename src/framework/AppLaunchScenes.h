@@ -2,11 +2,8 @@
 // The application's scenes: "AppLaunch" (the first), "Common" (the services, loaded once,
 // additively, and kept), "Empty" (the transit scene of every change) and "MainGame".
 //
-// The framework builds what it owns; the services above it (sound, advertising, analytics) are
-// added to the "Common" object by installers, and the game's content sets the "MainGame"
-// builder. Until it does, "MainGame" loads empty.
-#include <functional>
-
+// The framework builds what it owns; the game's part of "Common" and of "MainGame" comes from the
+// installed IAppScenes.
 #include "platform/Engine.h"
 
 namespace platform {
@@ -16,14 +13,6 @@ class Scene;
 
 class AppLaunchScenes {
   public:
-    using Installer = std::function<void(platform::GameObject* commonObject)>;
-
-    // Runs while "Common" is built, after the framework's services are on it.
-    static void AddCommonInstaller(Installer installer);
-    static void ClearCommonInstallers();
-    // The "MainGame" content; may be set before or after Register.
-    static void SetMainGameBuilder(platform::Engine::SceneBuilder builder);
-
     static void Register(platform::Engine& engine);
     // Registers the scenes, loads "AppLaunch" and then "Common" beside it.
     static void Boot(platform::Engine& engine);

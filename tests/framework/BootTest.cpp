@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <chrono>
 #include <regex>
 #include <string>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "framework/AppLaunchScenes.h"
+#include "framework/IAppScenes.h"
 #include "framework/ICommonServices.h"
 #include "framework/KestoCommon.h"
 #include "framework/KestoCommonSaveLoad.h"
@@ -63,26 +66,37 @@ struct FakeCommonServices final : ICommonServices {
     void RequestNotificationPermission() override { ++permissionRequests; }
 };
 
+// The game's part of the scenes, as each test sets it.
+struct FakeAppScenes final : IAppScenes {
+    std::function<void()> common;
+    std::function<void(platform::Scene&)> mainGame;
+    void InstallCommon(platform::GameObject*) override {
+        if (common) common();
+    }
+    void BuildMainGame(platform::Scene& scene) override {
+        if (mainGame) mainGame(scene);
+    }
+};
+
 class BootTest : public testing_support::HeadlessWorld {
   protected:
     BootTest() {
         platform::Prefs::Install(nullptr);
         platform::BuildConfig::Override("Network", R"({"TimeStampBaseUrl": ""})");
         KestoCommon::ResetServices();
-        AppLaunchScenes::ClearCommonInstallers();
-        AppLaunchScenes::SetMainGameBuilder(nullptr);
+        platform::Service<IAppScenes>::Install(&scenes);
         platform::Service<ICommonServices>::Install(&services);
     }
     ~BootTest() override {
         platform::Service<ICommonServices>::Uninstall(&services);
         KestoCommon::ResetServices();
-        AppLaunchScenes::ClearCommonInstallers();
+        platform::Service<IAppScenes>::Uninstall(&scenes);
         platform::BuildConfig::ClearOverrides();
         platform::Prefs::Install(nullptr);
     }
     // The services above the framework, each on its own object, as the app start-up adds them.
     void InstallServices(bool sound = true, bool ads = true, bool analytics = true) {
-        AppLaunchScenes::AddCommonInstaller([=](platform::GameObject*) {
+        scenes.common = [=] {
             auto add = [](const char* name, auto tag) {
                 using T = typename decltype(tag)::type;
                 platform::GameObject* o = platform::GameObject::Create(name);
@@ -92,7 +106,7 @@ class BootTest : public testing_support::HeadlessWorld {
             if (sound) add("Sound", std::type_identity<FakeSound>{});
             if (ads) add("Ads", std::type_identity<FakeAds>{});
             if (analytics) add("Analytics", std::type_identity<FakeAnalytics>{});
-        });
+        };
     }
     std::string ActiveScene() const {
         platform::Scene* s = engine.GetActiveScene();
@@ -107,6 +121,7 @@ class BootTest : public testing_support::HeadlessWorld {
 
     platform::FakeClock clock{1700000000};
     platform::ScopedClock scoped{clock};
+    FakeAppScenes scenes;
     FakeCommonServices services;
     std::vector<std::string>& events = services.events;
     int& notificationClears = services.notificationClears;
@@ -118,7 +133,7 @@ class BootTest : public testing_support::HeadlessWorld {
 TEST_F(BootTest, BootsInOrderAndChangesToTheGameSceneWithTheDeviceClock) {
     InstallServices();
     bool built = false;
-    AppLaunchScenes::SetMainGameBuilder([&](platform::Scene&) { built = true; });
+    scenes.mainGame = [&](platform::Scene&) { built = true; };
     AppLaunchScenes::Boot(engine);
     ASSERT_NE(KestoCommon::Inst(), nullptr);
     EXPECT_FALSE(KestoCommon::Inst()->Initialized());
@@ -245,7 +260,6 @@ TEST_F(BootTest, AMissingServiceKeepsTheLaunchWaitingUntilItRegisters) {
                  {"time", true, true, true, false}};
     for (const auto& c : cases) {
         engine.DestroyAll();
-        AppLaunchScenes::ClearCommonInstallers();
         InstallServices(c.sound, c.ads, c.analytics);
         AppLaunchScenes::Boot(engine);
         if (!c.time) platform::Destroy(TimeManager::Inst()->gameObject());
