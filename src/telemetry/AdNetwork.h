@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/EnumTable.h"
-
 #include "platform/Event.h"
 
 enum class AdUnit { RewardedVideo, Interstitial, Offerwall, Banner };

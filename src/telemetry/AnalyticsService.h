@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/EnumTable.h"
-
 #include "telemetry/LogParam.h"
 
 enum class DependencyStatus {
