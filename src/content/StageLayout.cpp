@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/Resources.h"
+#include "shop/Clerk.h"
 
 namespace content {
 namespace {
@@ -112,27 +114,12 @@ class Reader {
     std::string& _error;
 };
 
+// Every facility but undefined, which places nothing.
 bool ParseFacility(std::string_view text, FacilityID& out) {
-    for (FacilityID id : {FacilityID::CashRegister, FacilityID::MeatGenerator, FacilityID::EggGreanStand,
-                          FacilityID::EggRedStand, FacilityID::EggGreanConverter, FacilityID::EggRedConverter,
-                          FacilityID::Clerk}) {
-        if (text == ToString(id)) {
-            out = id;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool ParseKind(std::string_view text, ObjectKind& out) {
-    for (ObjectKind k : {ObjectKind::ItemGenerator, ObjectKind::ItemConverter, ObjectKind::DisplayStand,
-                         ObjectKind::CashRegister, ObjectKind::Clerk}) {
-        if (text == ToString(k)) {
-            out = k;
-            return true;
-        }
-    }
-    return false;
+    const std::optional<FacilityID> id = platform::ValueOf(FacilityIDNames, text);
+    if (!id || *id == FacilityID::undefined) return false;
+    out = *id;
+    return true;
 }
 
 // The floors and points each kind must declare.
@@ -333,21 +320,7 @@ bool CheckPlacement(const StageLayout& s, Reader& r) {
 
 }  // namespace
 
-const char* ToString(ObjectKind kind) {
-    switch (kind) {
-        case ObjectKind::ItemGenerator:
-            return "ItemGenerator";
-        case ObjectKind::ItemConverter:
-            return "ItemConverter";
-        case ObjectKind::DisplayStand:
-            return "DisplayStand";
-        case ObjectKind::CashRegister:
-            return "CashRegister";
-        case ObjectKind::Clerk:
-            return "Clerk";
-    }
-    return "";
-}
+const char* ToString(ObjectKind kind) { return platform::NameOf(ObjectKindNames, kind); }
 
 const ObjectLayout* StageLayout::FindObject(std::string_view name) const {
     for (const auto& o : Objects)
@@ -433,7 +406,8 @@ bool StageLayout::FromJson(std::string_view text, std::string_view fileName, Sta
             r.Fail(p + ".Name", "\"" + ol.Name + "\" is used twice");
             break;
         }
-        if (r.String(o, p, "Kind", kindText, true) && !ParseKind(kindText, ol.Kind))
+        if (r.String(o, p, "Kind", kindText, true) &&
+            !platform::TryParseName(ObjectKindNames, kindText, ol.Kind))
             r.Fail(p + ".Kind", "unknown kind \"" + kindText + "\"");
         if (r.String(o, p, "Facility", facText, true) && !ParseFacility(facText, ol.Facility))
             r.Fail(p + ".Facility", "unknown facility \"" + facText + "\"");
@@ -458,12 +432,8 @@ bool StageLayout::FromJson(std::string_view text, std::string_view fileName, Sta
             case ObjectKind::Clerk: {
                 std::string task;
                 if (r.String(o, p, "Task", task, true)) {
-                    if (task == "None")
-                        ol.Task = 0;
-                    else if (task == "CarryItem")
-                        ol.Task = 1;
-                    else if (task == "ActivateCashRegister")
-                        ol.Task = 2;
+                    if (const auto t = platform::ValueOf(Clerk::TaskTypeNames, task))
+                        ol.Task = static_cast<int>(*t);
                     else
                         r.Fail(p + ".Task", "unknown task \"" + task + "\"");
                 }

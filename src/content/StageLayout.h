@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "persistence/ItemID.h"
+#include "platform/EnumTable.h"
 #include "platform/Math.h"
 #include "persistence/FacilityID.h"
 #include "persistence/ItemID.h"
@@ -35,6 +37,13 @@ struct KindLayout {
 };
 
 enum class ObjectKind { ItemGenerator, ItemConverter, DisplayStand, CashRegister, Clerk };
+inline constexpr auto ObjectKindNames = platform::EnumNames<ObjectKind>({
+    {ObjectKind::ItemGenerator, "ItemGenerator"},
+    {ObjectKind::ItemConverter, "ItemConverter"},
+    {ObjectKind::DisplayStand, "DisplayStand"},
+    {ObjectKind::CashRegister, "CashRegister"},
+    {ObjectKind::Clerk, "Clerk"},
+});
 const char* ToString(ObjectKind kind);
 
 struct ObjectLayout {

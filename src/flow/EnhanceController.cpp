@@ -11,21 +11,7 @@
 #include "telemetry/LogParam.h"
 #include "telemetry/YarrowLog.h"
 
-const char* ToString(EnhanceableState state) {
-    switch (state) {
-        case EnhanceableState::Undefined:
-            return "Undefined";
-        case EnhanceableState::EnhanceByUseResource:
-            return "EnhanceByUseResource";
-        case EnhanceableState::EnhanceByAd:
-            return "EnhanceByAd";
-        case EnhanceableState::NotEnhance:
-            return "NotEnhance";
-        case EnhanceableState::LevelMax:
-            return "LevelMax";
-    }
-    return "?";
-}
+const char* ToString(EnhanceableState state) { return platform::NameOf(EnhanceableStateNames, state, "?"); }
 
 EnhanceController::EnhanceController(int32_t id, std::function<void(int32_t id)> refreshAction)
     : enhanceID(id), Refresh(std::move(refreshAction)) {}

@@ -1,6 +1,7 @@
 #include "flow/GameBoot.h"
 
 #include <memory>
+#include <optional>
 
 #include "content/ShopCameras.h"
 #include "content/ScreenTemplates.h"
@@ -124,12 +125,8 @@ class CommonServices final : public ICommonServices {
             common->StartCoroutine(LocalPushNotification::RequestPermission());
     }
     void SendLog(const std::string& keyName) override {
-        for (int32_t i = 1; i < LogKeyCount; ++i) {
-            if (keyName == ToString(static_cast<LogKey>(i))) {
-                YarrowLog::Send(static_cast<LogKey>(i));
-                return;
-            }
-        }
+        const std::optional<LogKey> key = platform::ValueOf(LogKeyNames, keyName);
+        if (key && *key != LogKey::Null) YarrowLog::Send(*key);
     }
     void SendDirectEvent(const std::string& name, const std::vector<KestoDirectLogParam>& params) override {
         ::AnalyticsManager* am = ::AnalyticsManager::Inst();

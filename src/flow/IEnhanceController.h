@@ -6,6 +6,7 @@
 #include <string>
 
 #include "numbers/FloatInfinityNumber.h"
+#include "platform/EnumTable.h"
 
 // How the next level can be had. The panel switches its look by it.
 enum class EnhanceableState : int32_t {
@@ -15,6 +16,13 @@ enum class EnhanceableState : int32_t {
     NotEnhance = 3,
     LevelMax = 4,
 };
+inline constexpr auto EnhanceableStateNames = platform::EnumNames<EnhanceableState>({
+    {EnhanceableState::Undefined, "Undefined"},
+    {EnhanceableState::EnhanceByUseResource, "EnhanceByUseResource"},
+    {EnhanceableState::EnhanceByAd, "EnhanceByAd"},
+    {EnhanceableState::NotEnhance, "NotEnhance"},
+    {EnhanceableState::LevelMax, "LevelMax"},
+});
 
 const char* ToString(EnhanceableState state);
 

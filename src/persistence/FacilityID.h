@@ -2,6 +2,8 @@
 // The shop's facilities. The numbers are written to the facility save document; keep them.
 #include <cstdint>
 
+#include "platform/EnumTable.h"
+
 enum class FacilityID : int32_t {
     undefined = 0,
     CashRegister = 100,
@@ -13,24 +15,16 @@ enum class FacilityID : int32_t {
     Clerk = 10000,
 };
 
-constexpr const char* ToString(FacilityID id) {
-    switch (id) {
-        case FacilityID::undefined:
-            return "undefined";
-        case FacilityID::CashRegister:
-            return "CashRegister";
-        case FacilityID::MeatGenerator:
-            return "MeatGenerator";
-        case FacilityID::EggGreanStand:
-            return "EggGreanStand";
-        case FacilityID::EggRedStand:
-            return "EggRedStand";
-        case FacilityID::EggGreanConverter:
-            return "EggGreanConverter";
-        case FacilityID::EggRedConverter:
-            return "EggRedConverter";
-        case FacilityID::Clerk:
-            return "Clerk";
-    }
-    return "";
-}
+// The names stage layouts and state dumps write.
+inline constexpr auto FacilityIDNames = platform::EnumNames<FacilityID>({
+    {FacilityID::undefined, "undefined"},
+    {FacilityID::CashRegister, "CashRegister"},
+    {FacilityID::MeatGenerator, "MeatGenerator"},
+    {FacilityID::EggGreanStand, "EggGreanStand"},
+    {FacilityID::EggRedStand, "EggRedStand"},
+    {FacilityID::EggGreanConverter, "EggGreanConverter"},
+    {FacilityID::EggRedConverter, "EggRedConverter"},
+    {FacilityID::Clerk, "Clerk"},
+});
+
+constexpr const char* ToString(FacilityID id) { return platform::NameOf(FacilityIDNames, id); }

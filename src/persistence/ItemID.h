@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/EnumTable.h"
+
 enum class ItemID : int32_t {
     undefined = 0,
     Money = 1,  // never a physical item in a storage; see DummyCash
@@ -12,32 +14,19 @@ enum class ItemID : int32_t {
     EggRed = 201,
 };
 
-constexpr const char* ToString(ItemID id) {
-    switch (id) {
-        case ItemID::undefined:
-            return "undefined";
-        case ItemID::Money:
-            return "Money";
-        case ItemID::SealedBox:
-            return "SealedBox";
-        case ItemID::Meat:
-            return "Meat";
-        case ItemID::EggGrean:
-            return "EggGrean";
-        case ItemID::EggRed:
-            return "EggRed";
-    }
-    return "";
-}
+// The names designers write in stage layouts and tuning tables.
+inline constexpr auto ItemIDNames = platform::EnumNames<ItemID>({
+    {ItemID::undefined, "undefined"},
+    {ItemID::Money, "Money"},
+    {ItemID::SealedBox, "SealedBox"},
+    {ItemID::Meat, "Meat"},
+    {ItemID::EggGrean, "EggGrean"},
+    {ItemID::EggRed, "EggRed"},
+});
+
+constexpr const char* ToString(ItemID id) { return platform::NameOf(ItemIDNames, id); }
 
 // Reads a name as written by ToString; false for anything else.
 constexpr bool TryParseItemID(std::string_view text, ItemID& out) {
-    for (ItemID id : {ItemID::undefined, ItemID::Money, ItemID::SealedBox, ItemID::Meat, ItemID::EggGrean,
-                      ItemID::EggRed}) {
-        if (text == ToString(id)) {
-            out = id;
-            return true;
-        }
-    }
-    return false;
+    return platform::TryParseName(ItemIDNames, text, out);
 }

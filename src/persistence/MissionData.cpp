@@ -1,25 +1,5 @@
 #include "persistence/MissionData.h"
 
-const char* ToString(MissionData::TYPE type) {
-    switch (type) {
-        case MissionData::TYPE::PinFall:
-            return "PinFall";
-        case MissionData::TYPE::UseReward:
-            return "UseReward";
-        case MissionData::TYPE::AddPin:
-            return "AddPin";
-        case MissionData::TYPE::ClearMission:
-            return "ClearMission";
-    }
-    return "";
-}
+const char* ToString(MissionData::TYPE type) { return platform::NameOf(MissionData::TypeNames, type); }
 
-const char* ToString(MissionDispType type) {
-    switch (type) {
-        case MissionDispType::SingleGauge:
-            return "SingleGauge";
-        case MissionDispType::MultiGauge:
-            return "MultiGauge";
-    }
-    return "";
-}
+const char* ToString(MissionDispType type) { return platform::NameOf(MissionDispTypeNames, type); }

@@ -3,12 +3,18 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/EnumTable.h"
+
 // How the mission screen draws a mission (UIMissionInfo::Type); kept here so the record does not
 // depend on the screens.
 enum class MissionDispType : int32_t {
     SingleGauge = 0,
     MultiGauge = 1,
 };
+inline constexpr auto MissionDispTypeNames = platform::EnumNames<MissionDispType>({
+    {MissionDispType::SingleGauge, "SingleGauge"},
+    {MissionDispType::MultiGauge, "MultiGauge"},
+});
 
 struct MissionData {
     enum class TYPE : int32_t {
@@ -17,6 +23,12 @@ struct MissionData {
         AddPin = 2,
         ClearMission = 3,
     };
+    static constexpr auto TypeNames = platform::EnumNames<TYPE>({
+        {TYPE::PinFall, "PinFall"},
+        {TYPE::UseReward, "UseReward"},
+        {TYPE::AddPin, "AddPin"},
+        {TYPE::ClearMission, "ClearMission"},
+    });
 
     MissionDispType DispType = MissionDispType::SingleGauge;
     TYPE Type = TYPE::PinFall;

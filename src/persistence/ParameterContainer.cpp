@@ -109,14 +109,14 @@ class Reader {
         return true;
     }
 
-    // An enumeration written by name or by its number; names and numbers are (name, value) pairs.
-    template <typename E>
+    // An enumeration written by a name of its table or by the number of a value there.
+    template <typename E, size_t N>
     bool Enum(const json& obj, const char* key, const std::string& entry,
-              std::initializer_list<std::pair<const char*, E>> names, E& out) {
+              const platform::EnumTable<E, N>& names, E& out) {
         auto it = obj.find(key);
         if (it == obj.end()) return true;
         const std::string name = Join(entry, key);
-        for (const auto& [text, value] : names) {
+        for (const auto& [value, text] : names) {
             if ((it->is_string() && it->get<std::string>() == text) ||
                 (it->is_number_integer() && it->get<int64_t>() == static_cast<int64_t>(value))) {
                 out = value;
@@ -136,26 +136,6 @@ class Reader {
   private:
     std::string _file;
     std::string _error;
-};
-
-const std::initializer_list<std::pair<const char*, MissionData::TYPE>> kMissionTypes = {
-    {"PinFall", MissionData::TYPE::PinFall},
-    {"UseReward", MissionData::TYPE::UseReward},
-    {"AddPin", MissionData::TYPE::AddPin},
-    {"ClearMission", MissionData::TYPE::ClearMission},
-};
-const std::initializer_list<std::pair<const char*, SkinData::Hat>> kHats = {
-    {"None", SkinData::Hat::None},   {"Cap", SkinData::Hat::Cap},   {"Straw", SkinData::Hat::Straw},
-    {"Chef", SkinData::Hat::Chef},   {"Hood", SkinData::Hat::Hood}, {"Beanie", SkinData::Hat::Beanie},
-    {"Crown", SkinData::Hat::Crown},
-};
-const std::initializer_list<std::pair<const char*, MissionDispType>> kDispTypes = {
-    {"SingleGauge", MissionDispType::SingleGauge},
-    {"MultiGauge", MissionDispType::MultiGauge},
-};
-const std::initializer_list<std::pair<const char*, ItemID>> kItems = {
-    {"undefined", ItemID::undefined}, {"Money", ItemID::Money},       {"SealedBox", ItemID::SealedBox},
-    {"Meat", ItemID::Meat},           {"EggGrean", ItemID::EggGrean}, {"EggRed", ItemID::EggRed},
 };
 
 bool ReadGameSettings(Reader& r, const json& j, const std::string& entry, GameSettings& gs) {
@@ -187,7 +167,7 @@ bool ReadGameSettings(Reader& r, const json& j, const std::string& entry, GameSe
         if (!e.contains("Key")) return r.Fail(name, "missing Key");
         ItemID key = ItemID::undefined;
         int32_t value = 0;
-        if (!r.Enum(e, "Key", name, kItems, key) || !r.Int(e, "Value", name, value)) return false;
+        if (!r.Enum(e, "Key", name, ItemIDNames, key) || !r.Int(e, "Value", name, value)) return false;
         gs.PriceData.Add(key, value);
     }
     return true;
@@ -259,7 +239,7 @@ bool ParameterContainer::FromJson(std::string_view text, std::string_view fileNa
                 !r.Text(e, "Name", name, skin.Name) || !r.Text(e, "Discription", name, skin.Discription) ||
                 !r.Colour(e, "Shirt", name, skin.Shirt) || !r.Colour(e, "Trousers", name, skin.Trousers) ||
                 !r.Colour(e, "HatColor", name, skin.HatColor) ||
-                !r.Enum(e, "Hat", name, kHats, skin.HatStyle))
+                !r.Enum(e, "Hat", name, SkinData::HatNames, skin.HatStyle))
                 return done(false);
             // Every skin button shows a name.
             if (skin.Name.empty()) skin.Name = "Skin " + std::to_string(i + 1);
@@ -274,8 +254,8 @@ bool ParameterContainer::FromJson(std::string_view text, std::string_view fileNa
             MissionData m;
             const json& e = (*it)[i];
             if (!r.Object(e, name, {"DispType", "Type", "Cnt", "RewardAmount", "Description"}) ||
-                !r.Enum(e, "DispType", name, kDispTypes, m.DispType) ||
-                !r.Enum(e, "Type", name, kMissionTypes, m.Type) || !r.Int(e, "Cnt", name, m.Cnt) ||
+                !r.Enum(e, "DispType", name, MissionDispTypeNames, m.DispType) ||
+                !r.Enum(e, "Type", name, MissionData::TypeNames, m.Type) || !r.Int(e, "Cnt", name, m.Cnt) ||
                 !r.Int(e, "RewardAmount", name, m.RewardAmount) ||
                 !r.Text(e, "Description", name, m.Description))
                 return done(false);

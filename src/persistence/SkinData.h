@@ -4,8 +4,19 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/EnumTable.h"
+
 struct SkinData {
     enum class Hat : uint8_t { None = 0, Cap, Straw, Chef, Hood, Beanie, Crown };
+    static constexpr auto HatNames = platform::EnumNames<Hat>({
+        {Hat::None, "None"},
+        {Hat::Cap, "Cap"},
+        {Hat::Straw, "Straw"},
+        {Hat::Chef, "Chef"},
+        {Hat::Hood, "Hood"},
+        {Hat::Beanie, "Beanie"},
+        {Hat::Crown, "Crown"},
+    });
 
     std::string Name;
     std::string Discription;  // shown as the selected skin's description

@@ -5,11 +5,20 @@
 #include <functional>
 #include <vector>
 
+#include "platform/EnumTable.h"
 #include "platform/Math.h"
 
 namespace platform {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+// The words touch scripts and recordings write for a phase. Stationary has none: a finger that
+// rests is written as a move.
+inline constexpr auto TouchPhaseWords = EnumNames<TouchPhase>({
+    {TouchPhase::Began, "start"},
+    {TouchPhase::Moved, "move"},
+    {TouchPhase::Ended, "end"},
+    {TouchPhase::Canceled, "cancel"},
+});
 
 struct Touch {
     int fingerId = 0;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/EnumTable.h"
+
 namespace platform {
 namespace {
 LogLevel g_echoLevel = LogLevel::Warning;
@@ -10,17 +12,11 @@ std::vector<LogLine>& Lines() {
     static std::vector<LogLine> lines;
     return lines;
 }
-const char* Prefix(LogLevel level) {
-    switch (level) {
-        case LogLevel::Info:
-            return "[info] ";
-        case LogLevel::Warning:
-            return "[warn] ";
-        case LogLevel::Error:
-            return "[error] ";
-    }
-    return "";
-}
+constexpr auto LevelPrefixes = EnumNames<LogLevel>({
+    {LogLevel::Info, "[info] "},
+    {LogLevel::Warning, "[warn] "},
+    {LogLevel::Error, "[error] "},
+});
 }  // namespace
 
 void Debug::Log(std::string_view text) { Write(LogLevel::Info, text); }
@@ -29,7 +25,8 @@ void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Debug::Write(LogLevel level, std::string_view text) {
     if (level >= g_echoLevel) {
-        std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+        std::fprintf(stderr, "%s%.*s\n", NameOf(LevelPrefixes, level), static_cast<int>(text.size()),
+                     text.data());
     }
     if (g_capture) Lines().push_back({level, std::string(text)});
 }

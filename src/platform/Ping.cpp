@@ -37,27 +37,9 @@ uint16_t Checksum(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-const char* ToString(PingMode mode) {
-    switch (mode) {
-        case PingMode::System:
-            return "system";
-        case PingMode::Icmp:
-            return "icmp";
-        case PingMode::Offline:
-            return "offline";
-    }
-    return "";
-}
+const char* ToString(PingMode mode) { return NameOf(PingModeNames, mode); }
 
-bool TryParsePingMode(std::string_view text, PingMode& out) {
-    for (PingMode m : {PingMode::System, PingMode::Icmp, PingMode::Offline}) {
-        if (text == ToString(m)) {
-            out = m;
-            return true;
-        }
-    }
-    return false;
-}
+bool TryParsePingMode(std::string_view text, PingMode& out) { return TryParseName(PingModeNames, text, out); }
 
 Ping::Ping(std::string address, PingMode mode) : _address(std::move(address)), _mode(mode) {
     _sentAt = SteadySeconds();

@@ -10,9 +10,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/EnumTable.h"
+
 namespace platform {
 
 enum class PingMode { System, Icmp, Offline };
+inline constexpr auto PingModeNames = EnumNames<PingMode>({
+    {PingMode::System, "system"},
+    {PingMode::Icmp, "icmp"},
+    {PingMode::Offline, "offline"},
+});
 const char* ToString(PingMode mode);
 // "system", "icmp" or "offline"; false for anything else.
 bool TryParsePingMode(std::string_view text, PingMode& out);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/BoundedFile.h"
 #include "platform/TextFields.h"
@@ -19,11 +20,12 @@ bool ParseNumber(std::string_view field, double& out) {
     return end == text.c_str() + text.size() && !text.empty() && std::isfinite(out);
 }
 
+// A script lifts its finger with an end; it has no cancel.
 bool ParsePhase(std::string_view word, TouchPhase& out) {
-    if (word == "start") return out = TouchPhase::Began, true;
-    if (word == "move") return out = TouchPhase::Moved, true;
-    if (word == "end") return out = TouchPhase::Ended, true;
-    return false;
+    const std::optional<TouchPhase> phase = ValueOf(TouchPhaseWords, word);
+    if (!phase || *phase == TouchPhase::Canceled) return false;
+    out = *phase;
+    return true;
 }
 
 std::string LineError(int line, const std::string& what) {

@@ -2,6 +2,8 @@
 // Where the coins of a play came from. The result roulette multiplies some of these sources.
 #include <cstdint>
 
+#include "platform/EnumTable.h"
+
 enum class CoinWay : int32_t {
     Undefined = 0,
     InGame = 1,
@@ -13,24 +15,15 @@ enum class CoinWay : int32_t {
     Debug = 7,
 };
 
-constexpr const char* ToString(CoinWay way) {
-    switch (way) {
-        case CoinWay::Undefined:
-            return "Undefined";
-        case CoinWay::InGame:
-            return "InGame";
-        case CoinWay::ResultBonus:
-            return "ResultBonus";
-        case CoinWay::ResultRoulette:
-            return "ResultRoulette";
-        case CoinWay::LoginBonus:
-            return "LoginBonus";
-        case CoinWay::Mission:
-            return "Mission";
-        case CoinWay::IdleCash:
-            return "IdleCash";
-        case CoinWay::Debug:
-            return "Debug";
-    }
-    return "";
-}
+inline constexpr auto CoinWayNames = platform::EnumNames<CoinWay>({
+    {CoinWay::Undefined, "Undefined"},
+    {CoinWay::InGame, "InGame"},
+    {CoinWay::ResultBonus, "ResultBonus"},
+    {CoinWay::ResultRoulette, "ResultRoulette"},
+    {CoinWay::LoginBonus, "LoginBonus"},
+    {CoinWay::Mission, "Mission"},
+    {CoinWay::IdleCash, "IdleCash"},
+    {CoinWay::Debug, "Debug"},
+});
+
+constexpr const char* ToString(CoinWay way) { return platform::NameOf(CoinWayNames, way); }

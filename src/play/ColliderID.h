@@ -3,6 +3,8 @@
 // facility's storage, and the facility floor's identity when they ask their own.
 #include <cstdint>
 
+#include "platform/EnumTable.h"
+
 enum class ColliderID : int32_t {
     undefined = 0,
     Player = 1,
@@ -17,30 +19,18 @@ enum class ColliderID : int32_t {
     Item = 10000,  // the bonus money pile's floor
 };
 
-constexpr const char* ToString(ColliderID id) {
-    switch (id) {
-        case ColliderID::undefined:
-            return "undefined";
-        case ColliderID::Player:
-            return "Player";
-        case ColliderID::Clerk:
-            return "Clerk";
-        case ColliderID::Customer:
-            return "Customer";
-        case ColliderID::CashRegister:
-            return "CashRegister";
-        case ColliderID::DisplayStand:
-            return "DisplayStand";
-        case ColliderID::Generator:
-            return "Generator";
-        case ColliderID::ConverterMeatToEggG:
-            return "ConverterMeatToEggG";
-        case ColliderID::ConverterMeatToEggR:
-            return "ConverterMeatToEggR";
-        case ColliderID::ReleaseFloor:
-            return "ReleaseFloor";
-        case ColliderID::Item:
-            return "Item";
-    }
-    return "";
-}
+inline constexpr auto ColliderIDNames = platform::EnumNames<ColliderID>({
+    {ColliderID::undefined, "undefined"},
+    {ColliderID::Player, "Player"},
+    {ColliderID::Clerk, "Clerk"},
+    {ColliderID::Customer, "Customer"},
+    {ColliderID::CashRegister, "CashRegister"},
+    {ColliderID::DisplayStand, "DisplayStand"},
+    {ColliderID::Generator, "Generator"},
+    {ColliderID::ConverterMeatToEggG, "ConverterMeatToEggG"},
+    {ColliderID::ConverterMeatToEggR, "ConverterMeatToEggR"},
+    {ColliderID::ReleaseFloor, "ReleaseFloor"},
+    {ColliderID::Item, "Item"},
+});
+
+constexpr const char* ToString(ColliderID id) { return platform::NameOf(ColliderIDNames, id); }

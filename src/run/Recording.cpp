@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -70,27 +71,6 @@ bool ParseClock(std::string_view text) {
     rec[10] = ' ';
     platform::DateTime t;
     return platform::DateTime::TryParse(rec, t);
-}
-
-bool ParsePhase(std::string_view word, platform::TouchPhase& out) {
-    if (word == "start") return out = platform::TouchPhase::Began, true;
-    if (word == "move") return out = platform::TouchPhase::Moved, true;
-    if (word == "end") return out = platform::TouchPhase::Ended, true;
-    if (word == "cancel") return out = platform::TouchPhase::Canceled, true;
-    return false;
-}
-
-const char* PhaseName(platform::TouchPhase p) {
-    switch (p) {
-        case platform::TouchPhase::Began:
-            return "start";
-        case platform::TouchPhase::Ended:
-            return "end";
-        case platform::TouchPhase::Canceled:
-            return "cancel";
-        default:
-            return "move";
-    }
 }
 
 // The shortest text that reads back as the same number.
@@ -172,11 +152,15 @@ std::string Recording::FramesLine(int64_t count, float dt) {
 }
 
 std::string Recording::TouchLine(double time, platform::TouchPhase phase, double x, double y) {
-    return TimeText(time) + " " + PhaseName(phase) + " " + Shortest(x) + " " + Shortest(y) + "\n";
+    // A resting finger is written as a move.
+    return TimeText(time) + " " + platform::NameOf(platform::TouchPhaseWords, phase, "move") + " " +
+           Shortest(x) + " " + Shortest(y) + "\n";
 }
 
 std::string Recording::PauseLine(double time, bool paused) {
-    return TimeText(time) + (paused ? " pause\n" : " resume\n");
+    using Kind = RecordingStep::Kind;
+    return TimeText(time) + " " +
+           platform::NameOf(RecordingStep::PauseWords, paused ? Kind::Pause : Kind::Resume) + "\n";
 }
 
 std::string Recording::HeaderText() const {
@@ -256,11 +240,13 @@ bool Recording::Parse(std::string_view text, std::string& error) {
             } else {
                 if (!ParseDouble(f[0], s.time) || s.time < 0)
                     return fail("time '" + platform::QuoteCut(f[0]) + "' is not a number of seconds >= 0");
-                if (f.size() == 2 && (f[1] == "pause" || f[1] == "resume")) {
-                    s.kind = f[1] == "pause" ? RecordingStep::Kind::Pause : RecordingStep::Kind::Resume;
+                const auto pause =
+                    f.size() == 2 ? platform::ValueOf(RecordingStep::PauseWords, f[1]) : std::nullopt;
+                if (pause) {
+                    s.kind = *pause;
                 } else if (f.size() == 4) {
                     s.kind = RecordingStep::Kind::Touch;
-                    if (!ParsePhase(f[1], s.phase))
+                    if (!platform::TryParseName(platform::TouchPhaseWords, f[1], s.phase))
                         return fail("phase '" + platform::QuoteCut(f[1]) + "' is not start, move, end or cancel");
                     // A window's mouse may leave the picture while held; anything far off is a typo.
                     if (!ParseDouble(f[2], s.x) || !ParseDouble(f[3], s.y) || std::abs(s.x) > 1e6 ||

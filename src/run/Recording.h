@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/EnumTable.h"
 #include "platform/Input.h"
 #include "platform/Prefs.h"
 
@@ -39,6 +40,11 @@ namespace run {
 
 struct RecordingStep {
     enum class Kind { Frames, Touch, Pause, Resume };
+    // The words after a pause line's time.
+    static constexpr auto PauseWords = platform::EnumNames<Kind>({
+        {Kind::Pause, "pause"},
+        {Kind::Resume, "resume"},
+    });
     Kind kind = Kind::Frames;
     int64_t count = 1;  // Frames
     float dt = 0;       // Frames

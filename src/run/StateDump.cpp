@@ -23,18 +23,6 @@
 namespace run {
 namespace {
 
-const char* TaskName(Clerk::TaskType t) {
-    switch (t) {
-        case Clerk::TaskType::None:
-            return "None";
-        case Clerk::TaskType::CarryItem:
-            return "CarryItem";
-        case Clerk::TaskType::ActivateCashRegister:
-            return "ActivateCashRegister";
-    }
-    return "";
-}
-
 int StoredOf(ShopReleaseObject* o) {
     if (auto* g = dynamic_cast<ItemGenerator*>(o)) return g->Storage() ? g->Storage()->Count() : 0;
     if (auto* c = dynamic_cast<ItemConverter*>(o)) return c->SupplyStorage().Count();
@@ -102,7 +90,7 @@ nlohmann::json StateDump::Build(StageBase* stage, Human* avatar, int64_t frame, 
                                {"stored", StoredOf(o)}});
             if (auto* c = dynamic_cast<Clerk*>(o); c && o->IsReleased())
                 clerks.push_back({{"id", d.ID},
-                                  {"task", TaskName(c->CurrentTask())},
+                                  {"task", platform::NameOf(Clerk::TaskTypeNames, c->CurrentTask())},
                                   {"carrying", c->Storage() ? c->Storage()->Count() : 0}});
         }
     }

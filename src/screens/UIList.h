@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/EnumTable.h"
+
 enum class UIList : int32_t {
     Coin = 0,
     Result = 1,
@@ -29,7 +31,34 @@ enum class UIList : int32_t {
     RewardPopup = 22,
     Tutorial = 23,
 };
+inline constexpr auto UIListNames = platform::EnumNames<UIList>({
+    {UIList::Coin, "Coin"},
+    {UIList::Result, "Result"},
+    {UIList::Gaming, "Gaming"},
+    {UIList::Title, "Title"},
+    {UIList::Shop, "Shop"},
+    {UIList::Settings, "Settings"},
+    {UIList::UnlockSkin, "UnlockSkin"},
+    {UIList::Reward, "Reward"},
+    {UIList::Garden, "Garden"},
+    {UIList::IdleCash, "IdleCash"},
+    {UIList::SuggestReward, "SuggestReward"},
+    {UIList::DailyMission, "DailyMission"},
+    {UIList::LoginBonus, "LoginBonus"},
+    {UIList::Ranking, "Ranking"},
+    {UIList::Offline, "Offline"},
+    {UIList::Mossgate, "Mossgate"},
+    {UIList::WelcomeBonus, "WelcomeBonus"},
+    {UIList::NextReward, "NextReward"},
+    {UIList::NextStage, "NextStage"},
+    {UIList::Fail, "Fail"},
+    {UIList::Guide, "Guide"},
+    {UIList::Revive, "Revive"},
+    {UIList::RewardPopup, "RewardPopup"},
+    {UIList::Tutorial, "Tutorial"},
+});
 
+// "?" for a number that is no key.
 const char* ToString(UIList key);
 // The key named name exactly ("Coin", "LoginBonus"); false for any other text.
 bool ParseUIList(const std::string& name, UIList& out);

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/Co.h"
+#include "platform/EnumTable.h"
 #include "platform/Ref.h"
 #include "play/CarryTask.h"
 #include "persistence/FacilityID.h"
@@ -30,6 +31,12 @@ class Clerk : public ShopReleaseObject {
         CarryItem = 1,             // carries only
         ActivateCashRegister = 2,  // stays at the register
     };
+    // The names stage layouts and state dumps write.
+    static constexpr auto TaskTypeNames = platform::EnumNames<TaskType>({
+        {TaskType::None, "None"},
+        {TaskType::CarryItem, "CarryItem"},
+        {TaskType::ActivateCashRegister, "ActivateCashRegister"},
+    });
 
     struct References {
         platform::Ref<::Human> Human;

@@ -22,20 +22,6 @@
 Human::Human() = default;
 Human::~Human() = default;
 
-namespace {
-const char* AnimName(Human::Anim key) {
-    switch (key) {
-        case Human::Anim::idle:
-            return "idle";
-        case Human::Anim::run:
-            return "run";
-        case Human::Anim::glad:
-            return "glad";
-    }
-    return "idle";
-}
-}  // namespace
-
 void Human::Init() {
     if (!_corMgr) _corMgr = std::make_unique<Util::SingleCoroutineManager>(this);
     if (!_moneyCorMgr) _moneyCorMgr = std::make_unique<Util::SingleCoroutineManager>(this);
@@ -68,7 +54,7 @@ void Human::PlayAnim(Anim key) {
     if (!anim) return;
     const bool holding = Storage && Storage->Count() > 0;
     std::string name = holding ? "hold_" : "";
-    name += AnimName(key);
+    name += platform::NameOf(AnimNames, key, "idle");
     // Asked every frame: a state already playing goes on rather than restarting.
     if (anim->currentState() != name) anim->Play(name);
 }

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "persistence/AssetContainer.h"
+#include "persistence/ItemID.h"
 #include "platform/Co.h"
+#include "platform/EnumTable.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -42,6 +44,12 @@ struct EndToken;
 class Human : public ShopObject {
   public:
     enum class Anim { idle = 0, run = 1, glad = 2 };
+    // The animator states they play ("hold_" in front while carrying).
+    static constexpr auto AnimNames = platform::EnumNames<Anim>({
+        {Anim::idle, "idle"},
+        {Anim::run, "run"},
+        {Anim::glad, "glad"},
+    });
 
     struct References {
         platform::Ref<platform::Transform> ModelRoot;  // the visual model, turned by the avatar

@@ -11,59 +11,7 @@
 
 using platform::AudioSource;
 
-const char* ToString(SE se) {
-    switch (se) {
-        case SE::Null:
-            return "Null";
-        case SE::BGM:
-            return "BGM";
-        case SE::BtnPush:
-            return "BtnPush";
-        case SE::Coin:
-            return "Coin";
-        case SE::Doron:
-            return "Doron";
-        case SE::Footsteps:
-            return "Footsteps";
-        case SE::FootstepsHeavy:
-            return "FootstepsHeavy";
-        case SE::Flying:
-            return "Flying";
-        case SE::SeaArea:
-            return "SeaArea";
-        case SE::TallGrassArea:
-            return "TallGrassArea";
-        case SE::BreakRock:
-            return "BreakRock";
-        case SE::GetDiamond:
-            return "GetDiamond";
-        case SE::Cheers:
-            return "Cheers";
-        case SE::Cracker:
-            return "Cracker";
-        case SE::RewardGauge:
-            return "RewardGauge";
-        case SE::RewardGaugeLoop:
-            return "RewardGaugeLoop";
-        case SE::UpgradeLv:
-            return "UpgradeLv";
-        case SE::ShapeRoulette:
-            return "ShapeRoulette";
-        case SE::Sale:
-            return "Sale";
-        case SE::PayCoin:
-            return "PayCoin";
-        case SE::Unlock:
-            return "Unlock";
-        case SE::ItemGet:
-            return "ItemGet";
-        case SE::ItemPut:
-            return "ItemPut";
-        case SE::EggLaid:
-            return "EggLaid";
-    }
-    return "";
-}
+const char* ToString(SE se) { return platform::NameOf(SENames, se); }
 
 const std::map<SE, std::string>& AudioManager::SENameList() {
     static const std::map<SE, std::string> names = {

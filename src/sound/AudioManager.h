@@ -17,6 +17,7 @@
 #include "framework/ComponentBase.h"
 #include "platform/AudioBackend.h"
 #include "platform/Co.h"
+#include "platform/EnumTable.h"
 #include "platform/Ref.h"
 
 enum class SE : int32_t {
@@ -46,6 +47,32 @@ enum class SE : int32_t {
     ItemPut = 22,  // the avatar hands an item on
     EggLaid = 23,  // a converter lays an egg
 };
+inline constexpr auto SENames = platform::EnumNames<SE>({
+    {SE::Null, "Null"},
+    {SE::BGM, "BGM"},
+    {SE::BtnPush, "BtnPush"},
+    {SE::Coin, "Coin"},
+    {SE::Doron, "Doron"},
+    {SE::Footsteps, "Footsteps"},
+    {SE::FootstepsHeavy, "FootstepsHeavy"},
+    {SE::Flying, "Flying"},
+    {SE::SeaArea, "SeaArea"},
+    {SE::TallGrassArea, "TallGrassArea"},
+    {SE::BreakRock, "BreakRock"},
+    {SE::GetDiamond, "GetDiamond"},
+    {SE::Cheers, "Cheers"},
+    {SE::Cracker, "Cracker"},
+    {SE::RewardGauge, "RewardGauge"},
+    {SE::RewardGaugeLoop, "RewardGaugeLoop"},
+    {SE::UpgradeLv, "UpgradeLv"},
+    {SE::ShapeRoulette, "ShapeRoulette"},
+    {SE::Sale, "Sale"},
+    {SE::PayCoin, "PayCoin"},
+    {SE::Unlock, "Unlock"},
+    {SE::ItemGet, "ItemGet"},
+    {SE::ItemPut, "ItemPut"},
+    {SE::EggLaid, "EggLaid"},
+});
 const char* ToString(SE se);
 
 class AudioManager : public KestoUL::Behaviour::ComponentBase {

@@ -4,19 +4,7 @@ namespace {
 AdNetwork* g_network = nullptr;
 }
 
-const char* ToString(AdUnit unit) {
-    switch (unit) {
-        case AdUnit::RewardedVideo:
-            return "REWARDED_VIDEO";
-        case AdUnit::Interstitial:
-            return "INTERSTITIAL";
-        case AdUnit::Offerwall:
-            return "OFFERWALL";
-        case AdUnit::Banner:
-            return "BANNER";
-    }
-    return "";
-}
+const char* ToString(AdUnit unit) { return platform::NameOf(AdUnitNames, unit); }
 
 AdNetwork::~AdNetwork() {
     if (g_network == this) g_network = nullptr;

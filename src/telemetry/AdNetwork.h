@@ -6,9 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/EnumTable.h"
 #include "platform/Event.h"
 
 enum class AdUnit { RewardedVideo, Interstitial, Offerwall, Banner };
+inline constexpr auto AdUnitNames = platform::EnumNames<AdUnit>({
+    {AdUnit::RewardedVideo, "REWARDED_VIDEO"},
+    {AdUnit::Interstitial, "INTERSTITIAL"},
+    {AdUnit::Offerwall, "OFFERWALL"},
+    {AdUnit::Banner, "BANNER"},
+});
 const char* ToString(AdUnit unit);
 
 enum class AdBannerSize { Smart };

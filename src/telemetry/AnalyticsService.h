@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/EnumTable.h"
 #include "telemetry/LogParam.h"
 
 enum class DependencyStatus {
@@ -18,6 +19,16 @@ enum class DependencyStatus {
     UnavailableUpdating,
     UnavailableOther,
 };
+inline constexpr auto DependencyStatusNames = platform::EnumNames<DependencyStatus>({
+    {DependencyStatus::Available, "Available"},
+    {DependencyStatus::UnavailableDisabled, "UnavailableDisabled"},
+    {DependencyStatus::UnavailableInvalid, "UnavailableInvalid"},
+    {DependencyStatus::UnavailableMissing, "UnavailableMissing"},
+    {DependencyStatus::UnavailablePermission, "UnavailablePermission"},
+    {DependencyStatus::UnavailableUpdaterequired, "UnavailableUpdaterequired"},
+    {DependencyStatus::UnavailableUpdating, "UnavailableUpdating"},
+    {DependencyStatus::UnavailableOther, "UnavailableOther"},
+});
 const char* ToString(DependencyStatus status);
 
 class AnalyticsService {

@@ -7,17 +7,7 @@ namespace {
 AttributionService* g_service = nullptr;
 }
 
-const char* ToString(AttributionAppStore store) {
-    switch (store) {
-        case AttributionAppStore::unspecified:
-            return "unspecified";
-        case AttributionAppStore::googleplay:
-            return "googleplay";
-        case AttributionAppStore::amazon:
-            return "amazon";
-    }
-    return "";
-}
+const char* ToString(AttributionAppStore store) { return platform::NameOf(AttributionAppStoreNames, store); }
 
 AttributionService::~AttributionService() {
     if (g_service == this) g_service = nullptr;

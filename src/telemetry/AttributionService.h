@@ -4,7 +4,14 @@
 // build configuration and never reaches the log.
 #include <string>
 
+#include "platform/EnumTable.h"
+
 enum class AttributionAppStore { unspecified, googleplay, amazon };
+inline constexpr auto AttributionAppStoreNames = platform::EnumNames<AttributionAppStore>({
+    {AttributionAppStore::unspecified, "unspecified"},
+    {AttributionAppStore::googleplay, "googleplay"},
+    {AttributionAppStore::amazon, "amazon"},
+});
 const char* ToString(AttributionAppStore store);
 
 class AttributionService {

@@ -13,17 +13,7 @@
 static_assert(FirebaseRemoteConfigController::IsEnable == Const::IsRemoteConfigEnable,
               "the remote-configuration switch is set in Const");
 
-const char* ToString(ValueSource source) {
-    switch (source) {
-        case ValueSource::StaticValue:
-            return "StaticValue";
-        case ValueSource::RemoteValue:
-            return "RemoteValue";
-        case ValueSource::DefaultValue:
-            return "DefaultValue";
-    }
-    return "StaticValue";
-}
+const char* ToString(ValueSource source) { return platform::NameOf(ValueSourceNames, source, "StaticValue"); }
 
 namespace {
 

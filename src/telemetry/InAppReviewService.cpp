@@ -6,19 +6,7 @@ namespace {
 InAppReviewService* g_service = nullptr;
 }
 
-const char* ToString(ReviewErrorCode code) {
-    switch (code) {
-        case ReviewErrorCode::NoError:
-            return "NoError";
-        case ReviewErrorCode::PlayStoreNotFound:
-            return "PlayStoreNotFound";
-        case ReviewErrorCode::ErrorRequestingFlow:
-            return "ErrorRequestingFlow";
-        case ReviewErrorCode::ErrorLaunchingFlow:
-            return "ErrorLaunchingFlow";
-    }
-    return "";
-}
+const char* ToString(ReviewErrorCode code) { return platform::NameOf(ReviewErrorCodeNames, code); }
 
 InAppReviewService::~InAppReviewService() {
     if (g_service == this) g_service = nullptr;

@@ -5,12 +5,20 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/EnumTable.h"
+
 enum class ReviewErrorCode {
     NoError = 0,
     PlayStoreNotFound = 1,
     ErrorRequestingFlow = 2,
     ErrorLaunchingFlow = 3
 };
+inline constexpr auto ReviewErrorCodeNames = platform::EnumNames<ReviewErrorCode>({
+    {ReviewErrorCode::NoError, "NoError"},
+    {ReviewErrorCode::PlayStoreNotFound, "PlayStoreNotFound"},
+    {ReviewErrorCode::ErrorRequestingFlow, "ErrorRequestingFlow"},
+    {ReviewErrorCode::ErrorLaunchingFlow, "ErrorLaunchingFlow"},
+});
 const char* ToString(ReviewErrorCode code);
 
 struct ReviewInfo {

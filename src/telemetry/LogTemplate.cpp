@@ -6,21 +6,25 @@
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 
-const char* LogTemplate::ToString(Retention0Type type) {
-    switch (type) {
-        case Retention0Type::SPLASH:
-            return "SPLASH";
-        case Retention0Type::LOADING_0:
-            return "LOADING_0";
-        case Retention0Type::LOADING_50:
-            return "LOADING_50";
-        case Retention0Type::LOADING_100:
-            return "LOADING_100";
-        case Retention0Type::TITLE:
-            return "TITLE";
-    }
-    return "";
-}
+namespace {
+
+// The ends of the event names.
+constexpr auto Retention0Suffixes = platform::EnumNames<LogTemplate::Retention0Type>({
+    {LogTemplate::Retention0Type::SPLASH, "_010_Sprash"},
+    {LogTemplate::Retention0Type::LOADING_0, "_020_Loading0"},
+    {LogTemplate::Retention0Type::LOADING_50, "_030_Loading50"},
+    {LogTemplate::Retention0Type::LOADING_100, "_040_Loading100"},
+    {LogTemplate::Retention0Type::TITLE, "_010_Top"},
+});
+constexpr auto AllSuffixes = platform::EnumNames<LogTemplate::AllType>({
+    {LogTemplate::AllType::TIME, "_SessionTime"},
+    {LogTemplate::AllType::NUM, "_SessionNum"},
+    {LogTemplate::AllType::Test, "_TextLog"},
+});
+
+}  // namespace
+
+const char* LogTemplate::ToString(Retention0Type type) { return platform::NameOf(Retention0TypeNames, type); }
 
 std::string LogTemplate::Retention0Name(Retention0Type type) {
     std::string tag = "P00";
@@ -28,41 +32,11 @@ std::string LogTemplate::Retention0Name(Retention0Type type) {
         const std::string count = "00" + LogParam::DoubleText(Data::PlayCount);
         tag = std::string(1, 'P') + count.substr(count.size() - 2);
     }
-    const char* suffix = "";
-    switch (type) {
-        case Retention0Type::SPLASH:
-            suffix = "_010_Sprash";
-            break;
-        case Retention0Type::LOADING_0:
-            suffix = "_020_Loading0";
-            break;
-        case Retention0Type::LOADING_50:
-            suffix = "_030_Loading50";
-            break;
-        case Retention0Type::LOADING_100:
-            suffix = "_040_Loading100";
-            break;
-        case Retention0Type::TITLE:
-            suffix = "_010_Top";
-            break;
-    }
-    return "Day0_" + tag + suffix;
+    return "Day0_" + tag + platform::NameOf(Retention0Suffixes, type);
 }
 
 std::string LogTemplate::AllName(AllType type) {
-    const char* suffix = "";
-    switch (type) {
-        case AllType::TIME:
-            suffix = "_SessionTime";
-            break;
-        case AllType::NUM:
-            suffix = "_SessionNum";
-            break;
-        case AllType::Test:
-            suffix = "_TextLog";
-            break;
-    }
-    return "Day" + std::to_string(ElapsedDay()) + suffix;
+    return "Day" + std::to_string(ElapsedDay()) + platform::NameOf(AllSuffixes, type);
 }
 
 void LogTemplate::Retention0(Retention0Type type) {

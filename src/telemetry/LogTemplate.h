@@ -4,12 +4,22 @@
 // foreground and reports it when the app goes to the background.
 #include <string>
 
+#include "platform/EnumTable.h"
+
 #include "telemetry/LogBase.h"
 
 class LogTemplate : public LogBase {
   public:
     // Day-0 events. TITLE counts plays in its tag ("P01"); the others are "P00".
     enum class Retention0Type { SPLASH, LOADING_0, LOADING_50, LOADING_100, TITLE };
+    // In the keys of the once-markers.
+    static constexpr auto Retention0TypeNames = platform::EnumNames<Retention0Type>({
+        {Retention0Type::SPLASH, "SPLASH"},
+        {Retention0Type::LOADING_0, "LOADING_0"},
+        {Retention0Type::LOADING_50, "LOADING_50"},
+        {Retention0Type::LOADING_100, "LOADING_100"},
+        {Retention0Type::TITLE, "TITLE"},
+    });
     // Every-day events.
     enum class AllType { TIME, NUM, Test };
 

@@ -3,7 +3,14 @@
 // without one; the interface is here so fetching can be switched on without touching callers.
 #include <string>
 
+#include "platform/EnumTable.h"
+
 enum class ValueSource { StaticValue = 0, RemoteValue = 1, DefaultValue = 2 };
+inline constexpr auto ValueSourceNames = platform::EnumNames<ValueSource>({
+    {ValueSource::StaticValue, "StaticValue"},
+    {ValueSource::RemoteValue, "RemoteValue"},
+    {ValueSource::DefaultValue, "DefaultValue"},
+});
 const char* ToString(ValueSource source);
 
 struct RemoteConfigValue {

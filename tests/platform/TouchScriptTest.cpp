@@ -36,6 +36,8 @@ TEST(TouchScriptTest, NamesTheFirstBadLine) {
     for (Case c : {
              Case{"0 start 1 1\nbogus\n", "line 2: expected"},
              Case{"0 tap 1 1\n", "line 1: phase 'tap'"},
+             // A recording's word, not a script's.
+             Case{"0 start 1 1\n1 cancel 1 1\n", "line 2: phase 'cancel'"},
              Case{"x start 1 1\n", "line 1: time 'x'"},
              Case{"-1 start 1 1\n", "line 1: time '-1'"},
              Case{"nan start 1 1\n", "line 1: time 'nan'"},

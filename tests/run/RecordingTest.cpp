@@ -55,6 +55,9 @@ TEST(RecordingTest, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(back.Steps[4].phase, platform::TouchPhase::Canceled);
     EXPECT_EQ(back.Steps[4].y, 959.9999);
     EXPECT_EQ(back.Steps[5].kind, RecordingStep::Kind::Resume);
+    // A resting finger has no word of its own: it is written as a move.
+    EXPECT_EQ(Recording::TouchLine(0.07, platform::TouchPhase::Stationary, 1, 2),
+              Recording::TouchLine(0.07, platform::TouchPhase::Moved, 1, 2));
 }
 
 TEST(RecordingTest, ReadsAnInputScriptPastedBetweenFrames) {
