@@ -172,6 +172,32 @@ class GameFlowTest : public TelemetryWorld {
         return n;
     }
 
+    // The connectivity gate as the game runs it: the real screens, the controller's check, the
+    // offline screen's own try-again button pressed through the input.
+    void BootWithScreens() {
+        GameBootOptions options;
+        std::string error;
+        ASSERT_TRUE(GameBoot::Boot(engine, options, error)) << error;
+        // The gate opens once the app controller has started up.
+        for (int i = 0; i < 60 * 10 && !CoreController::IsInstInitialized(); ++i) StepFrames(1);
+        ASSERT_TRUE(CoreController::IsInstInitialized());
+    }
+    UIOffline* OfflineScreen() const {
+        UIManager* ui = UIManager::Inst();
+        return ui ? ui->GetInstance<UIOffline>(UIList::Offline) : nullptr;
+    }
+    GameState State() const { return GameController::Inst() ? GameController::Inst()->Current() : GameState::Start; }
+    void TapTryAgain() {
+        UIOffline* screen = OfflineScreen();
+        ASSERT_TRUE(screen && screen->_btnTryAgain);
+        const platform::Vector2 at = platform::ui::Canvas::CanvasToScreen(
+            screen->_btnTryAgain->gameObject()->GetComponent<platform::ui::RectTransform>()->GetCanvasRect().center());
+        platform::Input::QueuePointer(platform::TouchPhase::Began, at);
+        StepFrames(1);
+        platform::Input::QueuePointer(platform::TouchPhase::Ended, at);
+        StepFrames(1);
+    }
+
     bool online = true;
     FlowNetwork network{&online};
     FakeAdNetwork ads;
@@ -268,36 +294,7 @@ TEST_F(GameFlowTest, TheSkinViewOpenedFromPlayReturnsToPlayWithThePlayCamera) {
     EXPECT_EQ(gc->Brain()->Active(), gc->VCamList()[0].get());
 }
 
-// The connectivity gate as the game runs it: the real screens, the controller's check, the
-// offline screen's own try-again button pressed through the input.
-class OfflineFlowTest : public GameFlowTest {
-  protected:
-    void BootWithScreens() {
-        GameBootOptions options;
-        std::string error;
-        ASSERT_TRUE(GameBoot::Boot(engine, options, error)) << error;
-        // The gate opens once the app controller has started up.
-        for (int i = 0; i < 60 * 10 && !CoreController::IsInstInitialized(); ++i) StepFrames(1);
-        ASSERT_TRUE(CoreController::IsInstInitialized());
-    }
-    UIOffline* Screen() const {
-        UIManager* ui = UIManager::Inst();
-        return ui ? ui->GetInstance<UIOffline>(UIList::Offline) : nullptr;
-    }
-    GameState State() const { return GameController::Inst() ? GameController::Inst()->Current() : GameState::Start; }
-    void TapTryAgain() {
-        UIOffline* screen = Screen();
-        ASSERT_TRUE(screen && screen->_btnTryAgain);
-        const platform::Vector2 at = platform::ui::Canvas::CanvasToScreen(
-            screen->_btnTryAgain->gameObject()->GetComponent<platform::ui::RectTransform>()->GetCanvasRect().center());
-        platform::Input::QueuePointer(platform::TouchPhase::Began, at);
-        StepFrames(1);
-        platform::Input::QueuePointer(platform::TouchPhase::Ended, at);
-        StepFrames(1);
-    }
-};
-
-TEST_F(OfflineFlowTest, OnlineWithinTheTimeOutShowsNoScreenAndTheStartUpGoesOnAtOnce) {
+TEST_F(GameFlowTest, OnlineWithinTheTimeOutShowsNoScreenAndTheStartUpGoesOnAtOnce) {
     online = false;
     BootWithScreens();
     StepSeconds(1);
@@ -312,61 +309,61 @@ TEST_F(OfflineFlowTest, OnlineWithinTheTimeOutShowsNoScreenAndTheStartUpGoesOnAt
     bool everShown = false;
     for (int i = 0; i < 60 * 10; ++i) {
         StepFrames(1);
-        everShown = everShown || Screen();
+        everShown = everShown || OfflineScreen();
     }
     EXPECT_EQ(State(), GameState::Title);
     EXPECT_FALSE(everShown);
     EXPECT_TRUE(UIOffline::IsOnline);
 }
 
-TEST_F(OfflineFlowTest, BackOnlineByItselfTheStartUpGoesOnAndTheScreenStaysUntilTheNextTap) {
+TEST_F(GameFlowTest, BackOnlineByItselfTheStartUpGoesOnAndTheScreenStaysUntilTheNextTap) {
     online = false;
     BootWithScreens();
     StepSeconds(2.5f);
     EXPECT_EQ(State(), GameState::Start);
-    EXPECT_EQ(Screen(), nullptr);
+    EXPECT_EQ(OfflineScreen(), nullptr);
     StepSeconds(1.0f);
-    ASSERT_NE(Screen(), nullptr) << "offline for 3 s: the screen covers the game";
+    ASSERT_NE(OfflineScreen(), nullptr) << "offline for 3 s: the screen covers the game";
     StepSeconds(6.5f);
     EXPECT_EQ(State(), GameState::Start) << "no start-up while offline";
 
     online = true;
     ASSERT_TRUE(StepUntil(GameState::Title, 15)) << "the start-up goes on behind the screen";
     StepSeconds(5);
-    ASSERT_NE(Screen(), nullptr) << "the screen stays until the player taps try again";
+    ASSERT_NE(OfflineScreen(), nullptr) << "the screen stays until the player taps try again";
     TapTryAgain();
     StepFrames(3);
-    EXPECT_EQ(Screen(), nullptr);
+    EXPECT_EQ(OfflineScreen(), nullptr);
     EXPECT_EQ(State(), GameState::Title) << "the tap on the screen did not start a play";
 
     // Offline again in the middle of a launch: the play-time check reopens the screen.
     online = false;
-    for (int i = 0; i < 60 * 40 && !Screen(); ++i) StepFrames(1);
-    ASSERT_NE(Screen(), nullptr);
+    for (int i = 0; i < 60 * 40 && !OfflineScreen(); ++i) StepFrames(1);
+    ASSERT_NE(OfflineScreen(), nullptr);
     online = true;
     StepSeconds(2);
-    ASSERT_NE(Screen(), nullptr);
+    ASSERT_NE(OfflineScreen(), nullptr);
     TapTryAgain();
     StepFrames(3);
-    EXPECT_EQ(Screen(), nullptr);
+    EXPECT_EQ(OfflineScreen(), nullptr);
 }
 
-TEST_F(OfflineFlowTest, TryAgainWhileOfflineKeepsOneCheckAndWaitsAsLongAsItTakes) {
+TEST_F(GameFlowTest, TryAgainWhileOfflineKeepsOneCheckAndWaitsAsLongAsItTakes) {
     online = false;
     BootWithScreens();
     StepSeconds(3.5f);
-    UIOffline* screen = Screen();
+    UIOffline* screen = OfflineScreen();
     ASSERT_NE(screen, nullptr);
     TapTryAgain();
     TapTryAgain();
     EXPECT_TRUE(screen->IsChecking());
     StepSeconds(30);
-    EXPECT_EQ(Screen(), screen) << "still offline: one screen, still up";
+    EXPECT_EQ(OfflineScreen(), screen) << "still offline: one screen, still up";
     EXPECT_FALSE(UIOffline::IsOnline);
     EXPECT_EQ(State(), GameState::Start);
     online = true;
     StepFrames(5);
-    EXPECT_EQ(Screen(), nullptr) << "the tap's check closes the screen once online";
+    EXPECT_EQ(OfflineScreen(), nullptr) << "the tap's check closes the screen once online";
     EXPECT_TRUE(StepUntil(GameState::Title, 15));
 }
 

@@ -338,7 +338,7 @@ TEST_F(BootTest, OneTimeSetUpsRunOncePerRun) {
     EXPECT_EQ(KestoCommon::Inst(), common);
 }
 
-TEST(ConvertTimeTextTest, WritesOnlyThePartsAboveZero) {
+TEST_F(BootTest, TimeTextsWriteOnlyThePartsAboveZero) {
     struct Case {
         double seconds;
         const char* text;

@@ -174,7 +174,7 @@ TEST_F(LoadingManagerTest, ARestartShowsNoIconWhenTheCallerHidesItAtOnce) {
     EXPECT_TRUE(manager->IsLoading());
 }
 
-TEST(SceneDataTest, SetParamMergesAndReplaces) {
+TEST_F(LoadingManagerTest, SceneDataSetParamMergesAndReplaces) {
     SceneData data;
     SceneData::Param first{{"a", "1"}, {"b", "2"}};
     SceneData::Param second{{"b", "3"}, {"c", "4"}};

@@ -17,7 +17,7 @@ using Util::FloatInfinityNumber;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-TEST(FloatInfinityNumber, DisplayText) {
+TEST(FloatInfinityNumberTest, DisplayText) {
     const std::pair<float, std::string> cases[] = {
         {0.0f, "0"},           {3.0f, "3"},           {12.5f, "12.5"},          {0.29f, "0.29"},
         {999.999f, "999.99"},  {1000.0f, "1.00k"},    {12345.0f, "12.3k"},      {999999.0f, "999k"},
@@ -30,7 +30,7 @@ TEST(FloatInfinityNumber, DisplayText) {
     }
 }
 
-TEST(FloatInfinityNumber, LetterUnitsFollowT) {
+TEST(FloatInfinityNumberTest, LetterUnitsFollowT) {
     // 16 integer digits show z, 19 show aa.
     EXPECT_EQ(FloatInfinityNumber(2e15f).GetValueAndUnit().second, "z");
     EXPECT_EQ(FloatInfinityNumber(2e15f).ToString().back(), 'z');
@@ -40,7 +40,7 @@ TEST(FloatInfinityNumber, LetterUnitsFollowT) {
     EXPECT_EQ(FloatInfinityNumber::GetUnit(13), "t");
 }
 
-TEST(FloatInfinityNumber, ValueAndUnitDropsTheFractionBelowAThousand) {
+TEST(FloatInfinityNumberTest, ValueAndUnitDropsTheFractionBelowAThousand) {
     const std::tuple<float, float, std::string> cases[] = {
         {0.0f, 0.0f, ""},      {45.7f, 45.0f, ""},       {999.9f, 999.0f, ""},
         {1234.0f, 1.23f, "k"}, {123456.0f, 123.0f, "k"},
@@ -52,7 +52,7 @@ TEST(FloatInfinityNumber, ValueAndUnitDropsTheFractionBelowAThousand) {
     EXPECT_EQ(FloatInfinityNumber(1234.0f).GetSignificant(), "1.23");
 }
 
-TEST(FloatInfinityNumber, CounterText) {
+TEST(FloatInfinityNumberTest, CounterText) {
     const std::pair<float, std::string> cases[] = {
         {12345.0f, "12.3k"}, {123456.0f, "123k"}, {45.0f, "45.0"},    {5.0f, "5.00"},
         {150.0f, "150"},     {0.0f, "0.00"},      {1000.0f, "1.00k"},
@@ -84,7 +84,7 @@ double AmountShown(const std::string& text) {
     return std::stod(text.substr(0, i)) * std::pow(1000.0, rank);
 }
 
-TEST(FloatInfinityNumber, AroundEveryPowerOfTenTheTextsShowTheValue) {
+TEST(FloatInfinityNumberTest, AroundEveryPowerOfTenTheTextsShowTheValue) {
     // The floats nearest below, at and above each power of ten, and a step of a thousandth on
     // either side. Three truncated digits lose less than 1%; the float's digits may round up by
     // a hair, never by a unit.
@@ -118,7 +118,7 @@ TEST(FloatInfinityNumber, AroundEveryPowerOfTenTheTextsShowTheValue) {
     }
 }
 
-TEST(FloatInfinityNumber, Arithmetic) {
+TEST(FloatInfinityNumberTest, Arithmetic) {
     FloatInfinityNumber n(1.5f, 3);
     EXPECT_EQ(n.Value, 1500.0f);
     n.Add(500.0f);
@@ -141,7 +141,7 @@ TEST(FloatInfinityNumber, Arithmetic) {
     EXPECT_NEAR(FloatInfinityNumber::Exp(1.0f).Value, 2.7182817f, 1e-6f);
 }
 
-TEST(FloatInfinityNumber, CanPay) {
+TEST(FloatInfinityNumberTest, CanPay) {
     const std::tuple<float, float, bool> cases[] = {
         {100, 100, true}, {100, 99.5f, true}, {100, 100.5f, false},
         {0, 0, true},     {-1, 0, false},     {5, -3, true},
@@ -155,7 +155,7 @@ TEST(FloatInfinityNumber, CanPay) {
 
 // Infinity and NaN never enter a currency value: a non-finite operand is refused and a result past
 // the float's range stops at the largest float, so the balance is always a number.
-TEST(FloatInfinityNumber, InfinityAndNaNNeverEnter) {
+TEST(FloatInfinityNumberTest, InfinityAndNaNNeverEnter) {
     constexpr float kMax = std::numeric_limits<float>::max();
     const float nan = std::nanf("");
     const auto add = [](float start, float v) {
@@ -209,7 +209,7 @@ TEST(FloatInfinityNumber, InfinityAndNaNNeverEnter) {
     EXPECT_EQ(big.Value, kMax);
 }
 
-TEST(FloatInfinityNumber, RawTextReadsBackExactly) {
+TEST(FloatInfinityNumberTest, RawTextReadsBackExactly) {
     const float cases[] = {0.0f,  1.0f,   12.5f,  0.1f,          1234567.0f,     123456789.0f,
                            1e20f, 1e-10f, -5.25f, 3.4028235e38f, 1.17549435e-38f};
     for (float value : cases) {
@@ -226,7 +226,7 @@ TEST(FloatInfinityNumber, RawTextReadsBackExactly) {
     EXPECT_EQ(nan.TryParse().first, false);
 }
 
-TEST(FloatInfinityNumber, SaveTextThatIsNotANumberGivesZero) {
+TEST(FloatInfinityNumberTest, SaveTextThatIsNotANumberGivesZero) {
     const std::pair<std::string, float> cases[] = {
         {"123.5", 123.5f}, {" 42 ", 42.0f}, {"1E+20", 1e20f}, {"-7", -7.0f}, {"1e39", 0.0f},
         {"", 0.0f},        {"abc", 0.0f},   {"12abc", 0.0f},  {"NaN", 0.0f}, {"0x10", 0.0f},
@@ -236,7 +236,7 @@ TEST(FloatInfinityNumber, SaveTextThatIsNotANumberGivesZero) {
         EXPECT_EQ(FloatInfinityNumber(text).Value, value) << '"' << text << '"';
 }
 
-TEST(FloatInfinityNumber, NonFiniteValuesStillDisplay) {
+TEST(FloatInfinityNumberTest, NonFiniteValuesStillDisplay) {
     // The entry points refuse them; a value assigned straight to the field must still display.
     const auto holding = [](float v) {
         FloatInfinityNumber n;
@@ -249,7 +249,7 @@ TEST(FloatInfinityNumber, NonFiniteValuesStillDisplay) {
     EXPECT_EQ(holding(-kInf).ToString(), FloatInfinityNumber(-std::numeric_limits<float>::max()).ToString());
 }
 
-TEST(FloatInfinityNumber, TestLogsEveryUnitInMagenta) {
+TEST(FloatInfinityNumberTest, TestLogsEveryUnitInMagenta) {
     platform::Debug::SetCapture(true);
     platform::Debug::ClearCaptured();
     FloatInfinityNumber::Test();

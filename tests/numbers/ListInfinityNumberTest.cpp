@@ -19,7 +19,7 @@ ListInfinityNumber FromDigits(std::vector<int32_t> digits) {
     return n;
 }
 
-class ListInfinityNumberLog : public ::testing::Test {
+class ListInfinityNumberTest : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::Debug::SetCapture(true);
@@ -31,7 +31,7 @@ class ListInfinityNumberLog : public ::testing::Test {
     }
 };
 
-TEST(ListInfinityNumber, NewNumberIsTheListZero) {
+TEST_F(ListInfinityNumberTest, NewNumberIsTheListZero) {
     ListInfinityNumber n;
     EXPECT_EQ(n.Value, std::vector<int32_t>{0});
     EXPECT_EQ(n.ToString(), "0");
@@ -46,7 +46,7 @@ struct FromFloatCase {
     float shown;
 };
 
-TEST(ListInfinityNumber, BuildsDigitsAndDisplayFromFloat) {
+TEST_F(ListInfinityNumberTest, BuildsDigitsAndDisplayFromFloat) {
     const FromFloatCase cases[] = {
         {0.0f, "0", "0", "", 0.0f},
         {7.0f, "7", "7", "", 7.0f},
@@ -77,7 +77,7 @@ TEST(ListInfinityNumber, BuildsDigitsAndDisplayFromFloat) {
     }
 }
 
-TEST(ListInfinityNumber, UnitNamesFollowTheDigitCount) {
+TEST_F(ListInfinityNumberTest, UnitNamesFollowTheDigitCount) {
     const std::pair<int32_t, std::string> cases[] = {
         {-5, ""},  {0, ""},   {3, ""},   {4, "k"},  {6, "k"},   {7, "m"},   {9, "m"},   {10, "g"},  {12, "g"},
         {13, "t"}, {15, "t"}, {16, "z"}, {18, "z"}, {19, "aa"}, {22, "ab"}, {94, "az"}, {97, "ba"},
@@ -88,7 +88,7 @@ TEST(ListInfinityNumber, UnitNamesFollowTheDigitCount) {
     EXPECT_FALSE(ListInfinityNumber::GetUnit(std::numeric_limits<int32_t>::max()).empty());
 }
 
-TEST(ListInfinityNumber, NormalisationCarriesEveryElementIntoDigits) {
+TEST_F(ListInfinityNumberTest, NormalisationCarriesEveryElementIntoDigits) {
     ListInfinityNumber twelve = FromDigits({12});
     twelve.Add(ListInfinityNumber());
     EXPECT_EQ(twelve.Value, (std::vector<int32_t>{2, 1}));
@@ -111,7 +111,7 @@ struct ArithmeticCase {
     std::string difference;
 };
 
-TEST(ListInfinityNumber, AddAndUseMatchDecimalArithmetic) {
+TEST_F(ListInfinityNumberTest, AddAndUseMatchDecimalArithmetic) {
     const ArithmeticCase cases[] = {
         {0, 0, "0", "0"},
         {999, 1, "1000", "998"},
@@ -136,7 +136,7 @@ TEST(ListInfinityNumber, AddAndUseMatchDecimalArithmetic) {
     }
 }
 
-TEST(ListInfinityNumber, UseLeavesItsArgumentAsItWas) {
+TEST_F(ListInfinityNumberTest, UseLeavesItsArgumentAsItWas) {
     ListInfinityNumber balance(500.0f);
     const ListInfinityNumber cost(120.0f);
     ListInfinityNumber argument(cost);
@@ -150,7 +150,7 @@ TEST(ListInfinityNumber, UseLeavesItsArgumentAsItWas) {
     EXPECT_EQ(self.Value, std::vector<int32_t>{0});
 }
 
-TEST(ListInfinityNumber, NegativeNumbersStayShortAndReadable) {
+TEST_F(ListInfinityNumberTest, NegativeNumbersStayShortAndReadable) {
     ListInfinityNumber n(5.0f);
     n.Use(ListInfinityNumber(12.0f));
     const std::vector<int32_t> once = n.Value;
@@ -167,7 +167,7 @@ TEST(ListInfinityNumber, NegativeNumbersStayShortAndReadable) {
     EXPECT_EQ(ListInfinityNumber(big.ToStringRaw()).Value, big.Value);
 }
 
-TEST(ListInfinityNumber, MultipliesByTheTruncatedFactor) {
+TEST_F(ListInfinityNumberTest, MultipliesByTheTruncatedFactor) {
     const std::tuple<float, float, std::string> cases[] = {
         {123, 3, "369"},
         {123, 2.9f, "246"},
@@ -184,7 +184,7 @@ TEST(ListInfinityNumber, MultipliesByTheTruncatedFactor) {
     }
 }
 
-TEST(ListInfinityNumber, CanPayComparesAmounts) {
+TEST_F(ListInfinityNumberTest, CanPayComparesAmounts) {
     const std::tuple<float, float, bool> cases[] = {
         {100, 99, true},    {99, 100, false}, {100, 100, true}, {0, 0, true},   {1234, 1243, false},
         {1243, 1234, true}, {0, 1, false},    {-5, 0, false},   {5, -47, true}, {-5, -7, false},
@@ -196,7 +196,7 @@ TEST(ListInfinityNumber, CanPayComparesAmounts) {
     }
 }
 
-TEST(ListInfinityNumber, AddDigitsShiftsByPowersOfTen) {
+TEST_F(ListInfinityNumberTest, AddDigitsShiftsByPowersOfTen) {
     ListInfinityNumber n(12.0f, 3);
     EXPECT_EQ(n.ToStringRaw(), "12000");
     n.AddDigits(-2);
@@ -211,14 +211,14 @@ TEST(ListInfinityNumber, AddDigitsShiftsByPowersOfTen) {
     EXPECT_EQ(zero.Value, std::vector<int32_t>{0});
 }
 
-TEST_F(ListInfinityNumberLog, AddDigitsRefusesAnAbsurdLength) {
+TEST_F(ListInfinityNumberTest, AddDigitsRefusesAnAbsurdLength) {
     ListInfinityNumber n(5.0f);
     n.AddDigits(std::numeric_limits<int32_t>::max());
     EXPECT_EQ(n.ToStringRaw(), "5");
     EXPECT_TRUE(platform::Debug::Contains("AddDigits", platform::LogLevel::Error));
 }
 
-TEST(ListInfinityNumber, ExpBuildsBlocksOfTwentySixDigits) {
+TEST_F(ListInfinityNumberTest, ExpBuildsBlocksOfTwentySixDigits) {
     EXPECT_EQ(ListInfinityNumber::Exp(61).ToStringRaw(), "2" + std::string(26, '0'));
     EXPECT_EQ(ListInfinityNumber::Exp(0).ToStringRaw(), "1");
     EXPECT_EQ(ListInfinityNumber::Exp(2).ToStringRaw(), "7");
@@ -226,13 +226,13 @@ TEST(ListInfinityNumber, ExpBuildsBlocksOfTwentySixDigits) {
     EXPECT_EQ(ListInfinityNumber::Exp(-std::numeric_limits<float>::infinity()).ToStringRaw(), "0");
 }
 
-TEST_F(ListInfinityNumberLog, ExpOfANonFinitePowerIsZero) {
+TEST_F(ListInfinityNumberTest, ExpOfANonFinitePowerIsZero) {
     EXPECT_EQ(ListInfinityNumber::Exp(std::nanf("")).ToStringRaw(), "0");
     EXPECT_EQ(ListInfinityNumber::Exp(std::numeric_limits<float>::infinity()).ToStringRaw(), "0");
     EXPECT_TRUE(platform::Debug::Contains("Exp", platform::LogLevel::Error));
 }
 
-TEST(ListInfinityNumber, TextGivesOneDigitPerCharacter) {
+TEST_F(ListInfinityNumberTest, TextGivesOneDigitPerCharacter) {
     const std::pair<std::string, std::string> cases[] = {
         {"12345", "12345"}, {"0", "0"},     {"", "0"},  {"abc", "0"},   {"1a3", "103"},
         {"0012", "12"},     {"-47", "-47"}, {"-", "0"}, {"4-7", "407"},
@@ -246,7 +246,7 @@ TEST(ListInfinityNumber, TextGivesOneDigitPerCharacter) {
     EXPECT_EQ(ListInfinityNumber(std::string(40, '9')).ToString(), "9.99ah");
 }
 
-TEST(ListInfinityNumber, LargeAndNonFiniteFloatsGiveDefinedDigits) {
+TEST_F(ListInfinityNumberTest, LargeAndNonFiniteFloatsGiveDefinedDigits) {
     const float max = std::numeric_limits<float>::max();
     ListInfinityNumber largest(max);
     EXPECT_EQ(largest.Value.size(), 39u);
@@ -256,12 +256,12 @@ TEST(ListInfinityNumber, LargeAndNonFiniteFloatsGiveDefinedDigits) {
     EXPECT_EQ(ListInfinityNumber(5e18f).GetValueAndUnit().second, "aa");
 }
 
-TEST(ListInfinityNumber, TryParseReadsTheRawDigits) {
+TEST_F(ListInfinityNumberTest, TryParseReadsTheRawDigits) {
     EXPECT_EQ(ListInfinityNumber(1234.0f).TryParse(), std::make_pair(true, 1234.0f));
     EXPECT_EQ(ListInfinityNumber(-7.0f).TryParse(), std::make_pair(true, -7.0f));
 }
 
-TEST(ListInfinityNumber, HandlesAnEmptyValueList) {
+TEST_F(ListInfinityNumberTest, HandlesAnEmptyValueList) {
     ListInfinityNumber n;
     n.Value.clear();
     EXPECT_EQ(n.ToString(), "0");
@@ -271,7 +271,7 @@ TEST(ListInfinityNumber, HandlesAnEmptyValueList) {
     EXPECT_EQ(n.Value, std::vector<int32_t>{3});
 }
 
-TEST_F(ListInfinityNumberLog, TestLogsEveryUnitInMagenta) {
+TEST_F(ListInfinityNumberTest, TestLogsEveryUnitInMagenta) {
     ListInfinityNumber::Test();
     EXPECT_EQ(platform::Debug::Captured().size(), 100u);
     EXPECT_TRUE(platform::Debug::Contains("<color=magenta>0 : </color>"));

@@ -17,7 +17,7 @@ namespace {
 
 using Util::NumberText;
 
-TEST(NumberText, GeneralIsShortAndSwitchesToExponentForLargeAndTinyValues) {
+TEST(NumberTextTest, GeneralIsShortAndSwitchesToExponentForLargeAndTinyValues) {
     const std::pair<float, std::string> cases[] = {
         {0.0f, "0"},
         {-0.0f, "0"},
@@ -84,7 +84,7 @@ std::string StreamGeneral(float value) {
     return text;
 }
 
-TEST(NumberText, GeneralWritesWhatTheStreamWriterWrote) {
+TEST(NumberTextTest, GeneralWritesWhatTheStreamWriterWrote) {
     std::vector<float> values = {
         1.0f, -1.0f, 0.5f, 1.0f / 3.0f, 2.0f / 3.0f, 9.5f, 99.99f, 999999.9f, 16777216.0f, 16777217.0f,
         123456789.0f, 1e15f, 9.99999e14f, 1e-5f, 9.99999e-6f, 1.17549435e-38f, 1.4e-45f, 3.4028235e38f,
@@ -103,7 +103,7 @@ TEST(NumberText, GeneralWritesWhatTheStreamWriterWrote) {
     for (float v : values) EXPECT_EQ(NumberText::General(v), StreamGeneral(v)) << std::hexfloat << v;
 }
 
-TEST(NumberText, ParseRefusesNonNumbersAndLeavesOutAlone) {
+TEST(NumberTextTest, ParseRefusesNonNumbersAndLeavesOutAlone) {
     const char* refused[] = {"", " ", "nan", "NaN", "+", "e5", "1e", "1e+", "0x1p3", "1.2.3", "1 2", "١"};
     for (const char* text : refused) {
         float out = 99.0f;
@@ -133,7 +133,7 @@ struct DecimalComma : std::numpunct<char> {
     std::string do_grouping() const override { return "\3"; }
 };
 
-TEST(NumberText, IgnoresTheGlobalLocale) {
+TEST(NumberTextTest, IgnoresTheGlobalLocale) {
     // A locale with a decimal comma must not change the stored form.
     const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new DecimalComma));
     float out = 0.0f;

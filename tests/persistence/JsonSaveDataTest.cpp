@@ -43,7 +43,7 @@ std::string ConcatenatedText(const JsonSaveData& d) {
     return out + "]}";
 }
 
-TEST(JsonSaveDataText, KeptBufferWritesTheSameTextAsBefore) {
+TEST_F(JsonSaveDataTest, KeptBufferWritesTheSameTextAsBefore) {
     const int32_t lo = std::numeric_limits<int32_t>::min();
     const int32_t hi = std::numeric_limits<int32_t>::max();
     const std::vector<std::vector<ReleaseSaveData>> tables = {

@@ -12,7 +12,7 @@
 #include "platform/Resources.h"
 #include "platform/TempDir.h"
 
-class MasterDataTest : public ::testing::Test {
+class MasterDataManagerTest : public ::testing::Test {
   protected:
     void SetUp() override { MasterDataManager::Reset(); }
     void TearDown() override {
@@ -28,7 +28,7 @@ class MasterDataTest : public ::testing::Test {
     TempDir _dir;
 };
 
-TEST_F(MasterDataTest, ShippedNameTableLoadsAtStartUp) {
+TEST_F(MasterDataManagerTest, ShippedNameTableLoadsAtStartUp) {
     EXPECT_TRUE(MasterDataManager::LoadStartupTables());
     EXPECT_TRUE(MasterDataManager::IsInitialized);
     ASSERT_FALSE(MasterNameData::AllData.empty());
@@ -41,14 +41,14 @@ TEST_F(MasterDataTest, ShippedNameTableLoadsAtStartUp) {
     EXPECT_EQ(static_cast<int>(MasterNameData::AllData.size()), n);
 }
 
-TEST_F(MasterDataTest, HeaderColumnsAreFoundByName) {
+TEST_F(MasterDataManagerTest, HeaderColumnsAreFoundByName) {
     UseTable("data_name", "\xEF\xBB\xBFid,name,name\n1,Ann,Bea\n2,Cid,Dot\n");
     ASSERT_TRUE(MasterDataManager::LoadStartupTables()) << MasterDataManager::LoadError;
     ASSERT_EQ(MasterNameData::AllData.size(), 2u);
     EXPECT_EQ(MasterNameData::AllData[0].name, "Bea");  // a repeated column keeps its last index
 }
 
-TEST_F(MasterDataTest, NameTableWithoutTheColumnEndsTheLoadWithAMessage) {
+TEST_F(MasterDataManagerTest, NameTableWithoutTheColumnEndsTheLoadWithAMessage) {
     platform::Debug::SetCapture(true);
     UseTable("data_name", "title\nAnn\n");
     EXPECT_FALSE(MasterDataManager::LoadStartupTables());
@@ -59,7 +59,7 @@ TEST_F(MasterDataTest, NameTableWithoutTheColumnEndsTheLoadWithAMessage) {
     EXPECT_TRUE(platform::Debug::Contains("no column \"name\"", platform::LogLevel::Error));
 }
 
-TEST_F(MasterDataTest, MissingNameTableEndsTheLoad) {
+TEST_F(MasterDataManagerTest, MissingNameTableEndsTheLoad) {
     platform::Resources::SetAssetsRoot(_dir.Path());
     EXPECT_FALSE(MasterDataManager::LoadStartupTables());
     EXPECT_TRUE(MasterDataManager::IsLoadEnded());
@@ -67,7 +67,7 @@ TEST_F(MasterDataTest, MissingNameTableEndsTheLoad) {
     EXPECT_EQ(MasterNameData::Factory(3).name, "");  // no rows: a default row, no crash
 }
 
-TEST_F(MasterDataTest, ShopLookupsUseTheOneBasedIdAndDefaultWhenAbsent) {
+TEST_F(MasterDataManagerTest, ShopLookupsUseTheOneBasedIdAndDefaultWhenAbsent) {
     EXPECT_EQ(MasterShopData::Factory(0, 0).value, 1);  // table not loaded
 
     UseTable("data_shop", "type,id,value\n1,1,5\n1,2,8\n1,2,9\n");
@@ -84,7 +84,7 @@ TEST_F(MasterDataTest, ShopLookupsUseTheOneBasedIdAndDefaultWhenAbsent) {
     EXPECT_FALSE(MasterShopData::Exists(1, 2147483647));
 }
 
-TEST_F(MasterDataTest, BadShopCellStopsTheLoadKeepingEarlierRows) {
+TEST_F(MasterDataManagerTest, BadShopCellStopsTheLoadKeepingEarlierRows) {
     UseTable("data_shop", "type,id,value\n1,1,5\n1,2,x\n1,3,7\n");
     std::string error;
     EXPECT_FALSE(MasterDataLoader::LoadMasterData(MasterShopData::AllData, MasterShopData::Path, &error));
@@ -94,7 +94,7 @@ TEST_F(MasterDataTest, BadShopCellStopsTheLoadKeepingEarlierRows) {
     EXPECT_TRUE(MasterShopData::FormattedData.empty());
 }
 
-TEST_F(MasterDataTest, ShippedShopTableReads) {
+TEST_F(MasterDataManagerTest, ShippedShopTableReads) {
     std::string error;
     ASSERT_TRUE(MasterDataLoader::LoadMasterData(MasterShopData::AllData, MasterShopData::Path, &error))
         << error;

@@ -96,7 +96,7 @@ TEST_F(BuildConfigTest, IsCachedUntilClearedAndOverridesReplaceTheFile) {
     EXPECT_EQ(BuildConfig::GetInt("Svc", "K", 0), 2);
 }
 
-TEST(BuildConfigShippedTest, NetworkAsksForNoTimeStampByDefault) {
+TEST_F(BuildConfigTest, TheShippedNetworkAsksForNoTimeStampByDefault) {
     platform::Resources::ClearAssetsRoot();
     BuildConfig::ClearCache();
     EXPECT_TRUE(BuildConfig::Check("Network"));

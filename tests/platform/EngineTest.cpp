@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/Event.h"
 #include "platform/Ref.h"
 #include "support/HeadlessWorld.h"
 
@@ -237,23 +236,6 @@ TEST_F(EngineTest, SingleLoadReplacesScenesButKeepsPersistentObjects) {
     EXPECT_EQ(engine.GetActiveScene()->name, "B");
     EXPECT_EQ(engine.LoadScene("missing"), nullptr);
     EXPECT_TRUE(Debug::Contains("missing", LogLevel::Error));
-}
-
-TEST(EventTest, ListenersMayRemoveThemselvesAndAddOthersWhileInvoked) {
-    Event<int> ev;
-    std::vector<std::string> calls;
-    EventToken self = 0;
-    self = ev.Add([&](int v) {
-        calls.push_back("self" + std::to_string(v));
-        ev.Remove(self);
-        ev.Add([&](int w) { calls.push_back("late" + std::to_string(w)); });
-    });
-    ev.Add([&](int v) { calls.push_back("other" + std::to_string(v)); });
-    ev.Invoke(1);
-    ev.Invoke(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"self1", "other1", "other2", "late2"}));
-    ev.Clear();
-    EXPECT_TRUE(ev.Empty());
 }
 
 }  // namespace

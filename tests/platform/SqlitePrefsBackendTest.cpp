@@ -32,7 +32,7 @@ std::string Key(char kind, int k) {
     return key;
 }
 
-class SqlitePrefsTest : public ::testing::Test {
+class SqlitePrefsBackendTest : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::Clock::Install(&clock);
@@ -58,7 +58,7 @@ class SqlitePrefsTest : public ::testing::Test {
     std::string path;
 };
 
-TEST_F(SqlitePrefsTest, ValuesComeBackIdenticalFromTheFile) {
+TEST_F(SqlitePrefsBackendTest, ValuesComeBackIdenticalFromTheFile) {
     const std::string awkwardKey = "x'); DROP TABLE prefs; --";
     const std::string binary("a\0b\xff", 4);
     Open();
@@ -89,7 +89,7 @@ TEST_F(SqlitePrefsTest, ValuesComeBackIdenticalFromTheFile) {
     EXPECT_TRUE(Prefs::LastProblem().empty());
 }
 
-TEST_F(SqlitePrefsTest, FileHasTheDocumentedTableAndJournal) {
+TEST_F(SqlitePrefsBackendTest, FileHasTheDocumentedTableAndJournal) {
     Open();
     Prefs::SetInt("i", 5);
     Prefs::SetFloat("f", 1.5f);
@@ -118,7 +118,7 @@ TEST_F(SqlitePrefsTest, FileHasTheDocumentedTableAndJournal) {
 }
 
 // A file that is not a readable database is moved aside untouched and a fresh store starts.
-TEST_F(SqlitePrefsTest, DamagedFilesAreMovedAsideAndANewStoreStarts) {
+TEST_F(SqlitePrefsBackendTest, DamagedFilesAreMovedAsideAndANewStoreStarts) {
     struct Case {
         const char* name;
         bool truncate;
@@ -161,7 +161,7 @@ TEST_F(SqlitePrefsTest, DamagedFilesAreMovedAsideAndANewStoreStarts) {
     }
 }
 
-TEST_F(SqlitePrefsTest, AStoreThatCannotBeWrittenIsReportedAndPlayGoesOnInMemory) {
+TEST_F(SqlitePrefsBackendTest, AStoreThatCannotBeWrittenIsReportedAndPlayGoesOnInMemory) {
     WriteFile(dir.File("blocker"), "a file where the data directory should be");
     path = dir.File("blocker/prefs.sqlite3");
     std::vector<std::string> told;
@@ -180,7 +180,7 @@ TEST_F(SqlitePrefsTest, AStoreThatCannotBeWrittenIsReportedAndPlayGoesOnInMemory
     Prefs::OnProblem.Remove(token);
 }
 
-TEST_F(SqlitePrefsTest, EntriesOfUnknownShapeReadAsAbsentAndStayInTheFile) {
+TEST_F(SqlitePrefsBackendTest, EntriesOfUnknownShapeReadAsAbsentAndStayInTheFile) {
     Open();
     Prefs::SetInt("good", 1);
     ASSERT_TRUE(Prefs::Save());
@@ -213,7 +213,7 @@ TEST_F(SqlitePrefsTest, EntriesOfUnknownShapeReadAsAbsentAndStayInTheFile) {
 
 // A process killed in the middle of its flushes leaves each flush whole or absent, and every
 // flush that returned is there.
-TEST_F(SqlitePrefsTest, KilledWhileFlushingEachFlushIsWholeOrAbsent) {
+TEST_F(SqlitePrefsBackendTest, KilledWhileFlushingEachFlushIsWholeOrAbsent) {
     constexpr int kKeys = 60;
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);

@@ -47,10 +47,10 @@ void Play(ShopOnlySession& s, double seconds) {
 
 }  // namespace
 
-class ShopSessionTest : public ::testing::Test {
+class ShopOnlySessionTest : public ::testing::Test {
   protected:
-    ShopSessionTest() { platform::Debug::SetCapture(true); }
-    ~ShopSessionTest() override {
+    ShopOnlySessionTest() { platform::Debug::SetCapture(true); }
+    ~ShopOnlySessionTest() override {
         platform::Debug::SetCapture(false);
         platform::Debug::ClearCaptured();
     }
@@ -58,7 +58,7 @@ class ShopSessionTest : public ::testing::Test {
 
 // A fresh shop: the free objects open at once, the first paid one shows its floor, the rest hide;
 // no stand is open, so no customer comes.
-TEST_F(ShopSessionTest, FirstBuildOpensTheFreeObjectsAndOneFloor) {
+TEST_F(ShopOnlySessionTest, FirstBuildOpensTheFreeObjectsAndOneFloor) {
     SessionOptions opt;
     ShopOnlySession s(std::move(opt));
     std::string error;
@@ -77,7 +77,7 @@ TEST_F(ShopSessionTest, FirstBuildOpensTheFreeObjectsAndOneFloor) {
 }
 
 // Once the stand is open, customers come at once and then one every 5 s, three at most.
-TEST_F(ShopSessionTest, BotOpensTheStandAndCustomersComeUpToThreePerStand) {
+TEST_F(ShopOnlySessionTest, BotOpensTheStandAndCustomersComeUpToThreePerStand) {
     SessionOptions opt;
     opt.Autoplay = true;
     ShopOnlySession s(std::move(opt));
@@ -105,7 +105,7 @@ TEST_F(ShopSessionTest, BotOpensTheStandAndCustomersComeUpToThreePerStand) {
     EXPECT_EQ(Object(s.Dump(), "EggGreanStand0")["paid"], 20);
 }
 
-TEST_F(ShopSessionTest, InterstitialIsAskedForEverySixtySeconds) {
+TEST_F(ShopOnlySessionTest, InterstitialIsAskedForEverySixtySeconds) {
     SessionOptions opt;
     ShopOnlySession s(std::move(opt));
     std::string error;
@@ -120,7 +120,7 @@ TEST_F(ShopSessionTest, InterstitialIsAskedForEverySixtySeconds) {
 // The end-to-end run: the bot opens every unlockable of a fresh shop, and the next launch on the
 // same data directory comes back with the paid amounts, the stored counts, the cash stack and
 // the coins the first one left.
-TEST_F(ShopSessionTest, AutoplayOpensEverythingAndTheNextLaunchRestoresIt) {
+TEST_F(ShopOnlySessionTest, AutoplayOpensEverythingAndTheNextLaunchRestoresIt) {
     TempDir dir;
     nlohmann::json before;
     {
@@ -174,7 +174,7 @@ TEST_F(ShopSessionTest, AutoplayOpensEverythingAndTheNextLaunchRestoresIt) {
 
 // Payments into a release floor: the balloon and the record follow every chunk, the full cost
 // opens the object and stands the next one's floor, and a part payment survives a restart.
-TEST_F(ShopSessionTest, ReleaseFloorTakesPaymentsOpensAndKeepsPartPayments) {
+TEST_F(ShopOnlySessionTest, ReleaseFloorTakesPaymentsOpensAndKeepsPartPayments) {
     TempDir dir;
     auto floorOf = [](const char* name) -> ReleaseFloor* {
         for (auto& ref : StageBase::Inst->ReleaseOrderList)
@@ -255,7 +255,7 @@ TEST_F(ShopSessionTest, ReleaseFloorTakesPaymentsOpensAndKeepsPartPayments) {
 // converter's intake and output floors stand 1.0 apart, wider than a clerk but narrower than
 // the gap their world-aligned bounds leave; the clerk that has fed the intake must still be able
 // to take the eggs from the output and carry them to the stand, and then go back for meat.
-TEST_F(ShopSessionTest, AClerkFeedingATurnedConverterGoesOnToItsNextTask) {
+TEST_F(ShopOnlySessionTest, AClerkFeedingATurnedConverterGoesOnToItsNextTask) {
     content::StageLayout layout;
     std::string error;
     ASSERT_TRUE(content::StageLayout::Load("Stages/Stage1", layout, error)) << error;
@@ -291,7 +291,7 @@ TEST_F(ShopSessionTest, AClerkFeedingATurnedConverterGoesOnToItsNextTask) {
 // The walls and the facilities are solid for the avatar: a long drag ends next to what it ran
 // into, inside the shop, on the floor. Drags are given on the screen, where up is world +z; the
 // stage is turned, so each is turned with it to meet its wall square on.
-TEST_F(ShopSessionTest, ALongDragEndsAgainstTheWallOrTheStandItRunsInto) {
+TEST_F(ShopOnlySessionTest, ALongDragEndsAgainstTheWallOrTheStandItRunsInto) {
     content::StageLayout layout;
     std::string error;
     ASSERT_TRUE(content::StageLayout::Load("Stages/Stage1", layout, error)) << error;
@@ -351,7 +351,7 @@ TEST_F(ShopSessionTest, ALongDragEndsAgainstTheWallOrTheStandItRunsInto) {
 
 // In a shop with everything open, customers and clerks walk by the grid: never into a wall or
 // a facility, and never out of the shop.
-TEST_F(ShopSessionTest, CustomersAndClerksKeepOutOfTheWallsAndTheFacilities) {
+TEST_F(ShopOnlySessionTest, CustomersAndClerksKeepOutOfTheWallsAndTheFacilities) {
     content::StageLayout layout;
     std::string error;
     ASSERT_TRUE(content::StageLayout::Load("Stages/Stage1", layout, error)) << error;

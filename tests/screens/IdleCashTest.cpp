@@ -1,7 +1,6 @@
 #include "platform/Log.h"
 #include "screens/ScreenWorld.h"
 #include "screens/UIIdleCash.h"
-#include "screens/UIWelcomeBonus.h"
 
 namespace {
 
@@ -82,22 +81,6 @@ TEST_F(IdleCashTest, TheFirstAskStampsTheClockAndOffersNothing) {
     EXPECT_NE(User::Data::LastBootTime, Const::DEFAULT_DAY);
     ReloadFromStore<User::Data>();
     EXPECT_NE(User::Data::LastBootTime, Const::DEFAULT_DAY);  // saved
-}
-
-using WelcomeBonusTest = ScreenWorld;
-
-TEST_F(WelcomeBonusTest, ClaimSetsTheFlagOnceSavesAndCloses) {
-    auto* bonus = ui->setUI<UIWelcomeBonus>(UIList::WelcomeBonus);
-    StepFrames(1);
-    platform::Ref<platform::ui::Button> claim = bonus->_btnClaim;
-    Tap(claim.get());
-    EXPECT_TRUE(User::Data::IsGetWelcomeBonus);
-    EXPECT_FALSE(ui->CheckInstance(UIList::WelcomeBonus));
-    StepFrames(1);
-    EXPECT_FALSE(claim);  // gone with the screen: no second claim
-    EXPECT_FLOAT_EQ(Const::Coin.TryParse().second, 0);
-    ReloadFromStore<User::Data>();
-    EXPECT_TRUE(User::Data::IsGetWelcomeBonus);
 }
 
 }  // namespace

@@ -14,23 +14,6 @@
 
 namespace {
 
-TEST(RouletteNeedle, BandsGiveTheirMultipliers) {
-    struct Case {
-        float e, ratio;
-    } cases[] = {{0, 5},     {0.1f, 5},  {-0.1f, 5}, {0.159f, 5}, {0.16f, 3}, {-0.16f, 3},
-                 {-0.3f, 3}, {0.46f, 3}, {0.47f, 2}, {-0.47f, 2}, {0.9f, 2},  {-1, 2}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.e);
-        EXPECT_EQ(RatioRoulette::EvaluateRatio(c.e), c.ratio);
-    }
-}
-
-TEST(RouletteNeedle, PlusTextDropsTheDecimalsOfWholeNumbers) {
-    EXPECT_EQ(Roulette::PlusText(1), "+1");
-    EXPECT_EQ(Roulette::PlusText(35), "+35");
-    EXPECT_EQ(Roulette::PlusText(2.5f), "+2.5");
-}
-
 class RouletteTest : public testing_support::HeadlessWorld {
   protected:
     ~RouletteTest() override { engine.DestroyAll(); }
@@ -50,6 +33,23 @@ class RouletteTest : public testing_support::HeadlessWorld {
     testing_support::ScopedService<platform::IHaptics> hapticsInstalled{&haptics};
     std::vector<std::pair<int, int>>& vibrations = haptics.vibrations;
 };
+
+TEST_F(RouletteTest, TheNeedlesBandsGiveTheirMultipliers) {
+    struct Case {
+        float e, ratio;
+    } cases[] = {{0, 5},     {0.1f, 5},  {-0.1f, 5}, {0.159f, 5}, {0.16f, 3}, {-0.16f, 3},
+                 {-0.3f, 3}, {0.46f, 3}, {0.47f, 2}, {-0.47f, 2}, {0.9f, 2},  {-1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.e);
+        EXPECT_EQ(RatioRoulette::EvaluateRatio(c.e), c.ratio);
+    }
+}
+
+TEST_F(RouletteTest, PlusTextDropsTheDecimalsOfWholeNumbers) {
+    EXPECT_EQ(Roulette::PlusText(1), "+1");
+    EXPECT_EQ(Roulette::PlusText(35), "+35");
+    EXPECT_EQ(Roulette::PlusText(2.5f), "+2.5");
+}
 
 TEST_F(RouletteTest, TheNeedleStartsInTheCentreAndSwingsBySinusAtItsSpeed) {
     for (float speed : {1.0f, 2.0f}) {

@@ -15,7 +15,24 @@
 
 namespace {
 
-TEST(SoundEffectsTest, EveryEffectTheGamePlaysHasAGentleClip) {
+class SoundEffectsTest : public testing_support::HeadlessWorld {
+  protected:
+    SoundEffectsTest() {
+        AudioManager::ResetState();
+        sound = Make("sound")->AddComponent<SoundManager>();
+        Make("audio")->AddComponent<AudioManager>();
+        SoundEffects::RegisterAll(*sound);
+        Make("host")->AddComponent<platform::Component>()->StartCoroutine(AudioManager::Init(SoundEffects::List()));
+    }
+    ~SoundEffectsTest() override {
+        engine.DestroyAll();
+        AudioManager::ResetState();
+    }
+    platform::AudioSource* Player(SE se) { return sound->UniqueSEPlayer("Sound/SE/" + std::string(ToString(se))); }
+    SoundManager* sound = nullptr;
+};
+
+TEST_F(SoundEffectsTest, EveryEffectTheGamePlaysHasAGentleClip) {
     for (SE se : {SE::Coin, SE::PayCoin, SE::Unlock, SE::Sale, SE::ItemGet, SE::ItemPut, SE::EggLaid, SE::BtnPush,
                   SE::Cheers, SE::Cracker, SE::ShapeRoulette, SE::RewardGauge, SE::UpgradeLv}) {
         SCOPED_TRACE(ToString(se));
@@ -38,24 +55,7 @@ TEST(SoundEffectsTest, EveryEffectTheGamePlaysHasAGentleClip) {
     EXPECT_EQ(SoundEffects::Clip(SE::SeaArea), nullptr) << "effects of no use here are not made";
 }
 
-class EffectRulesTest : public testing_support::HeadlessWorld {
-  protected:
-    EffectRulesTest() {
-        AudioManager::ResetState();
-        sound = Make("sound")->AddComponent<SoundManager>();
-        Make("audio")->AddComponent<AudioManager>();
-        SoundEffects::RegisterAll(*sound);
-        Make("host")->AddComponent<platform::Component>()->StartCoroutine(AudioManager::Init(SoundEffects::List()));
-    }
-    ~EffectRulesTest() override {
-        engine.DestroyAll();
-        AudioManager::ResetState();
-    }
-    platform::AudioSource* Player(SE se) { return sound->UniqueSEPlayer("Sound/SE/" + std::string(ToString(se))); }
-    SoundManager* sound = nullptr;
-};
-
-TEST_F(EffectRulesTest, AStreakOfBanknotesTicksEveryOtherOneAndClimbsThenStartsLowAgain) {
+TEST_F(SoundEffectsTest, AStreakOfBanknotesTicksEveryOtherOneAndClimbsThenStartsLowAgain) {
     ASSERT_TRUE(AudioManager::IsInitialized());
     std::vector<float> pitches;
     int plays = 0;
@@ -80,7 +80,7 @@ TEST_F(EffectRulesTest, AStreakOfBanknotesTicksEveryOtherOneAndClimbsThenStartsL
     EXPECT_EQ(AudioManager::PlayingUniqueSE().size(), 1u) << "the list does not grow with every tick";
 }
 
-TEST_F(EffectRulesTest, NothingStartsWhileHeldOrSwitchedOff) {
+TEST_F(SoundEffectsTest, NothingStartsWhileHeldOrSwitchedOff) {
     sound->PauseSound();
     AudioManager::PlaySE(SE::Sale);
     EXPECT_FALSE(Player(SE::Sale)->isPlaying());

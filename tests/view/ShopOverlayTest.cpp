@@ -50,12 +50,16 @@ std::vector<Rect> ElementsOf(UIList key, bool buttonsOnly) {
     return out;
 }
 
-class ShopOverlay : public ::testing::Test {
+class ShopOverlayTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(fonts.Load(error)) << error;
         canvas.AttachText(&fonts);
+    }
+    // Launches the game up to its title, played by the bot or left to the test's finger.
+    void Launch(bool autoplay) {
+        std::string error;
         run::SessionOptions opt;
         opt.Autoplay = autoplay;
         opt.ScreenWidth = kW;
@@ -84,7 +88,6 @@ class ShopOverlay : public ::testing::Test {
         return frame;
     }
 
-    bool autoplay = true;
     platform::TextRenderer fonts;
     platform::Canvas2D canvas;
     platform::RenderFrame frame{canvas};
@@ -92,7 +95,8 @@ class ShopOverlay : public ::testing::Test {
     std::unique_ptr<view::ShopLook> look;
 };
 
-TEST_F(ShopOverlay, BalloonsStayInsideThePictureAndOffTheHeadsUpScreens) {
+TEST_F(ShopOverlayTest, BalloonsStayInsideThePictureAndOffTheHeadsUpScreens) {
+    ASSERT_NO_FATAL_FAILURE(Launch(true));
     int seen = 0;
     for (int second = 0; second < 90; ++second) {
         for (int i = 0; i < 60; ++i) session->Tick(kFrame);
@@ -112,12 +116,8 @@ TEST_F(ShopOverlay, BalloonsStayInsideThePictureAndOffTheHeadsUpScreens) {
     EXPECT_GT(seen, 90) << "the stands', floors' and customers' balloons are drawn";
 }
 
-class ShopOverlayByHand : public ShopOverlay {
-  protected:
-    ShopOverlayByHand() { autoplay = false; }
-};
-
-TEST_F(ShopOverlayByHand, TheStickShowsWhileSteeringButNeverOverAModalScreen) {
+TEST_F(ShopOverlayTest, TheStickShowsWhileSteeringButNeverOverAModalScreen) {
+    ASSERT_NO_FATAL_FAILURE(Launch(false));
     view::ShopHud hud;
     hud.Attach(session->Avatar());
     const platform::Vector2 at{540, 700}, to{640, 700};
@@ -141,7 +141,8 @@ TEST_F(ShopOverlayByHand, TheStickShowsWhileSteeringButNeverOverAModalScreen) {
     session->Tick(kFrame);
 }
 
-TEST_F(ShopOverlayByHand, TheToastKeepsClearOfTheTitleButtonsInAnUprightOrAWidePicture) {
+TEST_F(ShopOverlayTest, TheToastKeepsClearOfTheTitleButtonsInAnUprightOrAWidePicture) {
+    ASSERT_NO_FATAL_FAILURE(Launch(false));
     ASSERT_NE(SystemMessage::Inst(), nullptr);
     SystemMessage::Start(
         "The browser could not be opened. Please visit the address from another device to read it.", 2, 1, 1);

@@ -1,26 +1,20 @@
 // The whole game drawn by the GLES renderer under a private Xvfb display after the bot has
-// played, and the window's ad overlay driven headless.
+// played.
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "screens/AdOverlayView.h"
 #include "view/ShopView.h"
 #include "numbers/FloatInfinityNumber.h"
-#include "platform/Time.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Window.h"
-#include "platform/ui/Button.h"
 #include "play/Const.h"
 #include "flow/GameController.h"
 #include "run/GameSession.h"
 #include "shop/Human.h"
 #include "shop/StageBase.h"
 #include "support/OffscreenGl.h"
-#include "telemetry/AdNetwork.h"
-#include "telemetry/SimulatedAdNetwork.h"
-#include "telemetry/SimulatedAdView.h"
 
 namespace {
 
@@ -34,7 +28,7 @@ run::SessionOptions Options(int w, int h) {
     return opt;
 }
 
-class ShopPicture : public ::testing::Test {
+class ShopPictureTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { testing_support::OffscreenGl::StartDisplay(); }
     static void TearDownTestSuite() { testing_support::OffscreenGl::StopDisplay(); }
@@ -52,7 +46,7 @@ class ShopPicture : public ::testing::Test {
     platform::RenderTarget& target = gl.target;
 };
 
-TEST_F(ShopPicture, AfterAutoplayTheShopAndItsScreensAreDrawnAndTheCounterReadsTheBalance) {
+TEST_F(ShopPictureTest, AfterAutoplayTheShopAndItsScreensAreDrawnAndTheCounterReadsTheBalance) {
     GameSession session(Options(kW, kH));
     std::string error;
     ASSERT_TRUE(session.Start(error)) << error;
@@ -86,7 +80,7 @@ TEST_F(ShopPicture, AfterAutoplayTheShopAndItsScreensAreDrawnAndTheCounterReadsT
     session.Engine().SetRenderer(nullptr);
 }
 
-TEST_F(ShopPicture, AfterARetryTheViewFollowsTheNewStage) {
+TEST_F(ShopPictureTest, AfterARetryTheViewFollowsTheNewStage) {
     GameSession session(Options(kW, kH));
     std::string error;
     ASSERT_TRUE(session.Start(error)) << error;
@@ -112,43 +106,6 @@ TEST_F(ShopPicture, AfterARetryTheViewFollowsTheNewStage) {
     ASSERT_NE(session.Avatar(), nullptr);
     EXPECT_EQ(view.hud().Avatar(), session.Avatar());
     session.Engine().SetRenderer(nullptr);
-}
-
-// The ad overlay needs no GPU: it is a canvas of screens like any other.
-TEST(AdOverlay, APlayerClosesAFullScreenAdWithTheCloseControlOnceItHasPlayed) {
-    GameSession session(Options(1080, 1920));
-    std::string error;
-    ASSERT_TRUE(session.Start(error)) << error;
-    AdOverlayView* overlay = AdOverlayView::Create(true);
-    platform::Ref<AdOverlayView> ref(overlay);
-    for (int i = 0; i < 5 * 60; ++i) session.Tick(kFrame);
-    auto* net = dynamic_cast<SimulatedAdNetwork*>(AdNetwork::Current());
-    ASSERT_NE(net, nullptr);
-    EXPECT_FALSE(net->GetConfig().AutoClose);
-
-    // Play until the stage's minute brings an interstitial.
-    for (int i = 0; i < 120 * 60 && !net->ShowingAd(); ++i) session.Tick(kFrame);
-    ASSERT_NE(net->ShowingAd(), nullptr) << "no interstitial within two minutes";
-    session.Tick(kFrame);
-    ASSERT_TRUE(ref);
-    EXPECT_TRUE(ref->FullScreenShown());
-    EXPECT_FALSE(ref->CloseShown());
-    EXPECT_FALSE(ref->BannerShown());  // the full-screen ad covers the banner
-    // The close control does nothing before the ad may be closed.
-    ASSERT_NE(ref->CloseButton(), nullptr);
-    EXPECT_FALSE(ref->CloseButton()->Click());
-
-    // Past its end it waits, with the game clock held, until the player closes it.
-    const double gameTime = platform::Time::timeAsDouble();
-    for (int i = 0; i < (static_cast<int>(net->ShowingAd()->Length) + 2) * 60; ++i) session.Tick(kFrame);
-    ASSERT_NE(net->ShowingAd(), nullptr);
-    EXPECT_TRUE(ref->CloseShown());
-    EXPECT_NEAR(platform::Time::timeAsDouble(), gameTime, 1e-6);
-    EXPECT_TRUE(ref->CloseButton()->Click());
-    for (int i = 0; i < 3; ++i) session.Tick(kFrame);
-    EXPECT_EQ(net->ShowingAd(), nullptr);
-    EXPECT_FALSE(ref->FullScreenShown());
-    EXPECT_GT(platform::Time::timeAsDouble(), gameTime);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ int Count(const Picture& p, uint32_t c, float from = 0, float to = 1) {
     return n;
 }
 
-class SkinPicture : public ::testing::Test {
+class SkinPictureTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { testing_support::OffscreenGl::StartDisplay(); }
     static void TearDownTestSuite() { testing_support::OffscreenGl::StopDisplay(); }
@@ -77,7 +77,7 @@ class SkinPicture : public ::testing::Test {
     testing_support::OffscreenGl gl;
 };
 
-TEST_F(SkinPicture, ThePickedSkinDressesTheAvatarInTheBandAboveTheSkinView) {
+TEST_F(SkinPictureTest, ThePickedSkinDressesTheAvatarInTheBandAboveTheSkinView) {
     run::SessionOptions opt;
     opt.ScreenWidth = kW;
     opt.ScreenHeight = kH;

@@ -54,7 +54,7 @@ TEST_F(TextRendererTest, MissingOrBrokenCharactersShowAsQuestionMarks) {
     EXPECT_NE(text.Measure("\xc3\x97", 48), q);
 }
 
-TEST(TextRendererLoad, AMissingFontFileIsReported) {
+TEST_F(TextRendererTest, AMissingFontFileIsReported) {
     TextRenderer t;
     std::string error;
     EXPECT_FALSE(t.Load("/nonexistent/font.ttf", "/nonexistent/bold.ttf", error));

@@ -1,20 +1,17 @@
+#include "framework/NTP.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <optional>
 #include <thread>
 
-#include "framework/NTP.h"
-#include "framework/TimeManager.h"
-#include "framework/Timer.h"
-#include "framework/TimerManager.h"
 #include "platform/BuildConfig.h"
 #include "platform/Clock.h"
 #include "platform/Http.h"
 #include "platform/LoopbackHttpServer.h"
 #include "support/HeadlessWorld.h"
 
-using KestoUL::Utils::Timer;
 using platform::BuildConfig;
 
 namespace {
@@ -141,123 +138,4 @@ TEST_F(NTPTest, AStoppedRequestIsDroppedWithItsHost) {
     StepFrames(2);
     EXPECT_EQ(platform::Http::ActiveCount(), 0u);
     EXPECT_FALSE(called);
-}
-
-platform::Co MarkWhenClockReady(bool* flag) {
-    co_await TimeManager::InitWaitAsync();
-    *flag = true;
-}
-
-class TimeManagerTest : public testing_support::HeadlessWorld {
-  protected:
-    TimeManager* tm = Make("TimeManager")->AddComponent<TimeManager>();
-};
-
-TEST_F(TimeManagerTest, RunsTheTimeStampForwardByTruncatedScaledFrameTime) {
-    EXPECT_FALSE(tm->Initialized());
-    tm->SetStartTimeUnix(1000);
-    EXPECT_TRUE(tm->Initialized());
-    engine.time().maximumDeltaTime = 1.0f;
-    StepFrames(6, 0.5f);
-    EXPECT_EQ(tm->GetCurrentTimeUnix(), 1003);
-    EXPECT_EQ(tm->GetElapsedTimeSeconds(1001), 2);
-
-    tm->SetStartTimeUnix(2000);
-    StepFrames(90, 1.0f / 30.0f);
-    EXPECT_LT(tm->ElapsedTimeSecond(), 3.0f);
-    EXPECT_EQ(tm->CurrentTimeUnix(), 2002);
-
-    tm->SetCurrentTimeUnix(5000);
-    platform::Time::setTimeScale(0);
-    StepFrames(60);
-    platform::Time::setTimeScale(1);
-    EXPECT_EQ(tm->GetCurrentTimeUnix(), 5000);
-    EXPECT_EQ(tm->StartTimeUnix(), 5000);
-    EXPECT_TRUE(tm->Initialized());
-}
-
-TEST_F(TimeManagerTest, InitWaitAsyncEndsOnlyOnceTheClockIsReady) {
-    bool ended = false;
-    struct Host : platform::Component {};
-    auto* host = Make("host")->AddComponent<Host>();
-    host->StartCoroutine(MarkWhenClockReady(&ended));
-    StepFrames(5);
-    EXPECT_FALSE(ended);
-    tm->SetStartTimeUnix(1);
-    StepFrames(1);
-    EXPECT_TRUE(ended);
-}
-
-class TimerTest : public testing_support::HeadlessWorld {
-  protected:
-    TimerManager* mgr = Make("Timers")->AddComponent<TimerManager>();
-};
-
-TEST_F(TimerTest, CountsDownWhileRegisteredAndEndsOnce) {
-    Timer t;
-    int ends = 0;
-    t.AddTimerEndEvent([&] { ++ends; });
-    t.SetTime(0.5f, 100);
-    t.Start();
-    t.Start();
-    EXPECT_EQ(mgr->TimerCount(), 1u);
-    StepSeconds(0.25f);
-    EXPECT_TRUE(t.IsActive());
-    StepSeconds(0.5f);
-    EXPECT_EQ(ends, 1);
-    EXPECT_FALSE(t.IsActive());
-    EXPECT_FALSE(mgr->ContainsTimer(&t));  // the first end listener stops it
-
-    // Past zero: clamped to 0 and one end event; adding keeps it going.
-    Timer s;
-    int sEnds = 0;
-    s.AddTimerEndEvent([&] { ++sEnds; });
-    s.SetTime(2, 0);
-    s.AddTime(1, 5);
-    EXPECT_FLOAT_EQ(s.params().OriginTime, 3);
-    s.SubTime(10, 7);
-    EXPECT_EQ(s.Time(), 0.0f);
-    EXPECT_EQ(s.params().TimeStamp, 7);
-    EXPECT_EQ(sEnds, 1);
-    EXPECT_TRUE(s.CheckEndEvent());
-    EXPECT_EQ(sEnds, 2);
-}
-
-TEST_F(TimerTest, EndListenersMayStopOrDestroyOtherTimers) {
-    auto first = std::make_unique<Timer>();
-    auto second = std::make_unique<Timer>();
-    first->SetTime(0.01f, 0);
-    second->SetTime(0.01f, 0);
-    first->AddTimerEndEvent([&] { second.reset(); });
-    first->Start();
-    second->Start();
-    StepFrames(2);
-    EXPECT_EQ(mgr->TimerCount(), 0u);
-
-    // Without its stop listener a timer stays registered, and going away unregisters it.
-    auto kept = std::make_unique<Timer>();
-    kept->RemoveTimerEndEvent(kept->StopListener());
-    kept->SetTime(0.01f, 0);
-    kept->Start();
-    StepFrames(2);
-    EXPECT_TRUE(mgr->ContainsTimer(kept.get()));
-    kept.reset();
-    EXPECT_EQ(mgr->TimerCount(), 0u);
-    StepFrames(1);
-}
-
-TEST_F(TimerTest, UpdateTimeStampRecountsFromTheTrustedClock) {
-    auto* tm = Make("TimeManager")->AddComponent<TimeManager>();
-    tm->SetStartTimeUnix(1000);
-    Timer t;
-    t.SetTime(60, 990);
-    t.UpdateTimeStamp(1000);
-    EXPECT_FLOAT_EQ(t.Time(), 50);
-    EXPECT_EQ(t.params().TimeStamp, 1000);
-    int ends = 0;
-    t.AddTimerEndEvent([&] { ++ends; });
-    tm->SetCurrentTimeUnix(2000);
-    t.UpdateTimeStamp(2000);
-    EXPECT_EQ(t.Time(), 0.0f);
-    EXPECT_EQ(ends, 1);
 }
