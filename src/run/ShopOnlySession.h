@@ -1,8 +1,9 @@
 #pragma once
-// One run of the shop without a window: the start-up a launch goes through (store in the data
-// directory, records, tuning, facility document, coins), the stage built from its layout and
-// started, then frames at a fixed step with scripted touches or the bot, and the save on quit.
-// The headless runner, the end-to-end tests and the benchmark all drive the game through this.
+// The shop alone, without the boot flow and the screens: the start-up a launch goes through
+// (store in the data directory, records, tuning, facility document, coins), the stage built
+// from its layout and started, then frames at a fixed step with scripted touches or the bot, and
+// the save on quit. The shop benchmark and the shop's integration tests drive it; a launch as a
+// player has it is GameSession.
 #include <cstdint>
 #include <memory>
 #include <optional>
