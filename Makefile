@@ -42,7 +42,7 @@ test: deps
 
 # The Debian package, from the release build: build/release/quorvale_<version>_<arch>.deb.
 package: deps build/release/Makefile
-	@$(call stage,build,build/release (the two programs),build/release/build.log,cmake --build build/release --target quorvale quorvale-headless -j $(JOBS) $(BUILD_QUIET))
+	@$(call stage,build,build/release (the programs and the icons),build/release/build.log,cmake --build build/release --target quorvale quorvale-headless quorvale_icons -j $(JOBS) $(BUILD_QUIET))
 	@$(call stage,package,build/release/*.deb (CPack),build/release/package.log,cd build/release && rm -f quorvale_*.deb && cpack -G DEB)
 	@for p in build/release/quorvale_*.deb; do echo "package    $$p, $$(stat -c %s $$p) bytes"; done
 

@@ -96,8 +96,16 @@ else
 fi
 
 for file in usr/bin/quorvale usr/bin/quorvale-headless usr/share/quorvale/assets/ParameterContainer.json \
-    usr/share/applications/quorvale.desktop usr/share/icons/hicolor/scalable/apps/quorvale.svg; do
+    usr/share/applications/quorvale.desktop usr/share/icons/hicolor/scalable/apps/quorvale.svg \
+    usr/share/icons/hicolor/48x48/apps/quorvale.png usr/share/icons/hicolor/128x128/apps/quorvale.png; do
     [ -e "$root/$file" ] || fail "not installed: $file"
+done
+# Each bitmap is a PNG of the size its folder names.
+for size in 48 128; do
+    /usr/bin/python3 -c 'import struct, sys
+head = open(sys.argv[1], "rb").read(24)
+sys.exit(not (head[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", head[16:24]) == (int(sys.argv[2]),) * 2))' \
+        "$root/usr/share/icons/hicolor/${size}x${size}/apps/quorvale.png" $size || fail "the ${size}x${size} icon is not a PNG of that size"
 done
 desktop-file-validate "$root/usr/share/applications/quorvale.desktop" ||
     fail "quorvale.desktop is not a valid desktop entry"
