@@ -20,7 +20,7 @@ BUILD_QUIET := -- --no-print-directory
 FUZZ_SECONDS ?= 30
 FUZZERS = NumberText CSVLoader TouchScript FacilityDocument StoredValues StageLayout Recording
 
-.PHONY: run test bench fuzz headers deps format clean
+.PHONY: run test bench fuzz headers deps format clean package package-test
 
 deps:
 	@$(call stage,deps,the Debian packages the build needs,build/deps.log,scripts/deps.sh)
@@ -39,6 +39,16 @@ test: deps
 	@$(call stage,build,build/test,build/test/build.log,cmake --build build/test -j $(JOBS) $(BUILD_QUIET))
 	@echo "test       ctest in build/test"
 	@cd build/test && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, from the release build: build/release/quorvale_<version>_<arch>.deb.
+package: deps build/release/Makefile
+	@$(call stage,build,build/release (the programs and the icons),build/release/build.log,cmake --build build/release --target quorvale quorvale-headless quorvale_icons -j $(JOBS) $(BUILD_QUIET))
+	@$(call stage,package,build/release/*.deb (CPack),build/release/package.log,cd build/release && rm -f quorvale_*.deb && cpack -G DEB)
+	@for p in build/release/quorvale_*.deb; do echo "package    $$p, $$(stat -c %s $$p) bytes"; done
+
+# The package unpacked into a scratch root and played from there, the trees out of reach.
+package-test: package
+	@scripts/check-install.sh deb $$(ls build/release/quorvale_*.deb) . build/release
 
 bench: deps build/release/Makefile
 	@$(call stage,build,build/release,build/release/build.log,cmake --build build/release -j $(JOBS) $(BUILD_QUIET))

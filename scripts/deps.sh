@@ -9,6 +9,7 @@ packages=(
   libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libstb-dev fonts-dejavu-core
   libopenal-dev
   xvfb xauth python3-matplotlib
+  desktop-file-utils dpkg-dev
 )
 # `scripts/deps.sh fuzz` adds what the fuzz build needs: clang and its libFuzzer runtime.
 if [ "${1:-}" = "fuzz" ]; then

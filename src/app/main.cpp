@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Resources.h"
 #include "run/CommandLine.h"
 #include "run/HeadlessRunner.h"
 #include "run/QuitSignals.h"
@@ -22,6 +23,11 @@ int main(int argc, char** argv) {
     if (cl.help) {
         std::fputs(run::CommandLine::Usage().c_str(), stdout);
         return 0;
+    }
+    // Everything after this reads designer data: without it, one line saying where it was sought.
+    if (!platform::Resources::Locate(error)) {
+        std::fprintf(stderr, "quorvale: %s\n", error.c_str());
+        return 1;
     }
     run::Replay replay;
     if (cl.replay) {

@@ -1,11 +1,11 @@
 #include "platform/Resources.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#ifndef QUORVALE_ASSETS_DIR
-#define QUORVALE_ASSETS_DIR "assets"
-#endif
+#include <system_error>
+#include <vector>
 
 namespace platform {
 
@@ -14,11 +14,77 @@ std::string& RootOverride() {
     static std::string root;
     return root;
 }
+
+bool IsDirectory(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+// The folder of the running program; empty where the system does not say (the web).
+std::string ExeDir() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+struct Located {
+    std::string root;                 // "" when not found
+    std::vector<std::string> looked;  // in order, for the message
+    bool fromEnvironment = false;
+};
+
+// Found once per process: the program does not move, and the variable is read at start.
+const Located& Found() {
+    static const Located found = [] {
+        const char* env = std::getenv(Resources::EnvironmentVariable);
+        Located l;
+        l.fromEnvironment = env && *env;
+        l.root = Resources::FindAssetsRoot(ExeDir(), env ? env : "", l.looked);
+        return l;
+    }();
+    return found;
+}
 }  // namespace
+
+std::string Resources::FindAssetsRoot(const std::string& exeDir, const std::string& fromEnvironment,
+                                      std::vector<std::string>& looked) {
+    looked.clear();
+    if (!fromEnvironment.empty()) {
+        // A designer who names a folder means that one: no quiet fall-back to the installed copy.
+        looked.push_back(fromEnvironment);
+    } else if (exeDir.empty()) {
+        looked.push_back("assets");
+    } else {
+        const std::filesystem::path dir(exeDir);
+        looked.push_back((dir / ".." / "share" / "quorvale" / "assets").lexically_normal().string());
+        looked.push_back((dir / "assets").string());
+    }
+    for (const std::string& c : looked)
+        if (IsDirectory(c)) return c;
+    return std::string();
+}
 
 std::string Resources::AssetsRoot() {
     const std::string& over = RootOverride();
-    return over.empty() ? std::string(QUORVALE_ASSETS_DIR) : over;
+    if (!over.empty()) return over;
+    const Located& l = Found();
+    // Nothing found: the first place looked, so a loader's message still names a path.
+    return l.root.empty() ? l.looked.front() : l.root;
+}
+
+bool Resources::Locate(std::string& error) {
+    const std::string& over = RootOverride();
+    if (!over.empty()) {
+        if (IsDirectory(over)) return true;
+        error = "no assets folder at " + over;
+        return false;
+    }
+    const Located& l = Found();
+    if (!l.root.empty()) return true;
+    error = "no assets folder: looked in ";
+    for (size_t i = 0; i < l.looked.size(); ++i) error += (i ? " and " : "") + l.looked[i];
+    if (l.fromEnvironment) error += std::string(" (from ") + EnvironmentVariable + ")";
+    return false;
 }
 
 void Resources::SetAssetsRoot(std::string root) { RootOverride() = std::move(root); }

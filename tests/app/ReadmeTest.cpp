@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::filesystem::path kRoot = std::filesystem::path(QUORVALE_ASSETS_DIR).parent_path();
+const std::filesystem::path kRoot = std::filesystem::path(QUORVALE_SOURCE_DIR);
 
 std::vector<std::string> ReadmeLines() {
     std::istringstream in(testing_support::ReadFile((kRoot / "README.md").string()));

@@ -22,7 +22,7 @@ using testing_support::WriteFile;
 
 namespace {
 
-const std::filesystem::path kRoot = std::filesystem::path(QUORVALE_ASSETS_DIR).parent_path();
+const std::filesystem::path kRoot = std::filesystem::path(QUORVALE_SOURCE_DIR);
 
 // Starts the play at 3 s (the title is up by then), walks (holding still at 9.5 s), lifts, and
 // walks again.

@@ -3,9 +3,12 @@
 
 #include <stb/stb_truetype.h>
 
+#include "platform/Resources.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -17,13 +20,30 @@ constexpr uint32_t kExtra[] = {0x00D7 /* × */, 0x2026 /* … */, 0x2022 /* • 
 
 }  // namespace
 
+std::vector<std::string> TextRenderer::FontCandidates(const std::string& file) {
+    return {Resources::AssetsRoot() + "/Fonts/" + file, std::string(kSystemFontDir) + "/" + file};
+}
+
 bool TextRenderer::Load(std::string& error) {
-#if defined(QUORVALE_FONT_PATH) && defined(QUORVALE_FONT_BOLD_PATH)
-    return Load(QUORVALE_FONT_PATH, QUORVALE_FONT_BOLD_PATH, error);
-#else
-    error = "no font was found at build time";
-    return false;
-#endif
+    std::string found[2];
+    const char* files[2] = {kRegularFile, kBoldFile};
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<std::string> tried = FontCandidates(files[i]);
+        for (const std::string& path : tried) {
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(path, ec)) {
+                found[i] = path;
+                break;
+            }
+        }
+        if (found[i].empty()) {
+            error = std::string("cannot find the font ") + files[i] + " (looked for " + tried[0];
+            for (size_t k = 1; k < tried.size(); ++k) error += " and " + tried[k];
+            error += "; Debian's fonts-dejavu-core has it)";
+            return false;
+        }
+    }
+    return Load(found[0], found[1], error);
 }
 
 bool TextRenderer::Load(const std::string& regular, const std::string& bold, std::string& error) {

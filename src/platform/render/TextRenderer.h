@@ -23,7 +23,13 @@ class TextRenderer {
     static constexpr int kPadding = 6;
     static constexpr int kOnEdge = 128;
 
-    // The fonts found at build time.
+    // The UI's faces, found when the program runs: a copy shipped under the assets' Fonts/ folder
+    // first, else the system's DejaVu (Debian's fonts-dejavu-core).
+    static constexpr const char* kRegularFile = "DejaVuSans.ttf";
+    static constexpr const char* kBoldFile = "DejaVuSans-Bold.ttf";
+    static constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu";
+    // The paths tried for a face's file, in order.
+    static std::vector<std::string> FontCandidates(const std::string& file);
     bool Load(std::string& error);
     bool Load(const std::string& regularPath, const std::string& boldPath, std::string& error);
     bool IsLoaded() const { return _loaded; }

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "platform/Resources.h"
+#include "platform/TempDir.h"
 
 namespace {
 
@@ -61,6 +66,23 @@ TEST_F(TextRendererTest, AMissingFontFileIsReported) {
     EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
     EXPECT_FALSE(t.IsLoaded());
     EXPECT_EQ(t.Measure("abc", 48), 0);
+}
+
+// A face shipped with the designer data comes before the system's: here the bold face under
+// both names, so regular text measures as bold.
+TEST_F(TextRendererTest, AFontUnderTheAssetsComesBeforeTheSystems) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("Fonts"));
+    const std::string bold = std::string(TextRenderer::kSystemFontDir) + "/" + TextRenderer::kBoldFile;
+    for (const char* name : {TextRenderer::kRegularFile, TextRenderer::kBoldFile})
+        std::filesystem::copy_file(bold, dir.File(std::string("Fonts/") + name));
+    platform::Resources::SetAssetsRoot(dir.Path());
+    TextRenderer t;
+    std::string error;
+    const bool loaded = t.Load(error);
+    platform::Resources::ClearAssetsRoot();
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(t.Measure("MAX", 48, FontStyle::Regular), t.Measure("MAX", 48, FontStyle::Bold));
 }
 
 }  // namespace
