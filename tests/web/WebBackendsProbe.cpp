@@ -19,7 +19,7 @@
 
 using platform::Prefs;
 
-EM_JS(void, probe_report, (const char* json), { window.probe = JSON.parse(UTF8ToString(json)); });
+EM_JS(void, probe_report, (const char* json), { window["probe"] = JSON.parse(UTF8ToString(json)); });
 
 EM_JS(void, probe_break_indexeddb, (), {
     Object.defineProperty(globalThis, "indexedDB", {
@@ -260,6 +260,7 @@ void HttpPhase() {
     get("big", base + "/big", 5);
     get("missing", base + "/missing", 5);
     get("slow", base + "/slow", 0.5f);
+    get("redirect", base + "/redirect", 5);
     get("refused", "http://example.com/", 5);
     Http::Cancel(get("cancelled", base + "/body", 5));
     Http::Cancel(get("cancelledRefused", "ftp://example.com/", 5));

@@ -118,6 +118,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if path == "/slow":
             time.sleep(3)
             path = "/body"
+        if path == "/redirect":
+            self.send_response(302)
+            self.send_header("Location", "/body")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         if path in self.answers:
             body = self.answers[path]
             self.send_response(200)
@@ -302,6 +308,7 @@ class WebBackends(unittest.TestCase):
             "missing": (False, 404, False, None),
             "slow": (False, 0, True, 0),
             "refused": (False, 0, False, 0),
+            "redirect": (False, 0, False, 0),  # not followed, as natively
         }
         for name, (ok, status, timed_out, size) in cases.items():
             a = answers[name]
@@ -311,6 +318,7 @@ class WebBackends(unittest.TestCase):
         self.assertIn("larger than %d bytes" % MAX_BODY, answers["big"]["error"])
         self.assertIn("refused", answers["refused"]["error"])
         self.assertEqual(answers["missing"]["error"], "HTTP status 404")
+        self.assertEqual(answers["redirect"]["error"], "redirect not followed")
 
     def test_reachability_follows_the_browser(self):
         probe = self.load("ping")

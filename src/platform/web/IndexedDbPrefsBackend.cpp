@@ -15,7 +15,7 @@
 
 EM_JS(void, qv_idb_init, (), {
     if (Module.qvIdb) return;
-    var fatal = new TextDecoder("utf-8", {fatal: true});
+    var fatal = new TextDecoder("utf-8", {"fatal": true});
     var lib = {conns: {}, txns: {}, next: 1};
     lib.bytes = function(ptr, len) { return HEAPU8.slice(ptr, ptr + len); };
     lib.value = function(ptr, len) {
@@ -35,7 +35,7 @@ EM_JS(void, qv_idb_init, (), {
     lib.describe = function(e) { return e ? (e.name || "Error") + ": " + (e.message || String(e)) : "unknown"; };
     // Hands bytes to the game: they land in its buffer, which the next call reads.
     lib.give = function(bytes) {
-        var p = Module._quorvale_idb_buffer(bytes.length);
+        var p = Module["_quorvale_idb_buffer"](bytes.length);
         HEAPU8.set(bytes, p);
         return bytes.length;
     };
@@ -64,17 +64,17 @@ EM_JS(void, qv_idb_open, (int token, const char* namePtr, int nameLen, int timeo
             for (var i = 0; i < good.length; i++) {
                 var k = lib.encode(good[i][0]);
                 var v = good[i][1];
-                var t = v.type;
-                var text = t === 2 ? lib.encode(v.value) : new Uint8Array(0);
+                var t = v["type"];
+                var text = t === 2 ? lib.encode(v["value"]) : new Uint8Array(0);
                 var all = new Uint8Array(k.length + text.length);
                 all.set(k, 0);
                 all.set(text, k.length);
                 lib.give(all);
-                Module._quorvale_idb_record(token, k.length, t, t === 2 ? 0 : v.value, text.length);
+                Module["_quorvale_idb_record"](token, k.length, t, t === 2 ? 0 : v["value"], text.length);
             }
         }
         var n = lib.give(new TextEncoder().encode(detail || ""));
-        Module._quorvale_idb_opened(token, conn, status, damaged, n);
+        Module["_quorvale_idb_opened"](token, conn, status, damaged, n);
     }
     function later(status, detail) { setTimeout(function() { finish(status, 0, detail, null); }, 0); }
 
@@ -88,10 +88,10 @@ EM_JS(void, qv_idb_open, (int token, const char* namePtr, int nameLen, int timeo
     function readable(k, v) {
         if (typeof k !== "string" && !(k instanceof ArrayBuffer)) return false;
         if (v === null || typeof v !== "object") return false;
-        var x = v.value;
-        if (v.type === 0) return typeof x === "number" && Number.isInteger(x) && x >= -2147483648 && x <= 2147483647;
-        if (v.type === 1) return typeof x === "number";
-        if (v.type === 2) return typeof x === "string" || lib.isBytes(x);
+        var x = v["value"];
+        if (v["type"] === 0) return typeof x === "number" && Number.isInteger(x) && x >= -2147483648 && x <= 2147483647;
+        if (v["type"] === 1) return typeof x === "number";
+        if (v["type"] === 2) return typeof x === "string" || lib.isBytes(x);
         return false;
     }
 
@@ -205,7 +205,7 @@ EM_JS(int, qv_idb_begin, (int conn, double sequence, int clear), {
     var db = lib.conns[conn];
     if (!db) return 0;
     try {
-        var tx = db.transaction("prefs", "readwrite", {durability: "relaxed"});
+        var tx = db.transaction("prefs", "readwrite", {"durability": "relaxed"});
         var st = tx.objectStore("prefs");
         if (clear) st.clear();
         var id = lib.next++;
@@ -214,7 +214,7 @@ EM_JS(int, qv_idb_begin, (int conn, double sequence, int clear), {
             delete lib.txns[id];
             var e = tx.error;
             var n = lib.give(new TextEncoder().encode(ok ? "" : lib.describe(e)));
-            Module._quorvale_idb_answered(conn, sequence, ok ? 1 : 0, e && e.name === "QuotaExceededError" ? 1 : 0, n);
+            Module["_quorvale_idb_answered"](conn, sequence, ok ? 1 : 0, e && e.name === "QuotaExceededError" ? 1 : 0, n);
         }
         tx.oncomplete = function() { answer(true); };
         tx.onabort = function() { answer(false); };
@@ -229,7 +229,7 @@ EM_JS(int, qv_idb_put, (int txn, const char* key, int keyLen, int type, double n
     var t = lib.txns[txn];
     if (!t) return 0;
     try {
-        t.st.put({type: type, value: type === 2 ? lib.value(text, textLen) : number}, lib.key(key, keyLen));
+        t.st.put({"type": type, "value": type === 2 ? lib.value(text, textLen) : number}, lib.key(key, keyLen));
         return 1;
     } catch (e) {
         return 0;

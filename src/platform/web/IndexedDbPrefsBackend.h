@@ -49,7 +49,7 @@ class IndexedDbPrefsBackend final : public PrefsBackend {
     // it: they answer false with the reason, and each one writes the refused keys again, from
     // what the game holds, until a transaction carrying them has landed.
     bool Commit(const PrefsChanges& changes, std::string& problem) override;
-    // False while a flush the browser refused has not been written again, or with no database.
+    // False while a flush the browser refused has not been written again.
     bool Writable() const override;
 
     const std::string& DatabaseName() const { return _name; }

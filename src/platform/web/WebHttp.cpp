@@ -24,17 +24,17 @@ EM_JS(void, qv_http_start, (double id, const char* urlPtr, int urlLen, int timeo
         if (lib.live[id] !== abort) return;  // cancelled
         delete lib.live[id];
         var e = new TextEncoder().encode(error);
-        var p = Module._quorvale_http_buffer(id, body.length, e.length);
+        var p = Module["_quorvale_http_buffer"](id, body.length, e.length);
         if (!p) return;
         HEAPU8.set(body, p);
         HEAPU8.set(e, p + body.length);
-        Module._quorvale_http_done(id, status, ok ? 1 : 0, timedOut ? 1 : 0);
+        Module["_quorvale_http_done"](id, status, ok ? 1 : 0, timedOut ? 1 : 0);
     }
     function failed(status, err) {
         if (timedOut) return end(status, false, new Uint8Array(0), "timed out after " + timeoutMs + " ms");
         end(status, false, new Uint8Array(0), (err && err.name ? err.name + ": " : "") + (err && err.message ? err.message : String(err)));
     }
-    fetch(url, {method: "GET", redirect: "manual", credentials: "omit", cache: "no-store", signal: abort.signal})
+    fetch(url, {"method": "GET", "redirect": "manual", "credentials": "omit", "cache": "no-store", "signal": abort.signal})
         .then(function(response) {
             if (response.type === "opaqueredirect") return end(0, false, new Uint8Array(0), "redirect not followed");
             var status = response.status;
@@ -44,20 +44,20 @@ EM_JS(void, qv_http_start, (double id, const char* urlPtr, int urlLen, int timeo
             if (!reader) return end(status, status >= 200 && status < 300, new Uint8Array(0), status >= 200 && status < 300 ? "" : "HTTP status " + status);
             function pump() {
                 return reader.read().then(function(part) {
-                    if (part.done) {
+                    if (part["done"]) {
                         var body = new Uint8Array(size);
                         var at = 0;
                         for (var i = 0; i < chunks.length; i++) { body.set(chunks[i], at); at += chunks[i].length; }
                         var ok = status >= 200 && status < 300;
                         return end(status, ok, body, ok ? "" : "HTTP status " + status);
                     }
-                    size += part.value.length;
+                    size += part["value"].length;
                     if (size > maxBytes) {
                         reader.cancel();
                         abort.abort();
                         return end(status, false, new Uint8Array(0), "answer larger than " + maxBytes + " bytes");
                     }
-                    chunks.push(part.value);
+                    chunks.push(part["value"]);
                     return pump();
                 });
             }
