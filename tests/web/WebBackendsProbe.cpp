@@ -19,6 +19,7 @@
 
 using platform::Prefs;
 
+// clang-format off
 EM_JS(void, probe_report, (const char* json), { window["probe"] = JSON.parse(UTF8ToString(json)); });
 
 EM_JS(void, probe_break_indexeddb, (), {
@@ -28,15 +29,18 @@ EM_JS(void, probe_break_indexeddb, (), {
 });
 
 EM_JS(int, probe_flag, (const char* name), { return window[UTF8ToString(name)] ? 1 : 0; });
+// clang-format on
 
 // The browser's own local reading of an instant, in the save records' form.
+// clang-format off
 EM_JS(void, probe_js_local, (double seconds, char* out, int size), {
     var d = new Date(seconds * 1000);
     function two(n) { return (n < 10 ? "0" : "") + n; }
-    var text = d.getFullYear() + "/" + two(d.getMonth() + 1) + "/" + two(d.getDate()) + " " + two(d.getHours()) +
-               ":" + two(d.getMinutes()) + ":" + two(d.getSeconds());
+    var text = d.getFullYear() + "/" + two(d.getMonth() + 1) + "/" + two(d.getDate()) + " " +
+               two(d.getHours()) + ":" + two(d.getMinutes()) + ":" + two(d.getSeconds());
     stringToUTF8(text, out, size);
 });
+// clang-format on
 
 namespace {
 
@@ -123,16 +127,17 @@ bool Settled() { return !Store() || Store()->InFlight() == 0; }
 
 // Opens the store and installs it as the boot would; then the step goes on.
 void OpenStore(const std::string& name, std::function<void(const std::string&)> then) {
-    platform::IndexedDbPrefsBackend::Open(name, [then](std::unique_ptr<platform::PrefsBackend> backend,
-                                                      std::string problem) {
-        Prefs::Install(std::move(backend));
-        then(problem);
-    });
+    platform::IndexedDbPrefsBackend::Open(
+        name, [then](std::unique_ptr<platform::PrefsBackend> backend, std::string problem) {
+            Prefs::Install(std::move(backend));
+            then(problem);
+        });
 }
 
 std::string Opened(const std::string& problem) {
     return "\"problem\":" + Quote(problem) + ",\"installed\":" + Quote(Prefs::LastProblem()) +
-           ",\"writable\":" + Bool(Prefs::Backend()->Writable()) + ",\"indexeddb\":" + Bool(Store() != nullptr);
+           ",\"writable\":" + Bool(Prefs::Backend()->Writable()) +
+           ",\"indexeddb\":" + Bool(Store() != nullptr);
 }
 
 const std::map<std::string, platform::PrefsValue>& Samples() {
@@ -174,7 +179,8 @@ void StorePhases(const std::string& phase) {
     } else if (phase == "many") {
         // The test reloads as soon as this reports, while the flush may still be on its way.
         OpenStore("probe", [](const std::string& problem) {
-            for (int i = 0; i < 500; ++i) Prefs::SetString("many_" + std::to_string(i), std::string(200, 'm'));
+            for (int i = 0; i < 500; ++i)
+                Prefs::SetString("many_" + std::to_string(i), std::string(200, 'm'));
             Report("{" + Opened(problem) + ",\"saved\":" + Bool(Prefs::Save()) + "}");
         });
     } else if (phase == "read" || phase == "newer" || phase == "noidb") {
@@ -187,8 +193,8 @@ void StorePhases(const std::string& phase) {
             g_steps.push_back([=] {
                 if (!Settled()) return false;
                 Report("{" + Opened(problem) + ",\"records\":" + Records() + ",\"saved\":" + Bool(saved) +
-                       ",\"saveProblem\":" + Quote(saveProblem) + ",\"after\":" +
-                       std::to_string(Prefs::GetInt("after")) + "}");
+                       ",\"saveProblem\":" + Quote(saveProblem) +
+                       ",\"after\":" + std::to_string(Prefs::GetInt("after")) + "}");
                 return true;
             });
         });
@@ -206,11 +212,13 @@ void StorePhases(const std::string& phase) {
             Prefs::SetString("quota_big", big);
             Prefs::SetInt("quota_small", 1);
             const bool queued = Prefs::Save();
-            auto report = std::make_shared<std::string>("{" + Opened(problem) + ",\"queued\":" + Bool(queued));
+            auto report =
+                std::make_shared<std::string>("{" + Opened(problem) + ",\"queued\":" + Bool(queued));
             g_steps.push_back([=] {
                 if (!Settled()) return false;
                 Prefs::SetInt("quota_next", 2);
-                *report += ",\"next\":" + Bool(Prefs::Save()) + ",\"nextProblem\":" + Quote(Prefs::LastProblem()) +
+                *report += ",\"next\":" + Bool(Prefs::Save()) +
+                           ",\"nextProblem\":" + Quote(Prefs::LastProblem()) +
                            ",\"writableAfter\":" + Bool(Prefs::Backend()->Writable());
                 Report(*report + "}");
                 return true;
@@ -223,9 +231,8 @@ void StorePhases(const std::string& phase) {
             g_steps.push_back([=] {
                 if (!Settled()) return false;
                 const bool saved = Prefs::Save();
-                Report(*report + ",\"repaired\":" + Bool(saved && Prefs::Backend()->Writable() &&
-                                                         !Prefs::HasPendingChanges()) +
-                       "}");
+                Report(*report + ",\"repaired\":" +
+                       Bool(saved && Prefs::Backend()->Writable() && !Prefs::HasPendingChanges()) + "}");
                 return true;
             });
         });
@@ -266,8 +273,9 @@ void HttpPhase() {
     Http::Cancel(get("cancelledRefused", "ftp://example.com/", 5));
 
     std::string allowed = "{";
-    for (const char* url : {"https://example.com/a", "http://example.com/", "http://127.0.0.1:9/", "http://localhost/",
-                            "http://[::1]:9/", "ftp://example.com/", "https://user@example.com/", "https:// x"}) {
+    for (const char* url :
+         {"https://example.com/a", "http://example.com/", "http://127.0.0.1:9/", "http://localhost/",
+          "http://[::1]:9/", "ftp://example.com/", "https://user@example.com/", "https:// x"}) {
         if (allowed.size() > 1) allowed += ",";
         allowed += Quote(url) + ":" + Bool(Http::IsAllowedUrl(url));
     }
@@ -283,10 +291,11 @@ void HttpPhase() {
             if (!first) out += ",";
             first = false;
             const HttpResponse& r = s.response;
-            out += Quote(name) + ":{\"calls\":" + std::to_string(s.calls) + ",\"fromPoll\":" + Bool(s.fromPoll) +
-                   ",\"ok\":" + Bool(r.Ok) + ",\"status\":" + std::to_string(r.Status) +
-                   ",\"timedOut\":" + Bool(r.TimedOut) + ",\"size\":" + std::to_string(r.Body.size()) +
-                   ",\"body\":" + Quote(r.Body.substr(0, 64)) + ",\"error\":" + Quote(r.Error) + "}";
+            out += Quote(name) + ":{\"calls\":" + std::to_string(s.calls) +
+                   ",\"fromPoll\":" + Bool(s.fromPoll) + ",\"ok\":" + Bool(r.Ok) +
+                   ",\"status\":" + std::to_string(r.Status) + ",\"timedOut\":" + Bool(r.TimedOut) +
+                   ",\"size\":" + std::to_string(r.Body.size()) + ",\"body\":" + Quote(r.Body.substr(0, 64)) +
+                   ",\"error\":" + Quote(r.Error) + "}";
         }
         Report(out + "}}");
         return true;
@@ -295,8 +304,8 @@ void HttpPhase() {
 
 std::string PingJson(platform::PingMode mode) {
     platform::Ping p("8.8.8.8", mode);
-    return "{\"done\":" + Bool(p.isDone()) + ",\"time\":" + std::to_string(p.time()) + ",\"error\":" +
-           Quote(p.error()) + "}";
+    return "{\"done\":" + Bool(p.isDone()) + ",\"time\":" + std::to_string(p.time()) +
+           ",\"error\":" + Quote(p.error()) + "}";
 }
 
 void PingPhase() {

@@ -13,6 +13,7 @@
 // the game's code is never re-entered from inside one of its own calls. Keys and texts cross as
 // UTF-8 bytes; bytes that are not UTF-8 are stored as a Uint8Array (a binary key for a key).
 
+// clang-format off
 EM_JS(void, qv_idb_init, (), {
     if (Module.qvIdb) return;
     var fatal = new TextDecoder("utf-8", {"fatal": true});
@@ -32,7 +33,9 @@ EM_JS(void, qv_idb_init, (), {
         return new Uint8Array(v.buffer, v.byteOffset, v.byteLength);
     };
     lib.isBytes = function(v) { return v instanceof ArrayBuffer || v instanceof Uint8Array; };
-    lib.describe = function(e) { return e ? (e.name || "Error") + ": " + (e.message || String(e)) : "unknown"; };
+    lib.describe = function(e) {
+        return e ? (e.name || "Error") + ": " + (e.message || String(e)) : "unknown";
+    };
     // Hands bytes to the game: they land in its buffer, which the next call reads.
     lib.give = function(bytes) {
         var p = Module["_quorvale_idb_buffer"](bytes.length);
@@ -41,10 +44,12 @@ EM_JS(void, qv_idb_init, (), {
     };
     Module.qvIdb = lib;
 });
+// clang-format on
 
 // Opens the database, reads it, sets damaged records aside, then hands over the good records and
 // the outcome: 0 open, 1 cannot be opened, 2 left untouched (newer or unreadable), 3 open but
 // damaged records could not be set aside.
+// clang-format off
 EM_JS(void, qv_idb_open, (int token, const char* namePtr, int nameLen, int timeoutMs), {
     var lib = Module.qvIdb;
     var name = lib.value(namePtr, nameLen);
@@ -89,7 +94,7 @@ EM_JS(void, qv_idb_open, (int token, const char* namePtr, int nameLen, int timeo
         if (typeof k !== "string" && !(k instanceof ArrayBuffer)) return false;
         if (v === null || typeof v !== "object") return false;
         var x = v["value"];
-        if (v["type"] === 0) return typeof x === "number" && Number.isInteger(x) && x >= -2147483648 && x <= 2147483647;
+        if (v["type"] === 0) return Number.isInteger(x) && x >= -2147483648 && x <= 2147483647;
         if (v["type"] === 1) return typeof x === "number";
         if (v["type"] === 2) return typeof x === "string" || lib.isBytes(x);
         return false;
@@ -103,7 +108,11 @@ EM_JS(void, qv_idb_open, (int token, const char* namePtr, int nameLen, int timeo
         var asideName = name + ".damaged." + n;
         var made = false;
         var req;
-        try { req = idb.open(asideName, 1); } catch (e) { return finish(3, badKeys.length, lib.describe(e), good); }
+        try {
+            req = idb.open(asideName, 1);
+        } catch (e) {
+            return finish(3, badKeys.length, lib.describe(e), good);
+        }
         req.onupgradeneeded = function(ev) {
             if (ev.oldVersion !== 0) return;
             made = true;
@@ -122,7 +131,8 @@ EM_JS(void, qv_idb_open, (int token, const char* namePtr, int nameLen, int timeo
         };
         req.onerror = function(ev) {
             ev.preventDefault();
-            if (req.error && req.error.name === "VersionError") return setAside(db, good, badKeys, badValues, n + 1);
+            if (req.error && req.error.name === "VersionError")
+                return setAside(db, good, badKeys, badValues, n + 1);
             finish(3, badKeys.length, asideName + ": " + lib.describe(req.error), good);
         };
     }
@@ -137,7 +147,8 @@ EM_JS(void, qv_idb_open, (int token, const char* namePtr, int nameLen, int timeo
             for (var i = 0; i < badKeys.length; i++) st.delete(badKeys[i]);
             tx.oncomplete = function() { finish(0, badKeys.length, detail, good); };
             tx.onabort = function() {
-                finish(0, badKeys.length, detail + "; still in the store too (" + lib.describe(tx.error) + ")", good);
+                var why = lib.describe(tx.error);
+                finish(0, badKeys.length, detail + "; still in the store too (" + why + ")", good);
             };
         } catch (e) {
             finish(0, badKeys.length, detail + "; still in the store too (" + lib.describe(e) + ")", good);
@@ -197,9 +208,11 @@ EM_JS(void, qv_idb_open, (int token, const char* namePtr, int nameLen, int timeo
         read(db);
     };
 });
+// clang-format on
 
 // A readwrite transaction for one flush; 0 when none could be made. Its answer comes back through
 // quorvale_idb_answered.
+// clang-format off
 EM_JS(int, qv_idb_begin, (int conn, double sequence, int clear), {
     var lib = Module.qvIdb;
     var db = lib.conns[conn];
@@ -214,7 +227,8 @@ EM_JS(int, qv_idb_begin, (int conn, double sequence, int clear), {
             delete lib.txns[id];
             var e = tx.error;
             var n = lib.give(new TextEncoder().encode(ok ? "" : lib.describe(e)));
-            Module["_quorvale_idb_answered"](conn, sequence, ok ? 1 : 0, e && e.name === "QuotaExceededError" ? 1 : 0, n);
+            var quota = e && e.name === "QuotaExceededError";
+            Module["_quorvale_idb_answered"](conn, sequence, ok ? 1 : 0, quota ? 1 : 0, n);
         }
         tx.oncomplete = function() { answer(true); };
         tx.onabort = function() { answer(false); };
@@ -224,12 +238,14 @@ EM_JS(int, qv_idb_begin, (int conn, double sequence, int clear), {
     }
 });
 
-EM_JS(int, qv_idb_put, (int txn, const char* key, int keyLen, int type, double number, const char* text, int textLen), {
+EM_JS(int, qv_idb_put, (int txn, const char* key, int keyLen, int type, double number, const char* text,
+                        int textLen), {
     var lib = Module.qvIdb;
     var t = lib.txns[txn];
     if (!t) return 0;
     try {
-        t.st.put({"type": type, "value": type === 2 ? lib.value(text, textLen) : number}, lib.key(key, keyLen));
+        var value = type === 2 ? lib.value(text, textLen) : number;
+        t.st.put({"type": type, "value": value}, lib.key(key, keyLen));
         return 1;
     } catch (e) {
         return 0;
@@ -247,8 +263,10 @@ EM_JS(int, qv_idb_delete, (int txn, const char* key, int keyLen), {
         return 0;
     }
 });
+// clang-format on
 
 // Ends the flush at once rather than when the browser gets round to it.
+// clang-format off
 EM_JS(void, qv_idb_end, (int txn, int abort), {
     var t = Module.qvIdb.txns[txn];
     if (!t) return;
@@ -258,14 +276,17 @@ EM_JS(void, qv_idb_end, (int txn, int abort), {
     } catch (e) {
     }
 });
+// clang-format on
 
 // Pending transactions still finish: IndexedDB closes a connection after them.
+// clang-format off
 EM_JS(void, qv_idb_close, (int conn), {
     var lib = Module.qvIdb;
     if (!lib || !lib.conns[conn]) return;
     lib.conns[conn].close();
     delete lib.conns[conn];
 });
+// clang-format on
 
 namespace platform {
 namespace {
@@ -329,7 +350,8 @@ struct IndexedDbAnswers {
 
     static std::unique_ptr<PrefsBackend> Make(int connection, std::string name, PrefsMap data,
                                               std::string problem) {
-        auto* backend = new IndexedDbPrefsBackend(connection, std::move(name), std::move(data), std::move(problem));
+        auto* backend =
+            new IndexedDbPrefsBackend(connection, std::move(name), std::move(data), std::move(problem));
         Live()[connection] = backend;
         return std::unique_ptr<PrefsBackend>(backend);
     }
@@ -368,7 +390,8 @@ EMSCRIPTEN_KEEPALIVE void quorvale_idb_record(int token, int keyLen, int type, d
     }
 }
 
-EMSCRIPTEN_KEEPALIVE void quorvale_idb_opened(int token, int connection, int status, int damaged, int detailLen) {
+EMSCRIPTEN_KEEPALIVE void quorvale_idb_opened(int token, int connection, int status, int damaged,
+                                              int detailLen) {
     auto it = platform::Openings().find(token);
     if (it == platform::Openings().end()) return;
     platform::Opening opening = std::move(it->second);
@@ -405,7 +428,8 @@ EMSCRIPTEN_KEEPALIVE void quorvale_idb_opened(int token, int connection, int sta
     if (opening.done) opening.done(std::move(backend), problem);
 }
 
-EMSCRIPTEN_KEEPALIVE void quorvale_idb_answered(int connection, double sequence, int ok, int quota, int detailLen) {
+EMSCRIPTEN_KEEPALIVE void quorvale_idb_answered(int connection, double sequence, int ok, int quota,
+                                                int detailLen) {
     IndexedDbAnswers::Answered(connection, static_cast<uint64_t>(sequence), ok != 0, quota != 0,
                                std::string(platform::Buffer().data(), static_cast<size_t>(detailLen)));
 }
@@ -424,8 +448,12 @@ void IndexedDbPrefsBackend::Open(std::string databaseName, OpenDone done) {
     qv_idb_open(token, opening.name.data(), static_cast<int>(opening.name.size()), kOpenTimeoutMs);
 }
 
-IndexedDbPrefsBackend::IndexedDbPrefsBackend(int connection, std::string name, PrefsMap data, std::string problem)
-    : _connection(connection), _name(std::move(name)), _data(std::move(data)), _openProblem(std::move(problem)) {}
+IndexedDbPrefsBackend::IndexedDbPrefsBackend(int connection, std::string name, PrefsMap data,
+                                             std::string problem)
+    : _connection(connection),
+      _name(std::move(name)),
+      _data(std::move(data)),
+      _openProblem(std::move(problem)) {}
 
 IndexedDbPrefsBackend::~IndexedDbPrefsBackend() {
     IndexedDbAnswers::Live().erase(_connection);

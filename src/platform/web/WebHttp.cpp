@@ -12,16 +12,23 @@
 
 #include "platform/Http.h"
 
+// clang-format off
 EM_JS(void, qv_http_start, (double id, const char* urlPtr, int urlLen, int timeoutMs, int maxBytes), {
     var lib = Module.qvHttp || (Module.qvHttp = {live: {}});
     var url = new TextDecoder().decode(HEAPU8.slice(urlPtr, urlPtr + urlLen));
-    var abort = new AbortController();
+    var request = {abort: new AbortController(), timer: 0};
     var timedOut = false;
-    var timer = timeoutMs > 0 ? setTimeout(function() { timedOut = true; abort.abort(); }, timeoutMs) : 0;
-    lib.live[id] = abort;
+    if (timeoutMs > 0) {
+        request.timer = setTimeout(function() {
+            timedOut = true;
+            request.abort.abort();
+        }, timeoutMs);
+    }
+    lib.live[id] = request;
+    var none = new Uint8Array(0);
     function end(status, ok, body, error) {
-        clearTimeout(timer);
-        if (lib.live[id] !== abort) return;  // cancelled
+        clearTimeout(request.timer);
+        if (lib.live[id] !== request) return;  // cancelled
         delete lib.live[id];
         var e = new TextEncoder().encode(error);
         var p = Module["_quorvale_http_buffer"](id, body.length, e.length);
@@ -31,48 +38,54 @@ EM_JS(void, qv_http_start, (double id, const char* urlPtr, int urlLen, int timeo
         Module["_quorvale_http_done"](id, status, ok ? 1 : 0, timedOut ? 1 : 0);
     }
     function failed(status, err) {
-        if (timedOut) return end(status, false, new Uint8Array(0), "timed out after " + timeoutMs + " ms");
-        end(status, false, new Uint8Array(0), (err && err.name ? err.name + ": " : "") + (err && err.message ? err.message : String(err)));
+        if (timedOut) return end(status, false, none, "timed out after " + timeoutMs + " ms");
+        var why = err && err.message ? err.message : String(err);
+        end(status, false, none, (err && err.name ? err.name + ": " : "") + why);
     }
-    fetch(url, {"method": "GET", "redirect": "manual", "credentials": "omit", "cache": "no-store", "signal": abort.signal})
-        .then(function(response) {
-            if (response.type === "opaqueredirect") return end(0, false, new Uint8Array(0), "redirect not followed");
-            var status = response.status;
-            var chunks = [];
-            var size = 0;
-            var reader = response.body ? response.body.getReader() : null;
-            if (!reader) return end(status, status >= 200 && status < 300, new Uint8Array(0), status >= 200 && status < 300 ? "" : "HTTP status " + status);
-            function pump() {
-                return reader.read().then(function(part) {
-                    if (part["done"]) {
-                        var body = new Uint8Array(size);
-                        var at = 0;
-                        for (var i = 0; i < chunks.length; i++) { body.set(chunks[i], at); at += chunks[i].length; }
-                        var ok = status >= 200 && status < 300;
-                        return end(status, ok, body, ok ? "" : "HTTP status " + status);
-                    }
-                    size += part["value"].length;
-                    if (size > maxBytes) {
-                        reader.cancel();
-                        abort.abort();
-                        return end(status, false, new Uint8Array(0), "answer larger than " + maxBytes + " bytes");
-                    }
-                    chunks.push(part["value"]);
-                    return pump();
-                });
-            }
-            return pump().catch(function(err) { failed(status, err); });
-        })
-        .catch(function(err) { failed(0, err); });
+    function answered(status, body) {
+        var ok = status >= 200 && status < 300;
+        end(status, ok, body, ok ? "" : "HTTP status " + status);
+    }
+    var init = {"method": "GET", "redirect": "manual", "credentials": "omit", "cache": "no-store",
+                "signal": request.abort.signal};
+    fetch(url, init).then(function(response) {
+        if (response.type === "opaqueredirect") return end(0, false, none, "redirect not followed");
+        var status = response.status;
+        if (!response.body) return answered(status, none);
+        var reader = response.body.getReader();
+        var chunks = [];
+        var size = 0;
+        function pump() {
+            return reader.read().then(function(part) {
+                if (part["done"]) {
+                    var body = new Uint8Array(size);
+                    var at = 0;
+                    chunks.forEach(function(c) { body.set(c, at); at += c.length; });
+                    return answered(status, body);
+                }
+                size += part["value"].length;
+                if (size > maxBytes) {
+                    reader.cancel();
+                    request.abort.abort();
+                    return end(status, false, none, "answer larger than " + maxBytes + " bytes");
+                }
+                chunks.push(part["value"]);
+                return pump();
+            });
+        }
+        return pump().catch(function(err) { failed(status, err); });
+    }).catch(function(err) { failed(0, err); });
 });
 
 EM_JS(void, qv_http_cancel, (double id), {
     var lib = Module.qvHttp;
-    if (!lib || !lib.live[id]) return;
-    var abort = lib.live[id];
+    var request = lib && lib.live[id];
+    if (!request) return;
     delete lib.live[id];
-    abort.abort();
+    clearTimeout(request.timer);
+    request.abort.abort();
 });
+// clang-format on
 
 namespace platform {
 namespace {
@@ -87,7 +100,7 @@ struct State {
     Http::RequestId nextId = 0;
     bool allowLoopbackHttp = false;
     std::map<Http::RequestId, Transfer> transfers;  // every request whose callback has not run
-    std::vector<Http::RequestId> finished;         // in the order they ended
+    std::vector<Http::RequestId> finished;          // in the order they ended
     std::vector<char> buffer;
 };
 
@@ -157,7 +170,10 @@ Http::RequestId Http::Get(const std::string& url, float timeoutSeconds, Callback
         Finish(id);
         return id;
     }
-    const int timeoutMs = timeoutSeconds > 0 ? std::max(1, static_cast<int>(timeoutSeconds * 1000.0f)) : 0;
+    // The browser's timers hold at most 2^31 - 1 ms; a longer wait would fire at once.
+    const double ms =
+        timeoutSeconds > 0 ? std::min(static_cast<double>(timeoutSeconds) * 1000.0, 2147483647.0) : 0;
+    const int timeoutMs = timeoutSeconds > 0 ? std::max(1, static_cast<int>(ms)) : 0;
     qv_http_start(static_cast<double>(id), url.data(), static_cast<int>(url.size()), timeoutMs,
                   static_cast<int>(kMaxBodyBytes));
     return id;

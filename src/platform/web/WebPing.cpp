@@ -9,6 +9,7 @@
 // The fields of the native ICMP socket have no use here.
 #pragma clang diagnostic ignored "-Wunused-private-field"
 
+// clang-format off
 EM_JS(int, qv_ping_online, (), {
     var lib = Module.qvPing;
     if (!lib) {
@@ -22,6 +23,7 @@ EM_JS(int, qv_ping_online, (), {
     }
     return lib.online ? 1 : 0;
 });
+// clang-format on
 
 namespace platform {
 
