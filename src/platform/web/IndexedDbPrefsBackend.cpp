@@ -79,7 +79,12 @@ EM_JS(void, qv_idb_open, (int token, const char* namePtr, int nameLen, int timeo
             }
         }
         var n = lib.give(new TextEncoder().encode(detail || ""));
-        Module["_quorvale_idb_opened"](token, conn, status, damaged, n);
+        // `done` may start the frame loop, which leaves by throwing "unwind": that is no error.
+        try {
+            Module["_quorvale_idb_opened"](token, conn, status, damaged, n);
+        } catch (e) {
+            if (e !== "unwind") throw e;
+        }
     }
     function later(status, detail) { setTimeout(function() { finish(status, 0, detail, null); }, 0); }
 
