@@ -2,7 +2,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -228,13 +227,13 @@ EM_JS(int, qv_idb_begin, (int conn, double sequence, int clear), {
         if (clear) st.clear();
         var id = lib.next++;
         lib.txns[id] = {tx: tx, st: st};
-        function answer(ok) {
+        var answer = function(ok) {
             delete lib.txns[id];
             var e = tx.error;
             var n = lib.give(new TextEncoder().encode(ok ? "" : lib.describe(e)));
             var quota = e && e.name === "QuotaExceededError";
             Module["_quorvale_idb_answered"](conn, sequence, ok ? 1 : 0, quota ? 1 : 0, n);
-        }
+        };
         tx.oncomplete = function() { answer(true); };
         tx.onabort = function() { answer(false); };
         return id;
