@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "sound/SoundEffects.h"
 #include "platform/AudioMixer.h"
+#include "sound/SoundEffects.h"
 
 namespace {
 

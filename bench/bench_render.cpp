@@ -10,14 +10,14 @@
 
 #include <string>
 
-#include "view/ShopView.h"
 #include "content/StageLayout.h"
+#include "flow/GameController.h"
 #include "platform/Log.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Window.h"
-#include "flow/GameController.h"
 #include "run/GameSession.h"
+#include "view/ShopView.h"
 
 namespace {
 

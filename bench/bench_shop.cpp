@@ -12,10 +12,10 @@
 #include <string>
 
 #include "CountingAllocations.h"
-#include "run/ShopOnlySession.h"
 #include "content/StageLayout.h"
 #include "platform/Log.h"
 #include "run/GameSession.h"
+#include "run/ShopOnlySession.h"
 #include "shop/StageBase.h"
 
 namespace {

@@ -104,7 +104,8 @@ Rgba Sample(const std::vector<Point>& egg, float x, float y) {
             Over(c, Hex(red ? 0xe2473b : 0xffffff));
         }
         for (int k = 0; k < 6; ++k) {
-            if (y >= 30 && InEllipse(x, y, 14 + 20 * k, 30, 10, 8)) Over(c, Hex(k % 2 == 0 ? 0xe2473b : 0xffffff));
+            if (y >= 30 && InEllipse(x, y, 14 + 20 * k, 30, 10, 8))
+                Over(c, Hex(k % 2 == 0 ? 0xe2473b : 0xffffff));
         }
     }
     if (InEllipse(x, y, 64, 100, 26, 5)) Over(c, Hex(0x7a4526, 0.45f));

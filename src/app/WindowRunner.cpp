@@ -6,12 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "run/QuitSignals.h"
-#include "run/Recorder.h"
-#include "run/Replay.h"
-#include "run/Tracer.h"
-#include "run/SessionSetup.h"
-#include "view/ShopView.h"
+#include "flow/GameController.h"
 #include "platform/Input.h"
 #include "platform/OpenAlAudio.h"
 #include "platform/Time.h"
@@ -22,8 +17,13 @@
 #include "platform/render/SurfacelessGl.h"
 #include "platform/render/Window.h"
 #include "play/Const.h"
-#include "flow/GameController.h"
 #include "run/GameSession.h"
+#include "run/QuitSignals.h"
+#include "run/Recorder.h"
+#include "run/Replay.h"
+#include "run/SessionSetup.h"
+#include "run/Tracer.h"
+#include "view/ShopView.h"
 
 namespace app {
 namespace {

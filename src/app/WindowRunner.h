@@ -18,9 +18,9 @@ class Replay;
 namespace app {
 
 struct WindowOptions {
-    run::SessionOptions Session;  // ScreenWidth/ScreenHeight are taken from Width/Height
-    int Width = 540, Height = 960;        // the window, and the game's screen in pixels
-    std::optional<double> Seconds;        // of game time; none: until the window is closed
+    run::SessionOptions Session;    // ScreenWidth/ScreenHeight are taken from Width/Height
+    int Width = 540, Height = 960;  // the window, and the game's screen in pixels
+    std::optional<double> Seconds;  // of game time; none: until the window is closed
     std::optional<std::string>
         Screenshot;                    // a PNG written when Seconds is reached (and the counter has landed)
     std::optional<UIList> OpenScreen;  // opened once the title is up

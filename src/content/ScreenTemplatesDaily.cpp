@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <string>
 
+#include "content/ScreenTemplates.h"
 #include "persistence/MissionData.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "content/ScreenTemplates.h"
 #include "screens/UIDailyMission.h"
 #include "screens/UILayout.h"
 #include "screens/UILoginBonus.h"

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/ScreenTemplates.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/ui/Button.h"
@@ -9,7 +10,6 @@
 #include "screens/RatioRoulette.h"
 #include "screens/RatioRouletteView.h"
 #include "screens/Roulette.h"
-#include "content/ScreenTemplates.h"
 #include "screens/UIFail.h"
 #include "screens/UILayout.h"
 #include "screens/UINextReward.h"

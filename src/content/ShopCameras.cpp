@@ -1,9 +1,9 @@
 #include "content/ShopCameras.h"
 
+#include "content/ScreenTemplates.h"
 #include "content/ShopScene.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Canvas.h"
-#include "content/ScreenTemplates.h"
 #include "shop/Human.h"
 #include "shop/Player.h"
 

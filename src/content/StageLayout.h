@@ -9,11 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "persistence/FacilityID.h"
 #include "persistence/ItemID.h"
 #include "platform/EnumTable.h"
 #include "platform/Math.h"
-#include "persistence/FacilityID.h"
-#include "persistence/ItemID.h"
 
 namespace content {
 

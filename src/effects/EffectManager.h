@@ -12,11 +12,11 @@
 #include "effects/FlyText.h"
 #include "persistence/AssetContainer.h"
 #include "platform/Co.h"
+#include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Transform.h"
-#include "platform/Color.h"
 
 namespace platform {
 class GameObject;

@@ -2,8 +2,8 @@
 // A plain screen text made by the effect layers (tutorial texts); the renderer reads it as it is.
 #include <string>
 
-#include "platform/Component.h"
 #include "platform/Color.h"
+#include "platform/Component.h"
 
 class EffectText : public platform::Component {
   public:

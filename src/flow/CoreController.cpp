@@ -1,6 +1,7 @@
 #include "flow/CoreController.h"
 
-#include "sound/AudioManager.h"
+#include "flow/GameController.h"
+#include "flow/IGameScreens.h"
 #include "framework/KestoCommon.h"
 #include "framework/SystemMessage.h"
 #include "persistence/AssetContainer.h"
@@ -14,8 +15,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "play/Const.h"
-#include "flow/GameController.h"
-#include "flow/IGameScreens.h"
+#include "sound/AudioManager.h"
 #include "telemetry/AdsManager.h"
 #include "telemetry/LocalPushNotification.h"
 #include "telemetry/YarrowLog.h"

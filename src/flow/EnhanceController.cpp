@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "sound/AudioManager.h"
 #include "persistence/UserData.h"
 #include "platform/IHaptics.h"
 #include "play/Const.h"
 #include "play/Game.h"
+#include "sound/AudioManager.h"
 #include "telemetry/IVideoAds.h"
 #include "telemetry/LogParam.h"
 #include "telemetry/YarrowLog.h"

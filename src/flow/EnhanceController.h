@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "numbers/FloatInfinityNumber.h"
 #include "flow/IEnhanceController.h"
+#include "numbers/FloatInfinityNumber.h"
 
 class EnhanceController final : public IEnhanceController {
   public:

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "effects/EffectManager.h"
+#include "flow/CoreController.h"
 #include "framework/KestoCommon.h"
 #include "framework/LoadingManager.h"
 #include "numbers/FloatInfinityNumber.h"
@@ -17,10 +18,9 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "screens/UIOffline.h"
 #include "play/Const.h"
-#include "flow/CoreController.h"
 #include "play/Game.h"
+#include "screens/UIOffline.h"
 #include "shop/StageBase.h"
 #include "shop/TouchController.h"
 #include "telemetry/AdsManager.h"

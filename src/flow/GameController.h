@@ -10,12 +10,12 @@
 
 #include "flow/IGameScreens.h"
 #include "framework/StateMachine.h"
+#include "platform/CameraRig.h"
 #include "platform/Co.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
-#include "platform/CameraRig.h"
 #include "platform/VirtualCamera.h"
 #include "play/GameState.h"
 

@@ -2,11 +2,11 @@
 
 #include "framework/KestoAppDefine.h"
 #include "framework/KestoCommonSaveLoad.h"
+#include "framework/KestoUL/Utils/Prefs.h"
 #include "framework/LoadingManager.h"
 #include "framework/NTP.h"
 #include "framework/TimeManager.h"
 #include "framework/TimerManager.h"
-#include "framework/KestoUL/Utils/Prefs.h"
 #include "platform/Engine.h"
 #include "platform/Http.h"
 #include "platform/Log.h"

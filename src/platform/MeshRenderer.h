@@ -2,9 +2,9 @@
 // A visual description a template attaches: one primitive shape of a colour and size, placed at
 // an offset in the object's frame. The GLES renderer draws every active one; objects without
 // one are left to the scene painters.
+#include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/Color.h"
 #include "platform/Shape.h"
 
 namespace platform {

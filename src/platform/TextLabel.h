@@ -3,9 +3,9 @@
 // world units, so it keeps its size against the shop as the camera zooms.
 #include <string>
 
+#include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/Color.h"
 
 namespace platform {
 

@@ -2,9 +2,9 @@
 // One pairing of a start point with an end point of the same item kind.
 #include <functional>
 
+#include "persistence/ItemID.h"
 #include "platform/Math.h"
 #include "play/ColliderID.h"
-#include "persistence/ItemID.h"
 
 struct CarryTask {
     ::ItemID ItemID = ::ItemID::undefined;

@@ -2,9 +2,9 @@
 // One start or end point of carrying work, announced by a facility when it starts.
 #include <functional>
 
+#include "persistence/ItemID.h"
 #include "platform/Math.h"
 #include "play/ColliderID.h"
-#include "persistence/ItemID.h"
 
 struct CarryTaskRegisterData {
     ::ItemID ItemID = ::ItemID::undefined;

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Event.h"
-#include "platform/Ref.h"
-#include "play/CoinWay.h"
-#include "play/Const.h"
-#include "play/CarryTask.h"
-#include "play/CarryTaskRegisterData.h"
 #include "persistence/FacilityID.h"
 #include "persistence/ItemID.h"
+#include "platform/Event.h"
+#include "platform/Ref.h"
+#include "play/CarryTask.h"
+#include "play/CarryTaskRegisterData.h"
+#include "play/CoinWay.h"
+#include "play/Const.h"
 
 class CashRegister;
 class IDestCustomer;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/Clock.h"
 #include "content/ScreenTemplates.h"
+#include "platform/Clock.h"
 #include "screens/UIList.h"
 
 namespace run {

@@ -12,12 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "run/LaunchEnvironment.h"
-#include "run/ShopOnlySession.h"
 #include "platform/Engine.h"
 #include "platform/Event.h"
 #include "platform/Ref.h"
 #include "platform/Renderer.h"
+#include "run/LaunchEnvironment.h"
+#include "run/ShopOnlySession.h"
 #include "screens/UIList.h"
 
 class Game;

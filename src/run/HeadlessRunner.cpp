@@ -4,18 +4,18 @@
 #include <memory>
 #include <vector>
 
-#include "run/QuitSignals.h"
-#include "run/Recorder.h"
-#include "run/Replay.h"
-#include "run/Tracer.h"
-#include "screens/AdOverlayView.h"
-#include "run/SessionSetup.h"
 #include "platform/AudioMixer.h"
 #include "platform/Clock.h"
 #include "platform/Time.h"
 #include "platform/WavWriter.h"
-#include "screens/UIList.h"
 #include "run/GameSession.h"
+#include "run/QuitSignals.h"
+#include "run/Recorder.h"
+#include "run/Replay.h"
+#include "run/SessionSetup.h"
+#include "run/Tracer.h"
+#include "screens/AdOverlayView.h"
+#include "screens/UIList.h"
 
 namespace run {
 

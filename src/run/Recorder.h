@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "run/Recording.h"
 #include "platform/Input.h"
+#include "run/Recording.h"
 
 class GameSession;
 

@@ -14,9 +14,9 @@
 #include "persistence/MasterShopData.h"
 #include "persistence/ParameterContainer.h"
 #include "platform/BoundedFile.h"
-#include "platform/TextFields.h"
 #include "platform/Clock.h"
 #include "platform/Resources.h"
+#include "platform/TextFields.h"
 #include "screens/UIList.h"
 
 #ifndef QUORVALE_VERSION

@@ -4,12 +4,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Engine.h"
+#include "platform/Input.h"
 #include "run/DiscardAnalytics.h"
 #include "run/SessionSetup.h"
 #include "run/ShopOnlySession.h"
 #include "run/StateDump.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
 #include "telemetry/AnalyticsManager.h"
 
 namespace run {

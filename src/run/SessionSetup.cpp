@@ -6,13 +6,13 @@
 #include <fstream>
 #include <memory>
 
-#include "run/StateDump.h"
+#include "flow/GameController.h"
 #include "framework/SystemMessage.h"
 #include "platform/DataDir.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
-#include "flow/GameController.h"
+#include "run/StateDump.h"
 
 #include "platform/Clock.h"
 #include "platform/Engine.h"

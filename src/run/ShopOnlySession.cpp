@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "run/AutoPlayer.h"
-#include "run/StateDump.h"
 #include "persistence/JsonSaveData.h"
 #include "persistence/ParameterContainer.h"
 #include "persistence/User.h"
@@ -19,6 +17,8 @@
 #include "platform/Time.h"
 #include "play/Const.h"
 #include "play/Game.h"
+#include "run/AutoPlayer.h"
+#include "run/StateDump.h"
 #include "shop/Clerk.h"
 #include "shop/FacilityStore.h"
 #include "shop/StageBase.h"

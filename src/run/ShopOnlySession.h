@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "run/LaunchEnvironment.h"
 #include "content/ShopScene.h"
 #include "content/StageLayout.h"
 #include "persistence/AssetContainer.h"
@@ -20,6 +19,7 @@
 #include "platform/PhysicsWorld.h"
 #include "platform/Renderer.h"
 #include "platform/TouchScript.h"
+#include "run/LaunchEnvironment.h"
 
 namespace run {
 

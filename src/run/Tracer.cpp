@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "run/StateDump.h"
 #include "platform/Time.h"
 #include "run/GameSession.h"
+#include "run/StateDump.h"
 
 namespace run {
 

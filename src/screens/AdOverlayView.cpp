@@ -170,4 +170,3 @@ bool AdOverlayView::BannerRect(platform::ui::Rect& out) const {
     out = rt->GetCanvasRect();
     return true;
 }
-

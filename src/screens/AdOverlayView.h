@@ -20,7 +20,6 @@ class Text;
 class SimulatedAdNetwork;
 class SimulatedAdView;
 
-
 class AdOverlayView : public platform::Component {
   public:
     static constexpr int kSortingOrder = 2000;
@@ -56,4 +55,3 @@ class AdOverlayView : public platform::Component {
     platform::Ref<SimulatedAdView> _shown;
     bool _configured = false;
 };
-

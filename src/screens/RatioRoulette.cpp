@@ -3,9 +3,9 @@
 #include <cmath>
 #include <utility>
 
-#include "sound/AudioManager.h"
 #include "platform/IHaptics.h"
 #include "platform/Time.h"
+#include "sound/AudioManager.h"
 
 float RatioRoulette::EvaluateRatio(float e) {
     const float a = std::fabs(e);

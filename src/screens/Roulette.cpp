@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "sound/AudioManager.h"
 #include "platform/IHaptics.h"
 #include "platform/Time.h"
 #include "screens/RatioRoulette.h"
+#include "sound/AudioManager.h"
 
 std::string Roulette::PlusText(float value) {
     char buf[48];

@@ -8,8 +8,8 @@
 #include "persistence/UserData.h"
 #include "persistence/UserDateText.h"
 #include "platform/Log.h"
-#include "screens/UIManager.h"
 #include "play/Const.h"
+#include "screens/UIManager.h"
 #include "telemetry/IVideoAds.h"
 
 bool UIIdleCash::CanGetIdleCash() {

@@ -4,8 +4,8 @@
 // units from that point.
 #include <string>
 
-#include "platform/Math.h"
 #include "platform/Color.h"
+#include "platform/Math.h"
 
 namespace platform {
 class GameObject;

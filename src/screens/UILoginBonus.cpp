@@ -9,9 +9,9 @@
 #include "persistence/UserDateText.h"
 #include "persistence/UserLoginBonus.h"
 #include "platform/Prefs.h"
+#include "play/Const.h"
 #include "screens/UILayout.h"
 #include "screens/UIManager.h"
-#include "play/Const.h"
 
 namespace {
 std::string CoinText(float coin) {

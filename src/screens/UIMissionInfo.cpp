@@ -8,9 +8,9 @@
 #include "numbers/NumberText.h"
 #include "persistence/UserData.h"
 #include "persistence/UserMission.h"
-#include "platform/Prefs.h"
 #include "platform/Clock.h"
 #include "platform/GameObject.h"
+#include "platform/Prefs.h"
 #include "screens/IScreenHost.h"
 
 std::string UIMissionInfo::RewardText(int32_t rewardAmount) {

@@ -5,7 +5,6 @@
 #include <limits>
 #include <string>
 
-#include "sound/AudioManager.h"
 #include "numbers/FloatInfinityNumber.h"
 #include "persistence/ParameterContainer.h"
 #include "persistence/UserData.h"
@@ -14,6 +13,7 @@
 #include "play/CoinWay.h"
 #include "play/Const.h"
 #include "play/Game.h"
+#include "sound/AudioManager.h"
 #include "telemetry/FirebaseRemoteConfigController.h"
 #include "telemetry/IVideoAds.h"
 #include "telemetry/LogKey.h"

@@ -1,7 +1,7 @@
 #include "screens/UIRewardPopup.h"
 
-#include "screens/UIManager.h"
 #include "play/Const.h"
+#include "screens/UIManager.h"
 #include "telemetry/IVideoAds.h"
 
 void UIRewardPopup::Start() {

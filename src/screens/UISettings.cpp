@@ -1,11 +1,11 @@
 #include "screens/UISettings.h"
 
-#include "sound/AudioManager.h"
 #include "framework/SystemMessage.h"
 #include "persistence/UserData.h"
 #include "platform/BuildConfig.h"
 #include "platform/OpenURL.h"
 #include "screens/UIManager.h"
+#include "sound/AudioManager.h"
 
 std::string UISettings::URL_PP() { return platform::BuildConfig::GetString("Links", "PrivacyPolicy", ""); }
 std::string UISettings::URL_TOU() { return platform::BuildConfig::GetString("Links", "TermsOfUse", ""); }

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "sound/AudioManager.h"
 #include "persistence/UserData.h"
 #include "screens/IScreenHost.h"
 #include "screens/UIManager.h"
+#include "sound/AudioManager.h"
 #include "telemetry/YarrowLog.h"
 
 void UITitle::Start() {

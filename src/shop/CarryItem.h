@@ -5,9 +5,9 @@
 #include <memory>
 #include <string_view>
 
+#include "persistence/ItemID.h"
 #include "platform/Ref.h"
 #include "shop/ICarried.h"
-#include "persistence/ItemID.h"
 #include "shop/ShopObject.h"
 
 namespace platform {

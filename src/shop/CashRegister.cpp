@@ -5,7 +5,6 @@
 #include <limits>
 #include <string>
 
-#include "sound/AudioManager.h"
 #include "framework/SingleCoroutineManager.h"
 #include "persistence/ParameterContainer.h"
 #include "platform/Engine.h"
@@ -18,6 +17,7 @@
 #include "shop/Customer.h"
 #include "shop/CustomerStorage.h"
 #include "shop/Human.h"
+#include "sound/AudioManager.h"
 
 using platform::GameObject;
 using platform::Quaternion;

@@ -10,11 +10,11 @@
 #include <memory>
 #include <optional>
 
+#include "persistence/FacilityID.h"
 #include "platform/Co.h"
 #include "platform/EnumTable.h"
 #include "platform/Ref.h"
 #include "play/CarryTask.h"
-#include "persistence/FacilityID.h"
 #include "shop/ShopReleaseObject.h"
 
 namespace Util {

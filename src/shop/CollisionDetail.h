@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Ref.h"
-#include "shop/ActivationFloor.h"
-#include "play/ColliderID.h"
 #include "persistence/ItemID.h"
+#include "platform/Ref.h"
+#include "play/ColliderID.h"
+#include "shop/ActivationFloor.h"
 #include "shop/TriggerType.h"
 
 class IReceive;

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "persistence/ItemID.h"
 #include "platform/Co.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "shop/EndToken.h"
-#include "persistence/ItemID.h"
 #include "shop/ShopObject.h"
 
 class ColliderInfo;

@@ -3,10 +3,10 @@
 // them. It offers itself to customers as the goal for its egg kind.
 #include <vector>
 
+#include "persistence/ItemID.h"
 #include "platform/Ref.h"
 #include "shop/DisplayStandStrage.h"
 #include "shop/IDestCustomer.h"
-#include "persistence/ItemID.h"
 #include "shop/ShopReleaseObject.h"
 
 class ActivationFloor;

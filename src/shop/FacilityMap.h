@@ -2,8 +2,8 @@
 // Which floor identity each facility's contact areas carry (Const::Fac2ColDic). Fixed for the run.
 #include <map>
 
-#include "play/ColliderID.h"
 #include "persistence/FacilityID.h"
+#include "play/ColliderID.h"
 
 const std::map<FacilityID, ColliderID>& Fac2ColDic();
 

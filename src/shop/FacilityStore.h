@@ -10,8 +10,8 @@
 #include <optional>
 #include <utility>
 
-#include "persistence/ReleaseSaveData.h"
 #include "persistence/FacilityID.h"
+#include "persistence/ReleaseSaveData.h"
 
 struct ShopReleaseData;
 

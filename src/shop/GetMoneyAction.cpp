@@ -3,7 +3,6 @@
 #include <string>
 
 #include "effects/EffectManager.h"
-#include "sound/AudioManager.h"
 #include "platform/Time.h"
 #include "play/Const.h"
 #include "shop/ColliderInfo.h"
@@ -13,6 +12,7 @@
 #include "shop/ICount.h"
 #include "shop/ISupply.h"
 #include "shop/WalletStorage.h"
+#include "sound/AudioManager.h"
 
 namespace {
 int CountOf(ISupply* supplier) {

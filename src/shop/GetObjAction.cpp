@@ -1,9 +1,9 @@
 #include "shop/GetObjAction.h"
 
-#include "sound/AudioManager.h"
 #include "shop/CollisionDetail.h"
 #include "shop/ISupply.h"
 #include "shop/StorageBase.h"
+#include "sound/AudioManager.h"
 
 bool GetObjAction::CanMove() {
     if (!_dtl || !Storage || !_dtl->Supplier) return false;

@@ -20,7 +20,6 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "play/ColliderID.h"
-#include "persistence/ItemID.h"
 #include "shop/ShopObject.h"
 
 namespace platform {

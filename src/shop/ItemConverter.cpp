@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "sound/AudioManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "play/Game.h"
@@ -11,6 +10,7 @@
 #include "shop/CollisionDetail.h"
 #include "shop/ConvertPlayer.h"
 #include "shop/FacilityMap.h"
+#include "sound/AudioManager.h"
 
 using platform::Transform;
 using platform::Vector3;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "persistence/AssetContainer.h"
+#include "persistence/ItemID.h"
 #include "platform/Co.h"
 #include "platform/Ref.h"
 #include "shop/GeneratorBase.h"
-#include "persistence/ItemID.h"
 #include "shop/ShopReleaseObject.h"
 #include "shop/StorageBase.h"
 

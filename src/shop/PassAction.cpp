@@ -1,9 +1,9 @@
 #include "shop/PassAction.h"
 
-#include "sound/AudioManager.h"
 #include "shop/CollisionDetail.h"
 #include "shop/IReceive.h"
 #include "shop/StorageBase.h"
+#include "sound/AudioManager.h"
 
 bool PassAction::CanMove() {
     if (!_dtl || !Storage || !_dtl->Receiver) return false;

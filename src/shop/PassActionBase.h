@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "persistence/GameSettings.h"
+#include "persistence/ItemID.h"
 #include "platform/Ref.h"
 #include "platform/Transform.h"
 #include "play/ColliderID.h"
 #include "shop/IPassAction.h"
-#include "persistence/ItemID.h"
 #include "shop/ShopObject.h"
 
 namespace platform {

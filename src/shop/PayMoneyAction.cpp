@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "sound/AudioManager.h"
 #include "play/Const.h"
 #include "shop/ColliderInfo.h"
 #include "shop/CollisionDetail.h"
@@ -11,6 +10,7 @@
 #include "shop/ICount.h"
 #include "shop/IReceive.h"
 #include "shop/WalletStorage.h"
+#include "sound/AudioManager.h"
 
 namespace {
 int CapacityOf(IReceive* receiver) {

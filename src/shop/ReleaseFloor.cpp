@@ -6,7 +6,6 @@
 #include <string>
 
 #include "effects/EffectManager.h"
-#include "sound/AudioManager.h"
 #include "persistence/AssetContainer.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -16,6 +15,7 @@
 #include "shop/CollisionDetail.h"
 #include "shop/MoneyStorage.h"
 #include "shop/ShopReleaseObject.h"
+#include "sound/AudioManager.h"
 
 ReleaseFloor::ReleaseFloor() : _storage(std::make_shared<MoneyStorage>()) {}
 ReleaseFloor::~ReleaseFloor() = default;

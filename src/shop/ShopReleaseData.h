@@ -1,9 +1,9 @@
 #pragma once
 // The unlock record of one facility or clerk: who it is, what it costs, what has been paid and
 // the one count it keeps between launches (items held, or money waiting at the register).
+#include "persistence/FacilityID.h"
 #include "platform/Ref.h"
 #include "platform/Transform.h"
-#include "persistence/FacilityID.h"
 
 class ReleaseFloor;
 

@@ -8,8 +8,8 @@
 // mixer's limiter.
 #include <vector>
 
-#include "sound/AudioManager.h"
 #include "platform/AudioBackend.h"
+#include "sound/AudioManager.h"
 
 class SoundManager;
 

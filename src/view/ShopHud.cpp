@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "screens/AdOverlayView.h"
 #include "content/ShopScene.h"
 #include "effects/EffectManager.h"
 #include "effects/KestoEffectManager.h"
@@ -14,10 +13,11 @@
 #include "platform/render/Canvas2D.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/UiCanvasPainter.h"
+#include "play/Const.h"
+#include "screens/AdOverlayView.h"
 #include "screens/UICoin.h"
 #include "screens/UILayout.h"
 #include "screens/UIManager.h"
-#include "play/Const.h"
 #include "shop/Human.h"
 #include "shop/TouchController.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "content/StageLayout.h"
-#include "platform/Math.h"
 #include "platform/Color.h"
+#include "platform/Math.h"
 #include "platform/render/ScenePainter.h"
 #include "platform/ui/RectTransform.h"
 

@@ -2,13 +2,13 @@
 
 #include "view/UiSprites.h"
 
-#include "screens/AdOverlayView.h"
 #include "content/ShopCameras.h"
-#include "run/ShopOnlySession.h"
 #include "platform/render/GlesRenderer.h"
+#include "run/GameSession.h"
+#include "run/ShopOnlySession.h"
+#include "screens/AdOverlayView.h"
 #include "screens/UIList.h"
 #include "screens/UIManager.h"
-#include "run/GameSession.h"
 
 namespace view {
 

@@ -4,13 +4,13 @@
 // the loading cover on top. Ads are a canvas of their own (AdOverlayView), so they are drawn with
 // the screens, above them. It follows the session's current stage: a scene reload builds a new
 // avatar and touch layer, and the HUD moves on to them.
+#include "platform/Ref.h"
+#include "platform/render/ScenePainter.h"
+#include "platform/render/UiCanvasPainter.h"
 #include "view/LoadingCoverLook.h"
 #include "view/ShopHud.h"
 #include "view/ShopLook.h"
 #include "view/SystemMessageLook.h"
-#include "platform/Ref.h"
-#include "platform/render/ScenePainter.h"
-#include "platform/render/UiCanvasPainter.h"
 
 class GameSession;
 

@@ -43,7 +43,9 @@ void Ring(Canvas2D& c, const UiQuad& q, Color color, float) {
     c.Ring(q.centre, Radius(q), Radius(q) * 0.72f, color);
 }
 
-void Pointer(Canvas2D& c, const UiQuad& q, Color color, float) { c.Triangle(q.centre, q.size, color, q.degrees); }
+void Pointer(Canvas2D& c, const UiQuad& q, Color color, float) {
+    c.Triangle(q.centre, q.size, color, q.degrees);
+}
 
 }  // namespace
 

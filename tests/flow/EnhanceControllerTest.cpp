@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "flow/EnhanceController.h"
 #include "persistence/UserData.h"
 #include "play/Const.h"
-#include "flow/EnhanceController.h"
 #include "support/FakeServices.h"
 #include "telemetry/TelemetryWorld.h"
 

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "run/LaunchEnvironment.h"
+#include "flow/CoreController.h"
+#include "flow/GameBoot.h"
+#include "flow/GameController.h"
+#include "flow/IGameScreens.h"
 #include "framework/AppLaunchScenes.h"
 #include "framework/ICommonServices.h"
 #include "framework/KestoCommon.h"
@@ -26,14 +29,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/IClickSound.h"
 #include "platform/ui/RectTransform.h"
+#include "play/Const.h"
+#include "run/LaunchEnvironment.h"
 #include "screens/IScreenHost.h"
 #include "screens/UIManager.h"
 #include "screens/UIOffline.h"
-#include "play/Const.h"
-#include "flow/CoreController.h"
-#include "flow/GameBoot.h"
-#include "flow/GameController.h"
-#include "flow/IGameScreens.h"
 #include "shop/Clerk.h"
 #include "shop/FacilityStore.h"
 #include "shop/IPlayState.h"

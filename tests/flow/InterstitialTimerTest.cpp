@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "flow/GameController.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Ping.h"
 #include "platform/Ref.h"
 #include "platform/TempDir.h"
 #include "platform/Time.h"
-#include "flow/GameController.h"
 #include "run/GameSession.h"
 #include "shop/StageBase.h"
 #include "support/ReachableNetwork.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "sound/AudioManager.h"
 #include "platform/Time.h"
+#include "sound/AudioManager.h"
 #include "support/HeadlessWorld.h"
 
 namespace {

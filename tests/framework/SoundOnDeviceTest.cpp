@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "sound/AudioManager.h"
-#include "sound/SoundEffects.h"
 #include "framework/SoundManager.h"
+#include "platform/FakeAlDevice.h"
 #include "platform/Log.h"
 #include "platform/OpenAlAudio.h"
 #include "platform/Time.h"
-#include "platform/FakeAlDevice.h"
+#include "sound/AudioManager.h"
+#include "sound/SoundEffects.h"
 #include "support/HeadlessWorld.h"
 
 namespace {

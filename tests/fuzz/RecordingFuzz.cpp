@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "run/Recording.h"
 #include "fuzz/FuzzTarget.h"
+#include "run/Recording.h"
 
 using run::Recording;
 using run::RecordingStep;

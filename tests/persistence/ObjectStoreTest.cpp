@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "persistence/KestoPrefsUtil.h"
 #include "framework/KestoUL/Utils/Prefs.h"
+#include "persistence/KestoPrefsUtil.h"
 #include "persistence/Prefs.h"
 #include "persistence/SaveFixture.h"
 

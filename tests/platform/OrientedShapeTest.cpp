@@ -56,15 +56,16 @@ TEST_F(OrientedShapeTest, TurnedBoxesMeetWhereTheyReallyAre) {
         {"clerk at the intake's edge", Ball(onStage(-0.2f), 0.35f), intake, true, true},
         {"the floors themselves", intake, output, false, false},
         // Two squares turned 45 degrees, corner to corner along a diagonal: their bounds overlap.
-        {"diamonds apart", Box({}, {1, 1, 1}, {0, 45, 0}), Box({1, 0, 1}, {1, 1, 1}, {0, 45, 0}), true, false},
-        {"diamonds meeting", Box({}, {1, 1, 1}, {0, 45, 0}), Box({0.6f, 0, 0.6f}, {1, 1, 1}, {0, 45, 0}), true,
-         true},
+        {"diamonds apart", Box({}, {1, 1, 1}, {0, 45, 0}), Box({1, 0, 1}, {1, 1, 1}, {0, 45, 0}), true,
+         false},
+        {"diamonds meeting", Box({}, {1, 1, 1}, {0, 45, 0}), Box({0.6f, 0, 0.6f}, {1, 1, 1}, {0, 45, 0}),
+         true, true},
         // An upright edge against a level one, the pair turned: only the cross of the two edges
         // separates them.
-        {"edges apart", Box({}, {1, 1, 1}, {0, 45, 0}, tt), Box({1.5f, 0, 0}, {1, 1, 1}, {0, 0, 45}, tt), true,
-         false},
-        {"edges crossing", Box({}, {1, 1, 1}, {0, 45, 0}, tt), Box({1.3f, 0, 0}, {1, 1, 1}, {0, 0, 45}, tt), true,
-         true},
+        {"edges apart", Box({}, {1, 1, 1}, {0, 45, 0}, tt), Box({1.5f, 0, 0}, {1, 1, 1}, {0, 0, 45}, tt),
+         true, false},
+        {"edges crossing", Box({}, {1, 1, 1}, {0, 45, 0}, tt), Box({1.3f, 0, 0}, {1, 1, 1}, {0, 0, 45}, tt),
+         true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,15 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "flow/GameController.h"
 #include "numbers/FloatInfinityNumber.h"
 #include "platform/Log.h"
 #include "platform/Ping.h"
 #include "platform/TempDir.h"
+#include "play/Const.h"
+#include "run/GameSession.h"
 #include "screens/UIGaming.h"
 #include "screens/UIManager.h"
-#include "play/Const.h"
-#include "flow/GameController.h"
-#include "run/GameSession.h"
 #include "support/ReachableNetwork.h"
 #include "telemetry/NetworkCheck.h"
 

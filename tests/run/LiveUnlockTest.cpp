@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "run/ShopOnlySession.h"
 #include "content/StageLayout.h"
 #include "platform/Log.h"
 #include "platform/TempDir.h"
 #include "play/Game.h"
+#include "run/ShopOnlySession.h"
 #include "shop/DummyCash.h"
 #include "shop/MoneyStorage.h"
 #include "shop/ReleaseFloor.h"
 #include "shop/ShopReleaseObject.h"
 #include "shop/StageBase.h"
 
-using run::ShopOnlySession;
 using run::SessionOptions;
+using run::ShopOnlySession;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/GameController.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -14,7 +15,6 @@
 #include "platform/TempDir.h"
 #include "platform/Time.h"
 #include "play/Game.h"
-#include "flow/GameController.h"
 #include "run/GameSession.h"
 #include "shop/Clerk.h"
 #include "shop/DisplayStand.h"

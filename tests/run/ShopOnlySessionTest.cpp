@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "run/ShopOnlySession.h"
 #include "persistence/JsonSaveData.h"
 #include "platform/Collider.h"
 #include "platform/Input.h"
@@ -16,6 +15,7 @@
 #include "platform/Time.h"
 #include "play/Const.h"
 #include "play/Game.h"
+#include "run/ShopOnlySession.h"
 #include "shop/Clerk.h"
 #include "shop/DummyCash.h"
 #include "shop/Human.h"
@@ -28,8 +28,8 @@
 #include "telemetry/IVideoAds.h"
 #include "telemetry/TelemetryWorld.h"
 
-using run::ShopOnlySession;
 using run::SessionOptions;
+using run::ShopOnlySession;
 
 namespace {
 
@@ -261,7 +261,8 @@ TEST_F(ShopOnlySessionTest, AClerkFeedingATurnedConverterGoesOnToItsNextTask) {
     ASSERT_TRUE(content::StageLayout::Load("Stages/Stage1", layout, error)) << error;
     for (auto& o : layout.Objects)
         if (o.Name == "EggGreanStand0" || o.Name == "Clerk0") o.Cost = 0;
-    layout.ReleaseOrder = {"CashRegister0", "MeatGenerator0", "EggGreanConverter0", "EggGreanStand0", "Clerk0"};
+    layout.ReleaseOrder = {"CashRegister0", "MeatGenerator0", "EggGreanConverter0", "EggGreanStand0",
+                           "Clerk0"};
     TempDir dir;
     SessionOptions opt;
     opt.DataDir = dir.Path();
@@ -317,12 +318,12 @@ TEST_F(ShopOnlySessionTest, ALongDragEndsAgainstTheWallOrTheStandItRunsInto) {
         platform::Vector3 from, dir;  // on the stage
     };
     const Case cases[] = {
-        {"Walls/Front", {0, 0, -7.2f}, {0, 0, -1}},     // across the doorway
-        {"Walls/Back", {-1.7f, 0, -5}, {0, 0, 1}},      // between the stands, past the clerks' lane
+        {"Walls/Front", {0, 0, -7.2f}, {0, 0, -1}},  // across the doorway
+        {"Walls/Back", {-1.7f, 0, -5}, {0, 0, 1}},   // between the stands, past the clerks' lane
         {"Walls/Left", {0, 0, -5}, {-1, 0, 0}},
         {"Walls/Right", {0, 0, -5}, {1, 0, 0}},
         {"EggGreanStand0/Body", {-4, 0, -5}, {0, 0, 1}},
-        {"Walls/Back", {0, 0, 6}, {0.6f, 0, 0.8f}},     // slanting: slides along to the corner
+        {"Walls/Back", {0, 0, 6}, {0.6f, 0, 0.8f}},  // slanting: slides along to the corner
     };
     const platform::Vector2 centre{540, 960};
     const float stick = 0.05f * 1080;
@@ -334,9 +335,11 @@ TEST_F(ShopOnlySessionTest, ALongDragEndsAgainstTheWallOrTheStandItRunsInto) {
         const platform::Vector3 w = stage->TransformDirection(c.dir);
         platform::Input::QueuePointer(platform::TouchPhase::Began, centre);
         Play(s, 0.1);
-        platform::Input::QueuePointer(platform::TouchPhase::Moved, centre + platform::Vector2{w.x, w.z} * stick);
+        platform::Input::QueuePointer(platform::TouchPhase::Moved,
+                                      centre + platform::Vector2{w.x, w.z} * stick);
         Play(s, 20);
-        platform::Input::QueuePointer(platform::TouchPhase::Ended, centre + platform::Vector2{w.x, w.z} * stick);
+        platform::Input::QueuePointer(platform::TouchPhase::Ended,
+                                      centre + platform::Vector2{w.x, w.z} * stick);
         Play(s, 0.1);
 
         const platform::Vector3 at = stage->InverseTransformPoint(avatar->position());
@@ -379,7 +382,8 @@ TEST_F(ShopOnlySessionTest, CustomersAndClerksKeepOutOfTheWallsAndTheFacilities)
             const platform::Vector3 p = agent->transform()->position() + platform::Vector3{0, 0.3f, 0};
             const platform::Vector3 local = stage->InverseTransformPoint(p);
             bool in = std::fabs(local.x) <= hx && std::fabs(local.z) <= hz;
-            for (platform::Collider* c : solids) in = in && (c->Shape().ClosestPoint(p) - p).sqrMagnitude() > 0;
+            for (platform::Collider* c : solids)
+                in = in && (c->Shape().ClosestPoint(p) - p).sqrMagnitude() > 0;
             if (!in && bad++ == 0)
                 ADD_FAILURE() << agent->gameObject()->name << " walked into something at frame " << frame;
         }

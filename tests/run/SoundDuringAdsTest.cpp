@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "sound/AudioManager.h"
 #include "framework/SoundManager.h"
 #include "platform/AudioMixer.h"
 #include "platform/Ping.h"
 #include "platform/TempDir.h"
 #include "platform/Time.h"
 #include "run/GameSession.h"
+#include "sound/AudioManager.h"
 #include "support/ReachableNetwork.h"
 #include "telemetry/AdsManager.h"
 #include "telemetry/NetworkCheck.h"

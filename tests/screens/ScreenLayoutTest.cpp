@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "content/ScreenTemplates.h"
 #include "persistence/ParameterContainer.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/render/UiCanvasPainter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "content/ScreenTemplates.h"
 #include "screens/ScreenWorld.h"
 #include "screens/UIList.h"
 

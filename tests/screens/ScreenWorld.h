@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "content/ScreenTemplates.h"
 #include "persistence/UserData.h"
 #include "persistence/UserShopUnlockData.h"
 #include "platform/Clock.h"
@@ -15,10 +16,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "content/ScreenTemplates.h"
-#include "screens/UIManager.h"
 #include "play/Const.h"
 #include "play/Game.h"
+#include "screens/UIManager.h"
 #include "support/FakeServices.h"
 #include "support/HeadlessWorld.h"
 

@@ -7,8 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "sound/AudioManager.h"
-#include "sound/SoundEffects.h"
 #include "framework/SoundManager.h"
 #include "framework/SystemMessage.h"
 #include "platform/BuildConfig.h"
@@ -17,6 +15,8 @@
 #include "platform/TempDir.h"
 #include "screens/ScreenWorld.h"
 #include "screens/UISettings.h"
+#include "sound/AudioManager.h"
+#include "sound/SoundEffects.h"
 
 namespace {
 

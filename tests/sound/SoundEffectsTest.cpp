@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sound/AudioManager.h"
 #include "framework/SoundManager.h"
 #include "platform/AudioSynth.h"
+#include "sound/AudioManager.h"
 #include "support/HeadlessWorld.h"
 
 namespace {

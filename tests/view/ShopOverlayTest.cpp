@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "view/ShopHud.h"
-#include "view/ShopLook.h"
-#include "view/SystemMessageLook.h"
+#include "flow/GameController.h"
 #include "framework/SystemMessage.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -19,9 +17,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "screens/UIManager.h"
-#include "flow/GameController.h"
 #include "run/GameSession.h"
+#include "screens/UIManager.h"
+#include "view/ShopHud.h"
+#include "view/ShopLook.h"
+#include "view/SystemMessageLook.h"
 
 namespace {
 

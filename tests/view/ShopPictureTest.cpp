@@ -4,17 +4,17 @@
 
 #include <set>
 
-#include "view/ShopView.h"
+#include "flow/GameController.h"
 #include "numbers/FloatInfinityNumber.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Window.h"
 #include "play/Const.h"
-#include "flow/GameController.h"
 #include "run/GameSession.h"
 #include "shop/Human.h"
 #include "shop/StageBase.h"
 #include "support/OffscreenGl.h"
+#include "view/ShopView.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "view/ShopView.h"
+#include "flow/GameController.h"
 #include "persistence/ParameterContainer.h"
 #include "persistence/UserData.h"
 #include "platform/render/PngWriter.h"
+#include "run/GameSession.h"
 #include "screens/UIManager.h"
 #include "screens/UISkin.h"
-#include "flow/GameController.h"
-#include "run/GameSession.h"
 #include "support/OffscreenGl.h"
+#include "view/ShopView.h"
 
 namespace {
 

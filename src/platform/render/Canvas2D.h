@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Math.h"
 #include "platform/Color.h"
+#include "platform/Math.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Shader.h"
 #include "platform/render/TextRenderer.h"

@@ -5,12 +5,12 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
+#include "platform/TextLabel.h"
 #include "platform/Time.h"
 #include "platform/render/DriverAllocations.h"
 #include "platform/render/Gl.h"
-#include "platform/MeshRenderer.h"
 #include "platform/render/ScenePainter.h"
-#include "platform/TextLabel.h"
 
 namespace platform {
 namespace {

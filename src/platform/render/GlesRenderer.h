@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Renderer.h"
 #include "platform/CameraRig.h"
-#include "platform/render/Canvas2D.h"
 #include "platform/Color.h"
+#include "platform/Renderer.h"
+#include "platform/render/Canvas2D.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/Shader.h"

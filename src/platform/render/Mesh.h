@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/render/Gl.h"
 #include "platform/Shape.h"
+#include "platform/render/Gl.h"
 
 namespace platform {
 

@@ -5,12 +5,12 @@
 // allocates nothing from frame to frame.
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/render/Canvas2D.h"
 #include "platform/Color.h"
 #include "platform/Mat4.h"
-#include "platform/render/Mesh.h"
+#include "platform/Math.h"
 #include "platform/Shape.h"
+#include "platform/render/Canvas2D.h"
+#include "platform/render/Mesh.h"
 
 namespace platform {
 

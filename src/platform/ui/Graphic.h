@@ -3,8 +3,8 @@
 // part) and text labels. Each sits on an object with a RectTransform.
 #include <string>
 
-#include "platform/Component.h"
 #include "platform/Color.h"
+#include "platform/Component.h"
 
 namespace platform::ui {
 

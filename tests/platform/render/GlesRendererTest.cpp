@@ -8,14 +8,14 @@
 #include <fstream>
 #include <set>
 
-#include "platform/TempDir.h"
 #include "platform/MeshRenderer.h"
+#include "platform/TempDir.h"
+#include "platform/TextLabel.h"
+#include "platform/VirtualCamera.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ScenePainter.h"
-#include "platform/TextLabel.h"
-#include "platform/VirtualCamera.h"
 #include "platform/render/Window.h"
 #include "support/HeadlessWorld.h"
 #include "support/OffscreenGl.h"
