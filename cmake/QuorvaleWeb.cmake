@@ -10,13 +10,17 @@ function(quorvale_web_setup)
   if(NOT EMSCRIPTEN)
     message(FATAL_ERROR "QUORVALE_WEB needs Emscripten's tool chain: emcmake cmake -DQUORVALE_WEB=ON ...")
   endif()
-  # -Oz or -O3: bench/README.md has the sizes and frame times of both.
-  set(QUORVALE_WEB_OPT "-Oz" CACHE STRING "Emscripten's optimisation level for the page")
+  # -O3, not -Oz: the -Oz page draws its texts without their fill and plays another game than
+  # the native build (bench/README.md has the figures of both).
+  set(QUORVALE_WEB_OPT "-O3" CACHE STRING "Emscripten's optimisation level for the page")
   set(QUORVALE_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "The folder the page is put in")
   # The build reads a few host files (the header-only libraries, the fonts) outside the sysroot.
   set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH PARENT_SCOPE)
   # Timed sequences hand over to their parent by symmetric transfer, a tail call in WebAssembly
   # (browsers since 2023: Chrome 112, Firefox 121, Safari 18.2).
+  # Floating point as the native build has it (GCC in ISO mode never fuses a * b + c): clang's
+  # default contraction folds such constants with one rounding, and the runs part ways.
+  add_compile_options(-ffp-contract=off)
   # Its clang 14 has only <experimental/coroutine> (platform/Coroutine.h), and says so each time.
   add_compile_options(-Wno-deprecated-experimental-coroutine)
   add_compile_options(-fno-exceptions -mtail-call $<$<CONFIG:Release>:${QUORVALE_WEB_OPT}>)
@@ -61,6 +65,10 @@ function(quorvale_web_page)
   file(GLOB web_backends CONFIGURE_DEPENDS ${src}/platform/web/*.cpp)
   target_sources(quorvale_platform PRIVATE ${web_backends})
   quorvale_web_drop(quorvale_render "/render/(Window|SurfacelessGl)\\.cpp$")
+  # Built above -O1, the contact tests answer differently from the native build's in some cases
+  # and a run parts ways with the same native run within two seconds (found by comparing the
+  # dumps of 60 s runs file by file); at -O1 the page plays the native game exactly.
+  set_source_files_properties(${src}/platform/Collider.cpp PROPERTIES COMPILE_OPTIONS -O1)
 
   # The text renderer reads the fonts from the packed data, subset to the glyphs the game draws.
   get_target_property(defs quorvale_render COMPILE_DEFINITIONS)

@@ -172,6 +172,9 @@ struct Page {
     bool down = false;
     float downX = 0, downY = 0;
     std::string finalDump;
+    // How long the last frames took to step and draw, in milliseconds (the benchmark reads it).
+    std::vector<float> workMs;
+    size_t workAt = 0;
 };
 Page* g_page = nullptr;
 
@@ -201,9 +204,21 @@ void Finish(Page& p) {
     emscripten_cancel_main_loop();
 }
 
+void Step(Page& p);
+
 void Frame() {
     Page& p = *g_page;
     if (p.finished) return;
+    const double begin = emscripten_get_now();
+    Step(p);
+    const float ms = static_cast<float>(emscripten_get_now() - begin);
+    if (p.workMs.size() < 600)
+        p.workMs.push_back(ms);
+    else
+        p.workMs[p.workAt++ % p.workMs.size()] = ms;
+}
+
+void Step(Page& p) {
     GameSession& s = *p.session;
     if (p.cl.seconds && platform::Time::timeAsDouble() + 1e-9 >= *p.cl.seconds &&
         (s.CoinCounterText() == Const::Coin.ToCounterText() || ++p.settleFrames > 120)) {
@@ -295,6 +310,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quorvale_dump_state() {
     if (!g_page || !g_page->session) return "";
     text = g_page->finished && !g_page->finalDump.empty() ? g_page->finalDump
                                                           : run::StateDump::ToText(g_page->session->Dump());
+    return text.c_str();
+}
+
+// {"frames": n, "mean": ms, "p95": ms} over the last 600 frames' own work (step and draw).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quorvale_frame_stats() {
+    static std::string text;
+    if (!g_page) return "";
+    std::vector<float> ms = g_page->workMs;
+    double sum = 0;
+    for (float m : ms) sum += m;
+    std::sort(ms.begin(), ms.end());
+    nlohmann::json out;
+    out["frames"] = g_page->frames;
+    out["mean"] = ms.empty() ? 0.0 : sum / static_cast<double>(ms.size());
+    out["p95"] = ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    text = out.dump();
     return text.c_str();
 }
 
