@@ -103,7 +103,7 @@ std::string QueryToArgs(const std::string& query, std::vector<std::string>& args
         for (const char* v : kValued) {
             if (name != v) continue;
             known = true;
-            if (!value || value->empty()) return "the URL parameter " + name + " needs a value";
+            if (!value || value->empty()) return "Bad URL parameter: " + name + " needs a value";
             args.push_back("--" + name);
             args.push_back(*value);
         }
@@ -113,7 +113,7 @@ std::string QueryToArgs(const std::string& query, std::vector<std::string>& args
             const std::string v = value.value_or("");
             if (v == "0" || v == "false") continue;
             if (!v.empty() && v != "1" && v != "true")
-                return "the URL parameter " + name + " takes no value, not \"" + v + "\"";
+                return "Bad URL parameter: " + name + " takes no value, not \"" + v + "\"";
             if (name == "dump")
                 dump = true;
             else
@@ -208,7 +208,9 @@ void Step(Page& p);
 
 void Frame() {
     Page& p = *g_page;
-    if (p.finished) return;
+    // A phone runs no frames for an app in the background; a browser may still call back now
+    // and then for a hidden page.
+    if (p.finished || p.hidden) return;
     const double begin = emscripten_get_now();
     Step(p);
     const float ms = static_cast<float>(emscripten_get_now() - begin);
@@ -251,6 +253,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     const bool hidden = e->hidden != 0;
     if (!p.running || p.finished || hidden == p.hidden) return EM_FALSE;
     p.hidden = hidden;
+    platform::Debug::Log(hidden ? "page: hidden, the game goes to the background" : "page: shown, the game comes back");
     p.session->Engine().SendApplicationPause(hidden);
     // The gap is no frame time.
     p.last = emscripten_get_now() / 1000.0;

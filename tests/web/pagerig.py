@@ -47,6 +47,7 @@ def chromium(profile, width=540, height=960):
               "--user-data-dir=" + profile, "--window-size=%d,%d" % (width, height),
               "--force-device-scale-factor=1", "--touch-events=enabled"):
         opts.add_argument(a)
+    opts.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
     driver = webdriver.Chrome(service=service, options=opts)
     driver.set_script_timeout(30)

@@ -130,6 +130,45 @@ class TouchSteering(unittest.TestCase):
         self.assertGreater(moved, 1.0, "the avatar moved %.2f" % moved)
 
 
+# The page hidden or shown, as a browser does when its tab goes to the back or comes forward.
+VISIBILITY_SCRIPT = """
+Object.defineProperty(document, 'hidden', {value: arguments[0], configurable: true});
+Object.defineProperty(document, 'visibilityState', {value: arguments[0] ? 'hidden' : 'visible',
+                                                    configurable: true});
+document.dispatchEvent(new Event('visibilitychange'));
+"""
+
+
+class Background(unittest.TestCase):
+    def test_a_hidden_page_waits_and_comes_back(self):
+        server = pagerig.PageServer(WEB)
+        profile = pagerig.scratch_profile()
+        driver = pagerig.chromium(profile)
+
+        def game_time():
+            return json.loads(driver.execute_script("return quorvale.dumpState()"))["time"]
+
+        try:
+            driver.get(server.url + "?seed=7&autoplay")
+            pagerig.wait_for_title(driver)
+            driver.execute_script(VISIBILITY_SCRIPT, True)
+            hidden_at = game_time()
+            time.sleep(1.0)
+            hidden_for = game_time() - hidden_at
+            driver.execute_script(VISIBILITY_SCRIPT, False)
+            shown_at = game_time()
+            time.sleep(1.0)
+            shown_for = game_time() - shown_at
+        finally:
+            driver.quit()
+            server.stop()
+            shutil.rmtree(profile, ignore_errors=True)
+        self.assertEqual(hidden_for, 0.0, "the game ran while the page was hidden")
+        # Back with no jump: the time away is no frame time.
+        self.assertGreater(shown_for, 0.3)
+        self.assertLess(shown_for, 1.5)
+
+
 def main():
     global WEB, STORE_STAND_IN
     args = sys.argv[1:]
