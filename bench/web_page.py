@@ -34,7 +34,7 @@ def sizes(folder):
 
 
 def time_to_title(server, loads):
-    times = []
+    times, started = [], []
     for _ in range(loads):
         profile = pagerig.scratch_profile()
         driver = pagerig.chromium(profile)
@@ -42,11 +42,13 @@ def time_to_title(server, loads):
             driver.get(server.url + "?seed=7")
             pagerig.wait_for_title(driver)
             times.append(driver.execute_script("return window.quorvale.titleAt"))
+            started.append(driver.execute_script("return window.quorvale.startedAt"))
         finally:
             driver.quit()
             shutil.rmtree(profile, ignore_errors=True)
-    print("time to the title: median %.0f ms, best %.0f ms, worst %.0f ms (%d loads)" %
-          (statistics.median(times), min(times), max(times), loads))
+    print("time to the title: median %.0f ms, best %.0f ms, worst %.0f ms (%d loads); the game's code "
+          "running after a median %.0f ms" % (statistics.median(times), min(times), max(times), loads,
+                                             statistics.median(started)))
 
 
 def frames(server, seconds):

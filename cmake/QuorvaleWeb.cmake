@@ -95,7 +95,7 @@ function(quorvale_web_page)
     get_filename_component(name ${font} NAME)
     add_custom_command(OUTPUT ${fonts}/${name}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${fonts}
-      COMMAND ${PYFTSUBSET} ${font} --unicodes=${glyphs} --layout-features= --no-hinting
+      COMMAND ${PYFTSUBSET} ${font} --unicodes=${glyphs} --layout-features= --no-hinting --drop-tables+=FFTM
         --desubroutinize --output-file=${fonts}/${name}
       DEPENDS ${font} VERBATIM)
     list(APPEND subsets ${fonts}/${name})

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +55,7 @@ EM_JS(int, quorvale_page_query, (char* out, int size), {
 EM_JS(void, quorvale_page_problem, (const char* text), { quorvalePage.problem(UTF8ToString(text)); });
 EM_JS(void, quorvale_page_dump, (const char* text), { quorvalePage.dump(UTF8ToString(text)); });
 EM_JS(void, quorvale_page_title, (), { quorvalePage.title(); });
+EM_JS(void, quorvale_page_started, (), { window.quorvale.startedAt = performance.now(); });
 EM_JS(void, quorvale_page_vibrate, (int ms), {
     if (navigator.vibrate) navigator.vibrate(ms);
 });
@@ -98,7 +99,8 @@ std::string QueryToArgs(const std::string& query, std::vector<std::string>& args
         const size_t eq = part.find('=');
         const std::string name = Unescape(part.substr(0, eq));
         const std::optional<std::string> value =
-            eq == std::string::npos ? std::nullopt : std::optional<std::string>(Unescape(part.substr(eq + 1)));
+            eq == std::string::npos ? std::nullopt
+                                    : std::optional<std::string>(Unescape(part.substr(eq + 1)));
         bool known = false;
         for (const char* v : kValued) {
             if (name != v) continue;
@@ -233,11 +235,12 @@ void Step(Page& p) {
     // A held finger drags: its place once a frame, as the window reads the held mouse.
     if (p.down) platform::Input::QueuePointer(platform::TouchPhase::Moved, ToScreen(p, p.downX, p.downY));
     const double now = emscripten_get_now() / 1000.0;
-    const float dt = p.fixedStep ? static_cast<float>(p.cl.dt)
-                                 : static_cast<float>(std::clamp(now - p.last, 0.0, 0.1));
+    const float dt =
+        p.fixedStep ? static_cast<float>(p.cl.dt) : static_cast<float>(std::clamp(now - p.last, 0.0, 0.1));
     p.last = now;
     s.Tick(dt);
-    if (&platform::AudioBackend::Current() == &p.audio && !p.audio.Update()) platform::AudioBackend::Install(nullptr);
+    if (&platform::AudioBackend::Current() == &p.audio && !p.audio.Update())
+        platform::AudioBackend::Install(nullptr);
     p.notice->Step();
     ++p.frames;
     if (!p.titleShown && GameController::Inst() && GameController::Inst()->Current() != GameState::Start) {
@@ -253,7 +256,8 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     const bool hidden = e->hidden != 0;
     if (!p.running || p.finished || hidden == p.hidden) return EM_FALSE;
     p.hidden = hidden;
-    platform::Debug::Log(hidden ? "page: hidden, the game goes to the background" : "page: shown, the game comes back");
+    platform::Debug::Log(hidden ? "page: hidden, the game goes to the background"
+                                : "page: shown, the game comes back");
     p.session->Engine().SendApplicationPause(hidden);
     // The gap is no frame time.
     p.last = emscripten_get_now() / 1000.0;
@@ -267,8 +271,11 @@ void Boot(std::unique_ptr<platform::PrefsBackend> store, std::string problem) {
     if (!store) store = std::make_unique<platform::MemoryPrefsBackend>();
     // Held until the session has its launch environment, then installed before the boot reads.
     auto* held = new OpenedStore(std::move(store), std::move(problem));
-    p.session->OnStoreReady = [held]() { platform::Prefs::Install(std::unique_ptr<platform::PrefsBackend>(held)); };
-    if (UIList key; p.cl.openScreen && ParseUIList(*p.cl.openScreen, key)) p.session->OpenScreenWhenReady(key);
+    p.session->OnStoreReady = [held]() {
+        platform::Prefs::Install(std::unique_ptr<platform::PrefsBackend>(held));
+    };
+    if (UIList key; p.cl.openScreen && ParseUIList(*p.cl.openScreen, key))
+        p.session->OpenScreenWhenReady(key);
     if (!p.session->Start(error)) {
         quorvale_page_problem(error.c_str());
         return;
@@ -302,8 +309,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quorvale_pointer(int phase, float x, float 
         p.downY = fy;
     } else if (phase >= 2 && p.down) {
         p.down = false;
-        platform::Input::QueuePointer(phase == 2 ? platform::TouchPhase::Ended : platform::TouchPhase::Canceled,
-                                      ToScreen(p, x, fy));
+        platform::Input::QueuePointer(
+            phase == 2 ? platform::TouchPhase::Ended : platform::TouchPhase::Canceled, ToScreen(p, x, fy));
     }
 }
 
@@ -339,6 +346,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quorvale_state() {
 }
 
 int main() {
+    quorvale_page_started();
     g_page = new Page();
     Page& p = *g_page;
     std::vector<char> query(8192);
@@ -351,7 +359,8 @@ int main() {
         error = p.cl.Parse(args);
         if (!error.empty()) error = InUrlTerms(error);
     }
-    if (error.empty() && (!run::MakeSessionOptions(p.cl, p.opt, error) || !run::ApplyServiceSwitches(p.cl, error)))
+    if (error.empty() &&
+        (!run::MakeSessionOptions(p.cl, p.opt, error) || !run::ApplyServiceSwitches(p.cl, error)))
         error = InUrlTerms(error);
     if (!error.empty()) {
         quorvale_page_problem(error.c_str());

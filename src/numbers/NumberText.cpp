@@ -53,7 +53,8 @@ struct Digits {
 // printf's %e and strtof give the same correctly rounded texts there.
 #if defined(_LIBCPP_VERSION)
 char* ScientificChars(char* first, char* last, float value, int decimals) {
-    const int n = std::snprintf(first, static_cast<size_t>(last - first), "%.*e", decimals, static_cast<double>(value));
+    const int n =
+        std::snprintf(first, static_cast<size_t>(last - first), "%.*e", decimals, static_cast<double>(value));
     return n < 0 ? first : first + std::min<std::ptrdiff_t>(n, last - first - 1);
 }
 bool ReadFloat(const char* first, const char* last, float& out) {
