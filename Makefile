@@ -85,7 +85,7 @@ web:
 serve-web: web
 	@echo "serve      http://$(WEB_BIND):$(WEB_PORT)/ (Ctrl-C stops)"
 	@if [ "$(WEB_BIND)" = "0.0.0.0" ]; then for a in $$(hostname -I 2>/dev/null); do \
-		echo "           on this network: http://$$a:$(WEB_PORT)/"; done; fi
+		case $$a in *.*) echo "           on this network: http://$$a:$(WEB_PORT)/";; esac; done; fi
 	@/usr/bin/python3 -m http.server $(WEB_PORT) --bind $(WEB_BIND) --directory build/web
 
 format:
