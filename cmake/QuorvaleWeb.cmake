@@ -16,13 +16,13 @@ function(quorvale_web_setup)
   set(QUORVALE_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "The folder the page is put in")
   # The build reads a few host files (the header-only libraries, the fonts) outside the sysroot.
   set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH PARENT_SCOPE)
-  # Timed sequences hand over to their parent by symmetric transfer, a tail call in WebAssembly
-  # (browsers since 2023: Chrome 112, Firefox 121, Safari 18.2).
-  # Floating point as the native build has it (GCC in ISO mode never fuses a * b + c): clang's
-  # default contraction folds such constants with one rounding, and the runs part ways.
+  # Floating point as the native build does it: GCC in ISO mode never fuses a * b + c into one
+  # rounding, and clang by default may (when it folds constants), which would part the runs.
   add_compile_options(-ffp-contract=off)
   # Its clang 14 has only <experimental/coroutine> (platform/Coroutine.h), and says so each time.
   add_compile_options(-Wno-deprecated-experimental-coroutine)
+  # Timed sequences hand over to their parent by symmetric transfer, a tail call in WebAssembly
+  # (browsers since 2023: Chrome 112, Firefox 121, Safari 18.2).
   add_compile_options(-fno-exceptions -mtail-call $<$<CONFIG:Release>:${QUORVALE_WEB_OPT}>)
   add_link_options(-fno-exceptions -mtail-call $<$<CONFIG:Release>:${QUORVALE_WEB_OPT}>)
 
@@ -65,9 +65,9 @@ function(quorvale_web_page)
   file(GLOB web_backends CONFIGURE_DEPENDS ${src}/platform/web/*.cpp)
   target_sources(quorvale_platform PRIVATE ${web_backends})
   quorvale_web_drop(quorvale_render "/render/(Window|SurfacelessGl)\\.cpp$")
-  # Built above -O1, the contact tests answer differently from the native build's in some cases
-  # and a run parts ways with the same native run within two seconds (found by comparing the
-  # dumps of 60 s runs file by file); at -O1 the page plays the native game exactly.
+  # Built above -O1, this file alone makes a page run part ways with the same native run within
+  # two seconds (found by building one file at a time at -O1 and comparing the dumps of 60 s
+  # runs; why is not known yet); at -O1 the page plays the native game exactly.
   set_source_files_properties(${src}/platform/Collider.cpp PROPERTIES COMPILE_OPTIONS -O1)
 
   # The text renderer reads the fonts from the packed data, subset to the glyphs the game draws.
