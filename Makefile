@@ -20,7 +20,13 @@ BUILD_QUIET := -- --no-print-directory
 FUZZ_SECONDS ?= 30
 FUZZERS = NumberText CSVLoader TouchScript FacilityDocument StoredValues StageLayout Recording
 
-.PHONY: run test bench fuzz headers deps format clean package package-test
+.PHONY: run test bench fuzz headers deps format clean package package-test web serve-web
+
+# The web page (Emscripten): build/web is the static folder a web server serves. Debian's
+# Emscripten wants Debian's Python and node modules.
+WEB_BIND ?= 127.0.0.1
+WEB_PORT ?= 8080
+EMENV := EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
 
 deps:
 	@$(call stage,deps,the Debian packages the build needs,build/deps.log,scripts/deps.sh)
@@ -33,8 +39,9 @@ run: deps build/release/Makefile
 	@echo "start      build/release/quorvale $(ARGS)"
 	@build/release/quorvale $(ARGS)
 
-# Warnings are errors here, so that the build stays free of them.
-test: deps
+# Warnings are errors here, so that the build stays free of them. The page's browser tests
+# (ctest) load build/web, so it is built first.
+test: deps web
 	@$(call stage,configure,build/test (sanitized; warnings are errors),build/test/configure.log,cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DQUORVALE_SANITIZE=ON -DQUORVALE_WERROR=ON $(CMAKE_QUIET))
 	@$(call stage,build,build/test,build/test/build.log,cmake --build build/test -j $(JOBS) $(BUILD_QUIET))
 	@echo "test       ctest in build/test"
@@ -77,6 +84,19 @@ fuzz:
 headers: deps
 	@$(call stage,configure,build/test (sanitized; warnings are errors),build/test/configure.log,cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DQUORVALE_SANITIZE=ON -DQUORVALE_WERROR=ON $(CMAKE_QUIET))
 	@scripts/check-headers.sh "$$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' build/test/CMakeCache.txt)" build/test/third_party $(JOBS)
+
+web:
+	@$(call stage,deps,what the web build and its browser tests need,build/deps-web.log,scripts/deps.sh web)
+	@$(call stage,configure,build/web-build (Emscripten),build/web-build/configure.log,$(EMENV) emcmake cmake -S . -B build/web-build -DQUORVALE_WEB=ON -DCMAKE_BUILD_TYPE=Release $(CMAKE_QUIET))
+	@$(call stage,build,build/web (the page),build/web-build/build.log,$(EMENV) cmake --build build/web-build -j $(JOBS) $(BUILD_QUIET))
+
+# Serves build/web on WEB_BIND:WEB_PORT (loopback unless told: WEB_BIND=0.0.0.0 for a phone on the
+# same network, which then opens http://<this machine's address>:WEB_PORT/).
+serve-web: web
+	@echo "serve      http://$(WEB_BIND):$(WEB_PORT)/ (Ctrl-C stops)"
+	@if [ "$(WEB_BIND)" = "0.0.0.0" ]; then for a in $$(hostname -I 2>/dev/null); do \
+		case $$a in *.*) echo "           on this network: http://$$a:$(WEB_PORT)/";; esac; done; fi
+	@/usr/bin/python3 -m http.server $(WEB_PORT) --bind $(WEB_BIND) --directory build/web
 
 format:
 	@find src tests bench \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 clang-format -i

@@ -15,6 +15,11 @@ packages=(
 if [ "${1:-}" = "fuzz" ]; then
   packages+=(clang libclang-rt-dev)
 fi
+# `scripts/deps.sh web` adds the web build (Emscripten, wasm-opt, the font subsetter) and its
+# browser tests (Chromium, its WebDriver, selenium, Pillow for the screenshots).
+if [ "${1:-}" = "web" ]; then
+  packages+=(emscripten binaryen fonttools chromium chromium-driver python3-selenium python3-pil)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

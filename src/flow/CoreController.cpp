@@ -12,6 +12,7 @@
 #include "persistence/UserLoginBonus.h"
 #include "persistence/UserMission.h"
 #include "persistence/UserShopUnlockData.h"
+#include "platform/IVibrator.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "play/Const.h"
@@ -204,9 +205,10 @@ void CoreController::EndRewardLog(bool isComp, const std::string& placement,
     YarrowLog::Send(LogKey::Event_1060_RWDComp, p);
 }
 
-void CoreController::Vibrate(int /*androidVibrateMilliSeconds*/, int /*iosSoundID*/) {
+void CoreController::Vibrate(int androidVibrateMilliSeconds, int /*iosSoundID*/) {
     if (!User::Data::IsVibrationActive) return;
-    // Switched on: no front end drives a vibrator yet, so the request ends here too.
+    // Switched on: the front end's vibrator, where it has one (the web page).
+    if (platform::IVibrator* v = platform::Service<platform::IVibrator>::Get()) v->Vibrate(androidVibrateMilliSeconds);
 }
 
 void CoreController::SendTapLog(const std::string& route) {

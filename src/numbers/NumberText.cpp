@@ -1,8 +1,12 @@
 #include "numbers/NumberText.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -45,11 +49,37 @@ struct Digits {
     int exponent = 0;
 };
 
+// libc++ (the web build's standard library) has no floating-point to_chars / from_chars yet;
+// printf's %e and strtof give the same correctly rounded texts there.
+#if defined(_LIBCPP_VERSION)
+char* ScientificChars(char* first, char* last, float value, int decimals) {
+    const int n =
+        std::snprintf(first, static_cast<size_t>(last - first), "%.*e", decimals, static_cast<double>(value));
+    return n < 0 ? first : first + std::min<std::ptrdiff_t>(n, last - first - 1);
+}
+bool ReadFloat(const char* first, const char* last, float& out) {
+    char text[48];
+    const size_t n = static_cast<size_t>(last - first);
+    if (n >= sizeof text) return false;
+    std::memcpy(text, first, n);
+    text[n] = '\0';
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtof(text, &end);
+    return end == text + n && errno != ERANGE;
+}
+#else
+char* ScientificChars(char* first, char* last, float value, int decimals) {
+    return std::to_chars(first, last, value, std::chars_format::scientific, decimals).ptr;
+}
+bool ReadFloat(const char* first, const char* last, float& out) {
+    return std::from_chars(first, last, out).ec == std::errc();
+}
+#endif
+
 void Scientific(float value, int precision, Digits& out) {
     char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                                   precision - 1);
-    const char* end = res.ptr;
+    const char* end = ScientificChars(buf, buf + sizeof buf, std::fabs(value), precision - 1);
     out.count = 0;
     const char* p = buf;
     for (; p < end && *p != 'e'; ++p) {
@@ -78,9 +108,8 @@ bool ReadsBack(const Digits& d, float value) {
     *p++ = 'e';
     p = std::to_chars(p, probe + sizeof probe, d.exponent).ptr;
     float back = 0.0f;
-    const auto res = std::from_chars(probe, p, back);
     // Out of range is a refusal, as the stream's was; the exponent never reaches underflow.
-    return res.ec == std::errc() && back == std::fabs(value);
+    return ReadFloat(probe, p, back) && back == std::fabs(value);
 }
 
 }  // namespace

@@ -1,13 +1,20 @@
 // The system's OpenAL behind AlDevice.
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 #include "platform/AlDevice.h"
+
+// ALC_EXT_disconnect's query; Emscripten's OpenAL headers (Web Audio) have no alext.h.
+#ifndef ALC_CONNECTED
+#define ALC_CONNECTED 0x313
+#endif
 
 namespace platform {
 
@@ -41,7 +48,7 @@ class QuietStandardError {
     QuietStandardError& operator=(const QuietStandardError&) = delete;
 
   private:
-    int _saved = -1;
+    [[maybe_unused]] int _saved = -1;
 };
 
 class OpenAlDevice final : public AlDevice {

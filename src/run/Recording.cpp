@@ -5,8 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -42,8 +45,17 @@ bool ParseDouble(std::string_view f, double& out) {
 
 // The step is read back as the very float that was written.
 bool ParseFloat(std::string_view f, float& out) {
+#if defined(_LIBCPP_VERSION)
+    // libc++ (the web build's) has no floating-point from_chars yet.
+    const std::string text(f);
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtof(text.c_str(), &end);
+    return !text.empty() && errno == 0 && end == text.c_str() + text.size() && std::isfinite(out);
+#else
     auto [p, ec] = std::from_chars(f.data(), f.data() + f.size(), out);
     return ec == std::errc() && p == f.data() + f.size() && std::isfinite(out);
+#endif
 }
 
 bool ParseInt(std::string_view f, int64_t& out) {
@@ -77,8 +89,23 @@ bool ParseClock(std::string_view text) {
 template <typename T>
 std::string Shortest(T v) {
     char buf[64];
+#if defined(_LIBCPP_VERSION)
+    // libc++ (the web build's) has no floating-point to_chars yet: the fewest %g digits that
+    // read back.
+    for (int digits = 1; digits <= std::numeric_limits<T>::max_digits10; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        T back;
+        if constexpr (std::is_same_v<T, float>)
+            back = std::strtof(buf, nullptr);
+        else
+            back = static_cast<T>(std::strtod(buf, nullptr));
+        if (back == v) break;
+    }
+    return buf;
+#else
     auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, p) : std::string("0");
+#endif
 }
 
 // A time for the reader: microseconds, without trailing zeros.
