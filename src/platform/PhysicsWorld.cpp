@@ -42,10 +42,29 @@ Order& LastOrder() {
     static Order o;
     return o;
 }
-// Sweep positions of the volumes with a body, the triggers, and the triggers with a body.
+// A volume of the sweep, in sweep order: its bounds (the left edge first, for the stop test)
+// and the flags the pair test reads, side by side, so that the candidates of a sweep are read
+// from one array instead of through the snapshot and the volumes.
+struct SweepBox {
+    float minX, maxX, minY, maxY, minZ, maxZ;
+    uint32_t pos;    // place in sweep order
+    uint32_t entry;  // place in the snapshot
+    bool trigger;
+    Rigidbody* rb;
+    // All six compares and one branch: which of them fails first is hard to predict.
+    bool Intersects(const SweepBox& o) const {
+        return (minX <= o.maxX) & (maxX >= o.minX) & (minY <= o.maxY) & (maxY >= o.minY) & (minZ <= o.maxZ) &
+               (maxZ >= o.minZ);
+    }
+};
+std::vector<SweepBox>& Swept() {
+    static std::vector<SweepBox> v;
+    return v;
+}
+// The volumes with a body, the triggers, and the triggers with a body, in sweep order.
 enum { kBodies, kTriggers, kTriggerBodies };
-std::vector<uint32_t> (&KindLists())[3] {
-    static std::vector<uint32_t> lists[3];
+std::vector<SweepBox> (&KindLists())[3] {
+    static std::vector<SweepBox> lists[3];
     return lists;
 }
 
@@ -54,8 +73,19 @@ uint64_t PairKey(const Collider* a, const Collider* b) {
     return x < y ? (x << 32 | y) : (y << 32 | x);
 }
 
+// A binary search without branches on the keys: which half holds a key of two steps is all but
+// random, and a mispredicted branch per halving cost more than the compares.
 bool Contains(const std::vector<uint64_t>& sorted, uint64_t key) {
-    return std::binary_search(sorted.begin(), sorted.end(), key);
+    size_t n = sorted.size();
+    if (n == 0) return false;
+    const uint64_t* base = sorted.data();
+    while (n > 1) {
+        const size_t half = n / 2;
+        base = base[half] < key ? base + half : base;
+        n -= half;
+    }
+    base += *base < key;
+    return base != sorted.data() + sorted.size() && *base == key;
 }
 
 }  // namespace
@@ -240,8 +270,15 @@ void PhysicsWorld::FindContacts() {
     }
     last.order.clear();
     for (const SortKey& k : keys) last.order.push_back(k.index);
-    // The entries stay where they are; the sweep goes through them by the sorted keys.
-    auto at = [&](size_t i) -> const Entry& { return all[keys[i].index]; };
+    // The entries stay where they are; the sweep goes through copies of their bounds and flags
+    // laid out in the sorted order.
+    auto& swept = Swept();
+    swept.clear();
+    for (uint32_t i = 0; i < keys.size(); ++i) {
+        const Entry& e = all[keys[i].index];
+        const Bounds& b = e.s.bounds;
+        swept.push_back({b.min.x, b.max.x, b.min.y, b.max.y, b.min.z, b.max.z, i, keys[i].index, e.c->isTrigger, e.rb});
+    }
 
     _current.clear();
     _curKeys.clear();
@@ -252,39 +289,44 @@ void PhysicsWorld::FindContacts() {
     // over every volume.
     auto& lists = KindLists();
     for (auto& l : lists) l.clear();
-    for (uint32_t i = 0; i < keys.size(); ++i) {
-        const Entry& e = at(i);
-        if (e.rb) lists[kBodies].push_back(i);
-        if (e.c->isTrigger) lists[kTriggers].push_back(i);
-        if (e.rb && e.c->isTrigger) lists[kTriggerBodies].push_back(i);
+    for (const SweepBox& b : swept) {
+        if (b.rb) lists[kBodies].push_back(b);
+        if (b.trigger) lists[kTriggers].push_back(b);
+        if (b.rb && b.trigger) lists[kTriggerBodies].push_back(b);
     }
-    auto test = [&](const Entry& a, const Entry& b) {
-        // The bounds first, here where they can be inlined: most candidates of the sweep share
-        // only the x range, and the bounds are in the snapshot while the flags are not.
-        if (!a.s.bounds.Intersects(b.s.bounds)) return;
-        if (!a.c->isTrigger && !b.c->isTrigger) return;
+    auto test = [&](const SweepBox& a, const SweepBox& b) {
+        if (!a.Intersects(b)) return;
+        if (!a.trigger && !b.trigger) return;
         if (a.rb && a.rb == b.rb) return;
-        if (!Overlap(a.s, b.s)) return;
-        uint64_t key = PairKey(a.c, b.c);
-        _current.push_back({a.c, b.c, key});
+        const Entry& ea = all[a.entry];
+        const Entry& eb = all[b.entry];
+        if (!Overlap(ea.s, eb.s)) return;
+        uint64_t key = PairKey(ea.c, eb.c);
+        _current.push_back({ea.c, eb.c, key});
         _curKeys.push_back(key);
     };
     size_t next[3] = {0, 0, 0};  // per list, the first entry after i
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const Entry& a = at(i);
-        const float right = a.s.bounds.max.x;
+    const size_t count = swept.size();
+    for (size_t i = 0; i < count; ++i) {
+        const SweepBox& a = swept[i];
+        const float right = a.maxX;
         for (int l = 0; l < 3; ++l)
-            while (next[l] < lists[l].size() && lists[l][next[l]] <= i) ++next[l];
-        if (a.rb && a.c->isTrigger) {
-            for (size_t j = i + 1; j < keys.size() && keys[j].x <= right; ++j) test(a, at(j));
+            while (next[l] < lists[l].size() && lists[l][next[l]].pos <= i) ++next[l];
+        if (a.rb && a.trigger) {
+            for (size_t j = i + 1; j < count && swept[j].minX <= right; ++j) test(a, swept[j]);
             continue;
         }
-        const int l = a.rb ? kTriggers : a.c->isTrigger ? kBodies : kTriggerBodies;
+        const int l = a.rb ? kTriggers : a.trigger ? kBodies : kTriggerBodies;
         const auto& list = lists[l];
-        for (size_t k = next[l]; k < list.size() && keys[list[k]].x <= right; ++k) test(a, at(list[k]));
+        for (size_t k = next[l]; k < list.size() && list[k].minX <= right; ++k) test(a, list[k]);
     }
     std::sort(_curKeys.begin(), _curKeys.end());
 
+    // Most steps find the very contacts of the last one: nothing to tell.
+    if (_curKeys == _prevKeys) {
+        _pairs.swap(_current);
+        return;
+    }
     // Exits first, in the order the contacts began; then the new contacts in discovery order.
     for (const Pair& p : _pairs) {
         if (Contains(_curKeys, p.key)) continue;
