@@ -121,6 +121,7 @@ const WorldShape& Collider::Shape() const {
         _shapeVersion = version;
         _shapeCenter = center;
         _shapeSize = Size();
+        _shapeStamp = ++s_lastShapeStamp;
     }
     return _shape;
 }

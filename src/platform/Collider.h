@@ -56,6 +56,9 @@ class Collider : public Component {
     // volume's own sizes changed: most volumes of a shop stand still.
     const WorldShape& Shape() const;
     Bounds WorldBounds() const { return Shape().bounds; }
+    // Names the shape Shape() returned last: a new number, never given before, whenever it is
+    // computed again (so two equal numbers mean the very same shape, whichever volume it was).
+    uint64_t ShapeStamp() const { return _shapeStamp; }
     // Whether this volume and another overlap.
     bool Overlaps(const Collider& other) const { return Overlap(Shape(), other.Shape()); }
 
@@ -75,6 +78,8 @@ class Collider : public Component {
     mutable WorldShape _shape{};
     mutable uint64_t _shapeVersion = 0;  // the transform's world version it was computed at
     mutable Vector3 _shapeCenter{}, _shapeSize{};
+    mutable uint64_t _shapeStamp = 0;
+    static inline uint64_t s_lastShapeStamp = 0;
 };
 
 class BoxCollider final : public Collider {

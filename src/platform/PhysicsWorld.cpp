@@ -19,7 +19,29 @@ struct Entry {
     Collider* c;
     Rigidbody* rb;
     WorldShape s;
+    uint64_t stamp;  // Collider::ShapeStamp of s; 0 once the step has moved it
 };
+
+// Results of the exact shape test by the stamps of the two shapes, in the order they were
+// tested: most contacts hold from step to step between volumes that stand still, and the test
+// of two turned boxes is the dearest part of the sweep. Equal stamps mean equal shapes, so a
+// kept answer is always the answer; a slot taken by another pair only costs a new test.
+struct OverlapMemo {
+    uint64_t a = 0, b = 0;
+    bool result = false;
+};
+constexpr size_t kMemoSlots = 512;
+OverlapMemo (&Memo())[kMemoSlots] {
+    static OverlapMemo memo[kMemoSlots];
+    return memo;
+}
+bool OverlapKept(const Entry& a, const Entry& b) {
+    if (a.stamp == 0 || b.stamp == 0) return Overlap(a.s, b.s);
+    uint64_t h = (a.stamp * 0x9E3779B97F4A7C15ull) ^ (b.stamp + (b.stamp << 17));
+    OverlapMemo& m = Memo()[(h ^ (h >> 29)) % kMemoSlots];
+    if (m.a != a.stamp || m.b != b.stamp) m = {a.stamp, b.stamp, Overlap(a.s, b.s)};
+    return m.result;
+}
 
 // Rebuilt every step; kept to avoid allocating.
 std::vector<Entry>& Scratch() {
@@ -175,7 +197,7 @@ void PhysicsWorld::Step(float dt) {
     auto& all = Scratch();
     all.clear();
     for (Collider* c : Colliders())
-        if (c->isActiveAndEnabled()) all.push_back({c, c->attachedRigidbody(), c->Shape()});
+        if (c->isActiveAndEnabled()) all.push_back({c, c->attachedRigidbody(), c->Shape(), c->ShapeStamp()});
     MoveBodies(dt);
     FindContacts();
 }
@@ -229,6 +251,7 @@ void PhysicsWorld::MoveBodies(float dt) {
         }
         t->SetPosition(t->position() + step);
         e.s.Move(step);
+        e.stamp = 0;
         if (landed) {
             rb->_sleeping = true;
             rb->_restPos = t->position();
@@ -300,7 +323,7 @@ void PhysicsWorld::FindContacts() {
         if (a.rb && a.rb == b.rb) return;
         const Entry& ea = all[a.entry];
         const Entry& eb = all[b.entry];
-        if (!Overlap(ea.s, eb.s)) return;
+        if (!OverlapKept(ea, eb)) return;
         uint64_t key = PairKey(ea.c, eb.c);
         _current.push_back({ea.c, eb.c, key});
         _curKeys.push_back(key);
