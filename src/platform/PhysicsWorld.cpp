@@ -317,8 +317,8 @@ void PhysicsWorld::FindContacts() {
         if (b.trigger) lists[kTriggers].push_back(b);
         if (b.rb && b.trigger) lists[kTriggerBodies].push_back(b);
     }
-    auto test = [&](const SweepBox& a, const SweepBox& b) {
-        if (!a.Intersects(b)) return;
+    // Reached only by candidates whose bounds meet (about one in five), so kept out of the loops.
+    auto pairUp = [&](const SweepBox& a, const SweepBox& b) {
         if (!a.trigger && !b.trigger) return;
         if (a.rb && a.rb == b.rb) return;
         const Entry& ea = all[a.entry];
@@ -328,20 +328,24 @@ void PhysicsWorld::FindContacts() {
         _current.push_back({ea.c, eb.c, key});
         _curKeys.push_back(key);
     };
-    size_t next[3] = {0, 0, 0};  // per list, the first entry after i
+    // Per list, the first entry after i. A list holds each place at most once and in order, so
+    // moving on to the next place passes at most one entry.
+    size_t next[3] = {0, 0, 0};
     const size_t count = swept.size();
     for (size_t i = 0; i < count; ++i) {
         const SweepBox& a = swept[i];
         const float right = a.maxX;
-        for (int l = 0; l < 3; ++l)
-            while (next[l] < lists[l].size() && lists[l][next[l]].pos <= i) ++next[l];
+        for (int l = 0; l < 3; ++l) next[l] += next[l] < lists[l].size() && lists[l][next[l]].pos == i;
         if (a.rb && a.trigger) {
-            for (size_t j = i + 1; j < count && swept[j].minX <= right; ++j) test(a, swept[j]);
+            for (size_t j = i + 1; j < count && swept[j].minX <= right; ++j)
+                if (a.Intersects(swept[j])) pairUp(a, swept[j]);
             continue;
         }
         const int l = a.rb ? kTriggers : a.trigger ? kBodies : kTriggerBodies;
-        const auto& list = lists[l];
-        for (size_t k = next[l]; k < list.size() && list[k].minX <= right; ++k) test(a, list[k]);
+        const SweepBox* list = lists[l].data();
+        const size_t size = lists[l].size();
+        for (size_t k = next[l]; k < size && list[k].minX <= right; ++k)
+            if (a.Intersects(list[k])) pairUp(a, list[k]);
     }
     std::sort(_curKeys.begin(), _curKeys.end());
 
