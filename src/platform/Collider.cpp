@@ -102,9 +102,10 @@ bool Overlap(const WorldShape& a, const WorldShape& b) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (_bodyVersion != GameObject::StructureVersion()) {
-        _body = gameObject()->GetComponentInParent<Rigidbody>();
-        _bodyVersion = GameObject::StructureVersion();
+    const GameObject* go = gameObject();
+    if (_bodyVersion != go->LineageVersion()) {
+        _body = go->GetComponentInParent<Rigidbody>();
+        _bodyVersion = go->LineageVersion();
     }
     return _body;
 }

@@ -74,7 +74,7 @@ class Collider : public Component {
 
   private:
     mutable Rigidbody* _body = nullptr;
-    mutable uint64_t _bodyVersion = 0;  // GameObject::StructureVersion() it was found at
+    mutable uint64_t _bodyVersion = 0;  // the object's LineageVersion() it was found at
     mutable WorldShape _shape{};
     mutable uint64_t _shapeVersion = 0;  // the transform's world version it was computed at
     mutable Vector3 _shapeCenter{}, _shapeSize{};
