@@ -56,13 +56,11 @@ std::vector<SortKey>& SortKeys() {
     static std::vector<SortKey> v;
     return v;
 }
-struct Order {
-    std::vector<const Collider*> colliders;  // the snapshot's volumes, in snapshot order
-    std::vector<uint32_t> order;             // their sorted order
-};
-Order& LastOrder() {
-    static Order o;
-    return o;
+// Last step's snapshot, in snapshot order: its keys (kept in SortKeys, in their sorted order)
+// serve again while the snapshot holds the same volumes.
+std::vector<const Collider*>& LastColliders() {
+    static std::vector<const Collider*> v;
+    return v;
 }
 // A volume of the sweep, in sweep order: its bounds (the left edge first, for the stop test)
 // and the flags the pair test reads, side by side, so that the candidates of a sweep are read
@@ -272,13 +270,12 @@ void PhysicsWorld::FindContacts() {
     // same volumes as last step, last step's order is sorted again by insertion, in about one
     // pass; otherwise a full sort.
     auto& keys = SortKeys();
-    auto& last = LastOrder();
+    auto& last = LastColliders();
     auto less = [](const SortKey& a, const SortKey& b) { return a.x < b.x || (a.x == b.x && a.index < b.index); };
-    bool same = last.colliders.size() == all.size();
-    for (size_t i = 0; same && i < all.size(); ++i) same = last.colliders[i] == all[i].c;
-    keys.clear();
+    bool same = last.size() == all.size() && keys.size() == all.size();
+    for (size_t i = 0; same && i < all.size(); ++i) same = last[i] == all[i].c;
     if (same) {
-        for (uint32_t index : last.order) keys.push_back({all[index].s.bounds.min.x, index});
+        for (SortKey& k : keys) k.x = all[k.index].s.bounds.min.x;
         for (size_t i = 1; i < keys.size(); ++i) {
             const SortKey k = keys[i];
             size_t j = i;
@@ -286,36 +283,34 @@ void PhysicsWorld::FindContacts() {
             keys[j] = k;
         }
     } else {
+        keys.clear();
         for (uint32_t i = 0; i < all.size(); ++i) keys.push_back({all[i].s.bounds.min.x, i});
         std::sort(keys.begin(), keys.end(), less);
-        last.colliders.clear();
-        for (const Entry& e : all) last.colliders.push_back(e.c);  // compared, never followed
-    }
-    last.order.clear();
-    for (const SortKey& k : keys) last.order.push_back(k.index);
-    // The entries stay where they are; the sweep goes through copies of their bounds and flags
-    // laid out in the sorted order.
-    auto& swept = Swept();
-    swept.clear();
-    for (uint32_t i = 0; i < keys.size(); ++i) {
-        const Entry& e = all[keys[i].index];
-        const Bounds& b = e.s.bounds;
-        swept.push_back({b.min.x, b.max.x, b.min.y, b.max.y, b.min.z, b.max.z, i, keys[i].index, e.c->isTrigger, e.rb});
+        last.clear();
+        for (const Entry& e : all) last.push_back(e.c);  // compared, never followed
     }
 
     _current.clear();
     _curKeys.clear();
+    // The entries stay where they are; the sweep goes through copies of their bounds and flags
+    // laid out in the sorted order.
     // Only pairs with a body on at least one side and a trigger on at least one side report
     // contacts, and most volumes are neither or only one (floors, stands, walls, resting
     // items): each volume is tested only against the later ones that could make a pair with
     // it, through a list per kind in sweep order. The pairs still come in the order of a sweep
     // over every volume.
+    auto& swept = Swept();
     auto& lists = KindLists();
+    swept.clear();
     for (auto& l : lists) l.clear();
-    for (const SweepBox& b : swept) {
-        if (b.rb) lists[kBodies].push_back(b);
-        if (b.trigger) lists[kTriggers].push_back(b);
-        if (b.rb && b.trigger) lists[kTriggerBodies].push_back(b);
+    for (uint32_t i = 0; i < keys.size(); ++i) {
+        const Entry& e = all[keys[i].index];
+        const Bounds& b = e.s.bounds;
+        const SweepBox box{b.min.x, b.max.x, b.min.y, b.max.y, b.min.z, b.max.z, i, keys[i].index, e.c->isTrigger, e.rb};
+        swept.push_back(box);
+        if (box.rb) lists[kBodies].push_back(box);
+        if (box.trigger) lists[kTriggers].push_back(box);
+        if (box.rb && box.trigger) lists[kTriggerBodies].push_back(box);
     }
     // Reached only by candidates whose bounds meet (about one in five), so kept out of the loops.
     auto pairUp = [&](const SweepBox& a, const SweepBox& b) {
