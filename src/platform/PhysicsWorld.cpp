@@ -306,7 +306,8 @@ void PhysicsWorld::FindContacts() {
     for (uint32_t i = 0; i < keys.size(); ++i) {
         const Entry& e = all[keys[i].index];
         const Bounds& b = e.s.bounds;
-        const SweepBox box{b.min.x, b.max.x, b.min.y, b.max.y, b.min.z, b.max.z, i, keys[i].index, e.c->isTrigger, e.rb};
+        const SweepBox box{b.min.x, b.max.x, b.min.y,       b.max.y,        b.min.z,
+                           b.max.z, i,       keys[i].index, e.c->isTrigger, e.rb};
         swept.push_back(box);
         if (box.rb) lists[kBodies].push_back(box);
         if (box.trigger) lists[kTriggers].push_back(box);

@@ -68,7 +68,7 @@ class AutoPlayer {
         ItemID item;
         int count, capacity;
     };
-    std::vector<Spot> _sources, _sinks;  // where items are taken, where they are handed in
+    std::vector<Spot> _sources, _sinks;    // where items are taken, where they are handed in
     std::vector<platform::Vector3> _rest;  // a path's corners
 };
 

@@ -87,19 +87,36 @@ TEST_F(PrefsTest, EachSaveHandsOnExactlyItsOwnChanges) {
         platform::PrefsMap expected;
     };
     const Step steps[] = {
-        {"first writes", [](const std::string& t) { Prefs::SetString("doc", t); Prefs::SetInt("coins", 5); },
+        {"first writes",
+         [](const std::string& t) {
+             Prefs::SetString("doc", t);
+             Prefs::SetInt("coins", 5);
+         },
          {{"doc", longText}, {"coins", 5}}},
-        {"a shorter text", [](const std::string&) { Prefs::SetString("doc", "short"); },
+        {"a shorter text",
+         [](const std::string&) { Prefs::SetString("doc", "short"); },
          {{"doc", std::string("short")}, {"coins", 5}}},
-        {"another key and kind", [](const std::string&) { Prefs::SetFloat("coins", 1.5f); Prefs::SetInt("x", 1); },
+        {"another key and kind",
+         [](const std::string&) {
+             Prefs::SetFloat("coins", 1.5f);
+             Prefs::SetInt("x", 1);
+         },
          {{"doc", std::string("short")}, {"coins", 1.5f}, {"x", 1}}},
-        {"a removal", [](const std::string&) { Prefs::DeleteKey("doc"); },
-         {{"coins", 1.5f}, {"x", 1}}},
-        {"a text again", [](const std::string& t) { Prefs::SetString("doc", t + "e"); Prefs::SetString("x", "1"); },
+        {"a removal", [](const std::string&) { Prefs::DeleteKey("doc"); }, {{"coins", 1.5f}, {"x", 1}}},
+        {"a text again",
+         [](const std::string& t) {
+             Prefs::SetString("doc", t + "e");
+             Prefs::SetString("x", "1");
+         },
          {{"doc", longText + "e"}, {"coins", 1.5f}, {"x", std::string("1")}}},
-        {"a wipe", [](const std::string&) { Prefs::DeleteAll(); Prefs::SetInt("after", 3); },
+        {"a wipe",
+         [](const std::string&) {
+             Prefs::DeleteAll();
+             Prefs::SetInt("after", 3);
+         },
          {{"after", 3}}},
-        {"after the wipe", [](const std::string&) { Prefs::SetInt("later", 4); },
+        {"after the wipe",
+         [](const std::string&) { Prefs::SetInt("later", 4); },
          {{"after", 3}, {"later", 4}}},
     };
     for (const Step& step : steps) {
