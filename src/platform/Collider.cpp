@@ -101,12 +101,10 @@ bool Overlap(const WorldShape& a, const WorldShape& b) {
     return BoxBox(a, b);
 }
 
-Rigidbody* Collider::attachedRigidbody() const {
+Rigidbody* Collider::FindBody() const {
     const GameObject* go = gameObject();
-    if (_bodyVersion != go->LineageVersion()) {
-        _body = go->GetComponentInParent<Rigidbody>();
-        _bodyVersion = go->LineageVersion();
-    }
+    _body = go->GetComponentInParent<Rigidbody>();
+    _bodyVersion = go->LineageVersion();
     return _body;
 }
 
@@ -115,15 +113,12 @@ void Collider::OnDisable() { PhysicsWorld::Unregister(this); }
 
 Vector3 Collider::WorldCenter() const { return transform()->TransformPoint(center); }
 
-const WorldShape& Collider::Shape() const {
-    const uint64_t version = transform()->WorldVersion();
-    if (version != _shapeVersion || !(center == _shapeCenter) || !SizeIs(_shapeSize)) {
-        _shape = ComputeShape();
-        _shapeVersion = version;
-        _shapeCenter = center;
-        _shapeSize = Size();
-        _shapeStamp = ++s_lastShapeStamp;
-    }
+const WorldShape& Collider::ComputeKept(uint64_t version) const {
+    _shape = ComputeShape();
+    _shapeVersion = version;
+    _shapeCenter = center;
+    _shapeSize = Size();
+    _shapeStamp = ++s_lastShapeStamp;
     return _shape;
 }
 

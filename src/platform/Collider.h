@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Math.h"
 
 namespace platform {
@@ -51,10 +52,17 @@ class Collider : public Component {
     Vector3 center{};  // in the object's local frame
 
     // The body this volume moves with: on the object itself or on an ancestor.
-    Rigidbody* attachedRigidbody() const;
+    // Asked for every volume in every step, so the kept answer is read here, inline.
+    Rigidbody* attachedRigidbody() const {
+        return _bodyVersion == gameObject()->LineageVersion() ? _body : FindBody();
+    }
     // The volume as it stands now. Kept from the last call while neither the placement nor the
     // volume's own sizes changed: most volumes of a shop stand still.
-    const WorldShape& Shape() const;
+    const WorldShape& Shape() const {
+        const uint64_t version = gameObject()->transform()->WorldVersion();
+        if (version == _shapeVersion && center == _shapeCenter && SizeIs(_shapeSize)) return _shape;
+        return ComputeKept(version);
+    }
     Bounds WorldBounds() const { return Shape().bounds; }
     // Names the shape Shape() returned last: a new number, never given before, whenever it is
     // computed again (so two equal numbers mean the very same shape, whichever volume it was).
@@ -73,6 +81,9 @@ class Collider : public Component {
     virtual Vector3 Size() const = 0;
 
   private:
+    Rigidbody* FindBody() const;
+    const WorldShape& ComputeKept(uint64_t version) const;
+
     mutable Rigidbody* _body = nullptr;
     mutable uint64_t _bodyVersion = 0;  // the object's LineageVersion() it was found at
     mutable WorldShape _shape{};
