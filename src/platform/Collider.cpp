@@ -101,11 +101,10 @@ bool Overlap(const WorldShape& a, const WorldShape& b) {
     return BoxBox(a, b);
 }
 
-Rigidbody* Collider::attachedRigidbody() const {
-    if (_bodyVersion != GameObject::StructureVersion()) {
-        _body = gameObject()->GetComponentInParent<Rigidbody>();
-        _bodyVersion = GameObject::StructureVersion();
-    }
+Rigidbody* Collider::FindBody() const {
+    const GameObject* go = gameObject();
+    _body = go->GetComponentInParent<Rigidbody>();
+    _bodyVersion = go->LineageVersion();
     return _body;
 }
 
@@ -114,14 +113,12 @@ void Collider::OnDisable() { PhysicsWorld::Unregister(this); }
 
 Vector3 Collider::WorldCenter() const { return transform()->TransformPoint(center); }
 
-const WorldShape& Collider::Shape() const {
-    const uint64_t version = transform()->WorldVersion();
-    if (version != _shapeVersion || !(center == _shapeCenter) || !SizeIs(_shapeSize)) {
-        _shape = ComputeShape();
-        _shapeVersion = version;
-        _shapeCenter = center;
-        _shapeSize = Size();
-    }
+const WorldShape& Collider::ComputeKept(uint64_t version) const {
+    _shape = ComputeShape();
+    _shapeVersion = version;
+    _shapeCenter = center;
+    _shapeSize = Size();
+    _shapeStamp = ++s_lastShapeStamp;
     return _shape;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Math.h"
 
 namespace platform {
@@ -51,11 +52,21 @@ class Collider : public Component {
     Vector3 center{};  // in the object's local frame
 
     // The body this volume moves with: on the object itself or on an ancestor.
-    Rigidbody* attachedRigidbody() const;
+    // Asked for every volume in every step, so the kept answer is read here, inline.
+    Rigidbody* attachedRigidbody() const {
+        return _bodyVersion == gameObject()->LineageVersion() ? _body : FindBody();
+    }
     // The volume as it stands now. Kept from the last call while neither the placement nor the
     // volume's own sizes changed: most volumes of a shop stand still.
-    const WorldShape& Shape() const;
+    const WorldShape& Shape() const {
+        const uint64_t version = gameObject()->transform()->WorldVersion();
+        if (version == _shapeVersion && center == _shapeCenter && SizeIs(_shapeSize)) return _shape;
+        return ComputeKept(version);
+    }
     Bounds WorldBounds() const { return Shape().bounds; }
+    // Names the shape Shape() returned last: a new number, never given before, whenever it is
+    // computed again (so two equal numbers mean the very same shape, whichever volume it was).
+    uint64_t ShapeStamp() const { return _shapeStamp; }
     // Whether this volume and another overlap.
     bool Overlaps(const Collider& other) const { return Overlap(Shape(), other.Shape()); }
 
@@ -70,11 +81,16 @@ class Collider : public Component {
     virtual Vector3 Size() const = 0;
 
   private:
+    Rigidbody* FindBody() const;
+    const WorldShape& ComputeKept(uint64_t version) const;
+
     mutable Rigidbody* _body = nullptr;
-    mutable uint64_t _bodyVersion = 0;  // GameObject::StructureVersion() it was found at
+    mutable uint64_t _bodyVersion = 0;  // the object's LineageVersion() it was found at
     mutable WorldShape _shape{};
     mutable uint64_t _shapeVersion = 0;  // the transform's world version it was computed at
     mutable Vector3 _shapeCenter{}, _shapeSize{};
+    mutable uint64_t _shapeStamp = 0;
+    static inline uint64_t s_lastShapeStamp = 0;
 };
 
 class BoxCollider final : public Collider {

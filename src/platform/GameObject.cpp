@@ -80,8 +80,13 @@ void GameObject::RefreshComponentsLive() {
     for (const auto& c : _components) c->RefreshLive();
 }
 
+void GameObject::TouchLineage() {
+    _lineage = ++s_lastLineage;
+    for (Transform* c : _transform.children()) c->gameObject()->TouchLineage();
+}
+
 void GameObject::OnParentChanged() {
-    ++s_structureVersion;
+    TouchLineage();
     Transform* p = _transform.parent();
     if (p) SetSceneRecursive(p->gameObject()->_scene);
     RefreshActive(p ? p->gameObject()->_activeInHierarchy : true);

@@ -95,9 +95,10 @@ class GameObject final : public Object {
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
-    // Changes whenever any object's components or any parent changes: what is found by looking
-    // up the chain (a volume's body) can be kept while it stays the same.
-    static uint64_t StructureVersion() { return s_structureVersion; }
+    // Changes whenever this object's chain of parents, or the components of an object on it,
+    // change: a new number each time, never given before. What a volume finds up its own chain
+    // (its body) holds while it stays, whatever happens elsewhere in the scene.
+    uint64_t LineageVersion() const { return _lineage; }
 
   private:
     friend class Engine;
@@ -142,8 +143,10 @@ class GameObject final : public Object {
     // The component list or a component's destroyed mark changed.
     void ForgetTypes() {
         _types.clear();
-        ++s_structureVersion;
+        TouchLineage();
     }
+    // This object and everything below it: their chains run through here.
+    void TouchLineage();
     // Every component's cached activity, after the object's own flags changed.
     void RefreshComponentsLive();
 
@@ -156,7 +159,8 @@ class GameObject final : public Object {
     Transform _transform{this};
     std::vector<std::unique_ptr<Component>> _components;
     mutable std::vector<TypeEntry> _types;
-    static inline uint64_t s_structureVersion = 1;
+    static inline uint64_t s_lastLineage = 0;
+    uint64_t _lineage = ++s_lastLineage;
     Scene* _scene = nullptr;
     size_t _ownerIndex = 0;  // position in the engine's object list
     bool _activeSelf = true;

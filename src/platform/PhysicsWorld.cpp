@@ -19,7 +19,29 @@ struct Entry {
     Collider* c;
     Rigidbody* rb;
     WorldShape s;
+    uint64_t stamp;  // Collider::ShapeStamp of s; 0 once the step has moved it
 };
+
+// Results of the exact shape test by the stamps of the two shapes, in the order they were
+// tested: most contacts hold from step to step between volumes that stand still, and the test
+// of two turned boxes is the dearest part of the sweep. Equal stamps mean equal shapes, so a
+// kept answer is always the answer; a slot taken by another pair only costs a new test.
+struct OverlapMemo {
+    uint64_t a = 0, b = 0;
+    bool result = false;
+};
+constexpr size_t kMemoSlots = 512;
+OverlapMemo (&Memo())[kMemoSlots] {
+    static OverlapMemo memo[kMemoSlots];
+    return memo;
+}
+bool OverlapKept(const Entry& a, const Entry& b) {
+    if (a.stamp == 0 || b.stamp == 0) return Overlap(a.s, b.s);
+    uint64_t h = (a.stamp * 0x9E3779B97F4A7C15ull) ^ (b.stamp + (b.stamp << 17));
+    OverlapMemo& m = Memo()[(h ^ (h >> 29)) % kMemoSlots];
+    if (m.a != a.stamp || m.b != b.stamp) m = {a.stamp, b.stamp, Overlap(a.s, b.s)};
+    return m.result;
+}
 
 // Rebuilt every step; kept to avoid allocating.
 std::vector<Entry>& Scratch() {
@@ -34,18 +56,35 @@ std::vector<SortKey>& SortKeys() {
     static std::vector<SortKey> v;
     return v;
 }
-struct Order {
-    std::vector<const Collider*> colliders;  // the snapshot's volumes, in snapshot order
-    std::vector<uint32_t> order;             // their sorted order
-};
-Order& LastOrder() {
-    static Order o;
-    return o;
+// Last step's snapshot, in snapshot order: its keys (kept in SortKeys, in their sorted order)
+// serve again while the snapshot holds the same volumes.
+std::vector<const Collider*>& LastColliders() {
+    static std::vector<const Collider*> v;
+    return v;
 }
-// Sweep positions of the volumes with a body, the triggers, and the triggers with a body.
+// A volume of the sweep, in sweep order: its bounds (the left edge first, for the stop test)
+// and the flags the pair test reads, side by side, so that the candidates of a sweep are read
+// from one array instead of through the snapshot and the volumes.
+struct SweepBox {
+    float minX, maxX, minY, maxY, minZ, maxZ;
+    uint32_t pos;    // place in sweep order
+    uint32_t entry;  // place in the snapshot
+    bool trigger;
+    Rigidbody* rb;
+    // All six compares and one branch: which of them fails first is hard to predict.
+    bool Intersects(const SweepBox& o) const {
+        return (minX <= o.maxX) & (maxX >= o.minX) & (minY <= o.maxY) & (maxY >= o.minY) & (minZ <= o.maxZ) &
+               (maxZ >= o.minZ);
+    }
+};
+std::vector<SweepBox>& Swept() {
+    static std::vector<SweepBox> v;
+    return v;
+}
+// The volumes with a body, the triggers, and the triggers with a body, in sweep order.
 enum { kBodies, kTriggers, kTriggerBodies };
-std::vector<uint32_t> (&KindLists())[3] {
-    static std::vector<uint32_t> lists[3];
+std::vector<SweepBox> (&KindLists())[3] {
+    static std::vector<SweepBox> lists[3];
     return lists;
 }
 
@@ -54,8 +93,19 @@ uint64_t PairKey(const Collider* a, const Collider* b) {
     return x < y ? (x << 32 | y) : (y << 32 | x);
 }
 
+// A binary search without branches on the keys: which half holds a key of two steps is all but
+// random, and a mispredicted branch per halving cost more than the compares.
 bool Contains(const std::vector<uint64_t>& sorted, uint64_t key) {
-    return std::binary_search(sorted.begin(), sorted.end(), key);
+    size_t n = sorted.size();
+    if (n == 0) return false;
+    const uint64_t* base = sorted.data();
+    while (n > 1) {
+        const size_t half = n / 2;
+        base = base[half] < key ? base + half : base;
+        n -= half;
+    }
+    base += *base < key;
+    return base != sorted.data() + sorted.size() && *base == key;
 }
 
 }  // namespace
@@ -145,7 +195,7 @@ void PhysicsWorld::Step(float dt) {
     auto& all = Scratch();
     all.clear();
     for (Collider* c : Colliders())
-        if (c->isActiveAndEnabled()) all.push_back({c, c->attachedRigidbody(), c->Shape()});
+        if (c->isActiveAndEnabled()) all.push_back({c, c->attachedRigidbody(), c->Shape(), c->ShapeStamp()});
     MoveBodies(dt);
     FindContacts();
 }
@@ -199,6 +249,7 @@ void PhysicsWorld::MoveBodies(float dt) {
         }
         t->SetPosition(t->position() + step);
         e.s.Move(step);
+        e.stamp = 0;
         if (landed) {
             rb->_sleeping = true;
             rb->_restPos = t->position();
@@ -219,13 +270,12 @@ void PhysicsWorld::FindContacts() {
     // same volumes as last step, last step's order is sorted again by insertion, in about one
     // pass; otherwise a full sort.
     auto& keys = SortKeys();
-    auto& last = LastOrder();
+    auto& last = LastColliders();
     auto less = [](const SortKey& a, const SortKey& b) { return a.x < b.x || (a.x == b.x && a.index < b.index); };
-    bool same = last.colliders.size() == all.size();
-    for (size_t i = 0; same && i < all.size(); ++i) same = last.colliders[i] == all[i].c;
-    keys.clear();
+    bool same = last.size() == all.size() && keys.size() == all.size();
+    for (size_t i = 0; same && i < all.size(); ++i) same = last[i] == all[i].c;
     if (same) {
-        for (uint32_t index : last.order) keys.push_back({all[index].s.bounds.min.x, index});
+        for (SortKey& k : keys) k.x = all[k.index].s.bounds.min.x;
         for (size_t i = 1; i < keys.size(); ++i) {
             const SortKey k = keys[i];
             size_t j = i;
@@ -233,58 +283,73 @@ void PhysicsWorld::FindContacts() {
             keys[j] = k;
         }
     } else {
+        keys.clear();
         for (uint32_t i = 0; i < all.size(); ++i) keys.push_back({all[i].s.bounds.min.x, i});
         std::sort(keys.begin(), keys.end(), less);
-        last.colliders.clear();
-        for (const Entry& e : all) last.colliders.push_back(e.c);  // compared, never followed
+        last.clear();
+        for (const Entry& e : all) last.push_back(e.c);  // compared, never followed
     }
-    last.order.clear();
-    for (const SortKey& k : keys) last.order.push_back(k.index);
-    // The entries stay where they are; the sweep goes through them by the sorted keys.
-    auto at = [&](size_t i) -> const Entry& { return all[keys[i].index]; };
 
     _current.clear();
     _curKeys.clear();
+    // The entries stay where they are; the sweep goes through copies of their bounds and flags
+    // laid out in the sorted order.
     // Only pairs with a body on at least one side and a trigger on at least one side report
     // contacts, and most volumes are neither or only one (floors, stands, walls, resting
     // items): each volume is tested only against the later ones that could make a pair with
     // it, through a list per kind in sweep order. The pairs still come in the order of a sweep
     // over every volume.
+    auto& swept = Swept();
     auto& lists = KindLists();
+    swept.clear();
     for (auto& l : lists) l.clear();
     for (uint32_t i = 0; i < keys.size(); ++i) {
-        const Entry& e = at(i);
-        if (e.rb) lists[kBodies].push_back(i);
-        if (e.c->isTrigger) lists[kTriggers].push_back(i);
-        if (e.rb && e.c->isTrigger) lists[kTriggerBodies].push_back(i);
+        const Entry& e = all[keys[i].index];
+        const Bounds& b = e.s.bounds;
+        const SweepBox box{b.min.x, b.max.x, b.min.y,       b.max.y,        b.min.z,
+                           b.max.z, i,       keys[i].index, e.c->isTrigger, e.rb};
+        swept.push_back(box);
+        if (box.rb) lists[kBodies].push_back(box);
+        if (box.trigger) lists[kTriggers].push_back(box);
+        if (box.rb && box.trigger) lists[kTriggerBodies].push_back(box);
     }
-    auto test = [&](const Entry& a, const Entry& b) {
-        // The bounds first, here where they can be inlined: most candidates of the sweep share
-        // only the x range, and the bounds are in the snapshot while the flags are not.
-        if (!a.s.bounds.Intersects(b.s.bounds)) return;
-        if (!a.c->isTrigger && !b.c->isTrigger) return;
+    // Reached only by candidates whose bounds meet (about one in five), so kept out of the loops.
+    auto pairUp = [&](const SweepBox& a, const SweepBox& b) {
+        if (!a.trigger && !b.trigger) return;
         if (a.rb && a.rb == b.rb) return;
-        if (!Overlap(a.s, b.s)) return;
-        uint64_t key = PairKey(a.c, b.c);
-        _current.push_back({a.c, b.c, key});
+        const Entry& ea = all[a.entry];
+        const Entry& eb = all[b.entry];
+        if (!OverlapKept(ea, eb)) return;
+        uint64_t key = PairKey(ea.c, eb.c);
+        _current.push_back({ea.c, eb.c, key});
         _curKeys.push_back(key);
     };
-    size_t next[3] = {0, 0, 0};  // per list, the first entry after i
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const Entry& a = at(i);
-        const float right = a.s.bounds.max.x;
-        for (int l = 0; l < 3; ++l)
-            while (next[l] < lists[l].size() && lists[l][next[l]] <= i) ++next[l];
-        if (a.rb && a.c->isTrigger) {
-            for (size_t j = i + 1; j < keys.size() && keys[j].x <= right; ++j) test(a, at(j));
+    // Per list, the first entry after i. A list holds each place at most once and in order, so
+    // moving on to the next place passes at most one entry.
+    size_t next[3] = {0, 0, 0};
+    const size_t count = swept.size();
+    for (size_t i = 0; i < count; ++i) {
+        const SweepBox& a = swept[i];
+        const float right = a.maxX;
+        for (int l = 0; l < 3; ++l) next[l] += next[l] < lists[l].size() && lists[l][next[l]].pos == i;
+        if (a.rb && a.trigger) {
+            for (size_t j = i + 1; j < count && swept[j].minX <= right; ++j)
+                if (a.Intersects(swept[j])) pairUp(a, swept[j]);
             continue;
         }
-        const int l = a.rb ? kTriggers : a.c->isTrigger ? kBodies : kTriggerBodies;
-        const auto& list = lists[l];
-        for (size_t k = next[l]; k < list.size() && keys[list[k]].x <= right; ++k) test(a, at(list[k]));
+        const int l = a.rb ? kTriggers : a.trigger ? kBodies : kTriggerBodies;
+        const SweepBox* list = lists[l].data();
+        const size_t size = lists[l].size();
+        for (size_t k = next[l]; k < size && list[k].minX <= right; ++k)
+            if (a.Intersects(list[k])) pairUp(a, list[k]);
     }
     std::sort(_curKeys.begin(), _curKeys.end());
 
+    // Most steps find the very contacts of the last one: nothing to tell.
+    if (_curKeys == _prevKeys) {
+        _pairs.swap(_current);
+        return;
+    }
     // Exits first, in the order the contacts began; then the new contacts in discovery order.
     for (const Pair& p : _pairs) {
         if (Contains(_curKeys, p.key)) continue;

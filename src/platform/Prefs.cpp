@@ -1,6 +1,7 @@
 #include "platform/Prefs.h"
 
 #include <cstring>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/MemoryPrefsBackend.h"
@@ -15,6 +16,10 @@ struct State {
     std::unique_ptr<PrefsBackend> backend;
     PrefsMap values;  // what the game sees: the stored data plus pending changes
     PrefsChanges pending;
+    // Entries of the change list from earlier saves, kept with their keys and texts for the next
+    // ones: the shop flushes the same few keys every frame, and a fresh entry and key for each
+    // would be allocations in every frame that sells.
+    std::vector<decltype(PrefsChanges::Entries)::node_type> spare;
     std::string lastProblem;
     std::string lastReported;  // cleared by a successful save, so a new failure is told again
     bool saveFailing = false;
@@ -28,25 +33,72 @@ State& S() {
     return state;
 }
 
-bool SameValue(const PrefsValue& a, const PrefsValue& b) {
-    if (a.index() != b.index()) return false;
-    if (const float* fa = std::get_if<float>(&a)) {
-        const float fb = std::get<float>(b);
-        return std::memcmp(fa, &fb, sizeof fb) == 0;  // keeps -0 and NaN payloads apart
-    }
-    return a == b;
+bool SameValue(const PrefsValue& a, int32_t b) { return a.index() == 0 && std::get<int32_t>(a) == b; }
+bool SameValue(const PrefsValue& a, float b) {
+    const float* fa = std::get_if<float>(&a);
+    return fa && std::memcmp(fa, &b, sizeof b) == 0;  // keeps -0 and NaN payloads apart
+}
+bool SameValue(const PrefsValue& a, std::string_view b) {
+    const std::string* sa = std::get_if<std::string>(&a);
+    return sa && *sa == b;
 }
 
-void Put(std::string_view key, PrefsValue value) {
+// Into a text already held, the text reuses its room.
+void Assign(PrefsValue& to, int32_t v) { to = v; }
+void Assign(PrefsValue& to, float v) { to = v; }
+void Assign(PrefsValue& to, std::string_view v) {
+    if (std::string* text = std::get_if<std::string>(&to))
+        text->assign(v);
+    else
+        to = std::string(v);
+}
+
+// Records a change of `key` (to `value`, or its removal when null) for the next Save.
+void Pend(std::string_view key, const PrefsValue* value) {
+    State& s = S();
+    auto set = [value](std::optional<PrefsValue>& to) {
+        if (!value)
+            to.reset();
+        else if (to)
+            *to = *value;  // the same kind assigns in place, a text into its room
+        else
+            to.emplace(*value);
+    };
+    auto& entries = s.pending.Entries;
+    if (auto it = entries.find(key); it != entries.end()) {
+        set(it->second);
+        return;
+    }
+    if (s.spare.empty()) {
+        entries.emplace(std::string(key), value ? std::optional<PrefsValue>(*value) : std::nullopt);
+        return;
+    }
+    auto node = std::move(s.spare.back());
+    s.spare.pop_back();
+    node.key().assign(key);
+    set(node.mapped());
+    entries.insert(std::move(node));
+}
+
+// Empties the change list, keeping its entries for later ones.
+void KeepEntries(State& s) {
+    auto& entries = s.pending.Entries;
+    while (!entries.empty()) s.spare.push_back(entries.extract(entries.begin()));
+}
+
+template <typename V>  // int32_t, float or std::string_view
+void Put(std::string_view key, V value) {
     State& s = S();
     auto it = s.values.find(key);
     if (it != s.values.end()) {
         if (SameValue(it->second, value)) return;
-        it->second = value;
+        Assign(it->second, value);
     } else {
-        s.values.emplace(std::string(key), value);
+        PrefsValue v;
+        Assign(v, value);
+        it = s.values.emplace(std::string(key), std::move(v)).first;
     }
-    s.pending.Entries.insert_or_assign(std::string(key), std::optional<PrefsValue>(std::move(value)));
+    Pend(key, &it->second);
 }
 
 template <typename T>
@@ -72,7 +124,7 @@ void Report(const std::string& problem) {
 
 void Prefs::SetInt(std::string_view key, int32_t value) { Put(key, value); }
 void Prefs::SetFloat(std::string_view key, float value) { Put(key, value); }
-void Prefs::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+void Prefs::SetString(std::string_view key, std::string_view value) { Put(key, value); }
 
 int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) {
     int32_t v = defaultValue;
@@ -108,13 +160,13 @@ void Prefs::DeleteKey(std::string_view key) {
     auto it = s.values.find(key);
     if (it == s.values.end()) return;
     s.values.erase(it);
-    s.pending.Entries.insert_or_assign(std::string(key), std::nullopt);
+    Pend(key, nullptr);
 }
 
 void Prefs::DeleteAll() {
     State& s = S();
     s.values.clear();
-    s.pending.Entries.clear();
+    KeepEntries(s);
     s.pending.DeleteAll = true;
 }
 
@@ -136,7 +188,8 @@ bool Prefs::Save() {
     if (s.saveFailing) Debug::LogWarning("Save data is being written again.");
     s.saveFailing = false;
     s.lastReported.clear();
-    s.pending = PrefsChanges{};
+    KeepEntries(s);
+    s.pending.DeleteAll = false;
     return true;
 }
 
@@ -174,6 +227,7 @@ void Prefs::Shutdown() {
     s.backend.reset();
     s.values.clear();
     s.pending = PrefsChanges{};
+    s.spare.clear();
 }
 
 const std::string& Prefs::LastProblem() { return S().lastProblem; }

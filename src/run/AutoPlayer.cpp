@@ -83,7 +83,8 @@ bool AutoPlayer::Choose(Goal goal, ColliderInfo* area) {
         _path.push_back(out);
         from = out;
     }
-    std::vector<platform::Vector3> rest;
+    std::vector<platform::Vector3>& rest = _rest;
+    rest.clear();
     if (platform::NavGrid* grid = platform::NavGrid::Active()) grid->FindPath(from, to, rest);
     _path.insert(_path.end(), rest.begin(), rest.end());
     // The last leg always goes to the middle of the area itself.
@@ -106,12 +107,10 @@ void AutoPlayer::Decide() {
 
     ColliderInfo *bonus = nullptr, *pay = nullptr, *cash = nullptr, *op = nullptr;
     int payRemaining = 0, cashValue = 0;
-    struct Spot {
-        ColliderInfo* info;
-        ItemID item;
-        int count, capacity;
-    };
-    std::vector<Spot> sources, sinks;  // where items are taken, where they are handed in
+    auto& sources = _sources;
+    auto& sinks = _sinks;
+    sources.clear();
+    sinks.clear();
     for (auto& ref : _areas) {
         ColliderInfo* ci = ref.get();
         if (!ci) continue;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "persistence/ItemID.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
@@ -61,6 +62,14 @@ class AutoPlayer {
     int64_t _decisions = 0;
 
     std::vector<platform::Ref<ColliderInfo>> _areas;  // every contact area seen on the last scan
+    // A decision's lists, kept from one to the next: the bot decides every few frames.
+    struct Spot {
+        ColliderInfo* info;
+        ItemID item;
+        int count, capacity;
+    };
+    std::vector<Spot> _sources, _sinks;    // where items are taken, where they are handed in
+    std::vector<platform::Vector3> _rest;  // a path's corners
 };
 
 }  // namespace run

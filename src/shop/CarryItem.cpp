@@ -53,10 +53,12 @@ void CarryItem::QueueMove(Transform* parent, MoveData data) {
         if (self && self->rf.Body) self->rf.Body->SetIsKinematic(true);
     });
     _animMgr->Queue(MoveAsync(std::move(data)));
-    bool toRoot = parent == nullptr;
+    // Two handles and nothing more, so the step is held without the heap: an empty handle that
+    // never named anything (not one whose object went) means the stage's root.
     platform::Ref<Transform> target(parent);
-    _animMgr->Queue(0, [self, target, toRoot](float) {
+    _animMgr->Queue(0, [self, target](float) {
         if (!self) return;
+        const bool toRoot = target == platform::Ref<Transform>();
         // A target that went meanwhile leaves the item where it landed, under the stage.
         if (toRoot || target) self->transform()->SetParent(target.get(), true);
     });

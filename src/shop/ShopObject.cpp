@@ -73,35 +73,34 @@ ShopObject::CalcedMoveData::CalcedMoveData(MoveData data) : _data(std::move(data
     Vector3 toEnd = EndPos() - _start;
     _dir = toEnd.magnitude() > 1e-5f ? toEnd.normalized() * 10.0f : Vector3::zero();
 
-    // Rotation work, composed in a fixed order: roll or straighten the model, then turn the
-    // whole node toward the end's rotation.
-    std::function<void(float)> model;
+    // Rotation work, done in a fixed order each frame: roll or straighten the model, then turn
+    // the whole node toward the end's rotation. Kept as plain fields: a flight starts with
+    // every hand-over, and closures over them took the heap.
     if (_data.IsRoll) {
         Vector3 n = _dir.normalized();
         // About the horizontal axis across the direction of travel; a fixed step per frame.
         _addRot = Quaternion::Euler(kRollStepDegrees * n.z, 0, -kRollStepDegrees * n.x);
-        model = [tr = _data.RollRotTr, add = _addRot](float) {
-            if (tr) tr->SetLocalRotation(tr->localRotation() * add);
-        };
+        _model = ModelTurn::Roll;
     } else if (_data.RollRotTr) {
-        model = [tr = _data.RollRotTr, from = _data.RollRotTr->localRotation()](float r) {
-            if (tr) tr->SetLocalRotation(Quaternion::Lerp(from, Quaternion::identity(), r));
-        };
+        _modelFrom = _data.RollRotTr->localRotation();
+        _model = ModelTurn::Straighten;
     }
-    std::function<void(float)> turn;
-    if (_data.HasEndRot && _data.EndTr) {
-        // Blends from the current rotation each frame: faster than linear, exact at r = 1.
-        turn = [tr = _data.moveObjTr, end = _data.EndTr](float r) {
-            if (tr && end) tr->SetRotation(Quaternion::Lerp(tr->rotation(), end->rotation(), r));
-        };
+    // Blends from the current rotation each frame: faster than linear, exact at r = 1.
+    _turnToEnd = _data.HasEndRot && _data.EndTr;
+}
+
+void ShopObject::CalcedMoveData::TurnFrame(float r) {
+    if (_model == ModelTurn::Roll) {
+        if (Transform* tr = _data.RollRotTr.get()) tr->SetLocalRotation(tr->localRotation() * _addRot);
+    } else if (_model == ModelTurn::Straighten) {
+        if (Transform* tr = _data.RollRotTr.get())
+            tr->SetLocalRotation(Quaternion::Lerp(_modelFrom, Quaternion::identity(), r));
     }
-    if (model && turn)
-        _additionalAction = [model = std::move(model), turn = std::move(turn)](float r) {
-            model(r);
-            turn(r);
-        };
-    else
-        _additionalAction = model ? std::move(model) : std::move(turn);
+    if (_turnToEnd) {
+        Transform* tr = _data.moveObjTr.get();
+        Transform* end = _data.EndTr.get();
+        if (tr && end) tr->SetRotation(Quaternion::Lerp(tr->rotation(), end->rotation(), r));
+    }
 }
 
 Vector3 ShopObject::CalcedMoveData::EndPos() {
@@ -126,7 +125,7 @@ bool ShopObject::CalcedMoveData::Frame(float r) {
         return false;
     }
     Vector3 p = PosFunc(r);
-    if (_additionalAction) _additionalAction(r);
+    TurnFrame(r);
     moving->SetPosition(p);
     if (r >= 1 && _data.EndAction) _data.EndAction();
     return true;

@@ -3,6 +3,7 @@
 // scripted flights that every visible hand-over uses. A flight is a MoveData record, turned
 // into a per-frame position function when it starts and played for a fixed duration; its end
 // may be a fixed point or a node that is followed while it moves.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,6 +59,8 @@ class ShopObject : public platform::Component {
 
       private:
         platform::Vector3 EndPos();
+        void TurnFrame(float r);
+        enum class ModelTurn : uint8_t { None, Roll, Straighten };
 
         std::string _name;
         MoveData _data;
@@ -66,7 +69,9 @@ class ShopObject : public platform::Component {
         platform::Vector3 _start{};
         platform::Vector3 _dir{};
         platform::Quaternion _addRot{};
-        std::function<void(float)> _additionalAction;
+        ModelTurn _model = ModelTurn::None;
+        platform::Quaternion _modelFrom{};  // the model's rotation when a straightening began
+        bool _turnToEnd = false;
         platform::Vector3 _lastEnd{};  // where a followed node was last seen
         bool _reported = false;
     };

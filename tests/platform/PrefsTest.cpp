@@ -77,6 +77,56 @@ TEST_F(PrefsTest, WritesReachTheBackEndOnlyOnSave) {
     EXPECT_EQ(Prefs::GetInt("after"), 3);
 }
 
+// The change list keeps its entries from save to save: what a save hands on must be this save's
+// changes only, each as now written, whatever the entry held before.
+TEST_F(PrefsTest, EachSaveHandsOnExactlyItsOwnChanges) {
+    const std::string longText(300, 'd');
+    struct Step {
+        const char* what;
+        void (*write)(const std::string& longText);
+        platform::PrefsMap expected;
+    };
+    const Step steps[] = {
+        {"first writes",
+         [](const std::string& t) {
+             Prefs::SetString("doc", t);
+             Prefs::SetInt("coins", 5);
+         },
+         {{"doc", longText}, {"coins", 5}}},
+        {"a shorter text",
+         [](const std::string&) { Prefs::SetString("doc", "short"); },
+         {{"doc", std::string("short")}, {"coins", 5}}},
+        {"another key and kind",
+         [](const std::string&) {
+             Prefs::SetFloat("coins", 1.5f);
+             Prefs::SetInt("x", 1);
+         },
+         {{"doc", std::string("short")}, {"coins", 1.5f}, {"x", 1}}},
+        {"a removal", [](const std::string&) { Prefs::DeleteKey("doc"); }, {{"coins", 1.5f}, {"x", 1}}},
+        {"a text again",
+         [](const std::string& t) {
+             Prefs::SetString("doc", t + "e");
+             Prefs::SetString("x", "1");
+         },
+         {{"doc", longText + "e"}, {"coins", 1.5f}, {"x", std::string("1")}}},
+        {"a wipe",
+         [](const std::string&) {
+             Prefs::DeleteAll();
+             Prefs::SetInt("after", 3);
+         },
+         {{"after", 3}}},
+        {"after the wipe",
+         [](const std::string&) { Prefs::SetInt("later", 4); },
+         {{"after", 3}, {"later", 4}}},
+    };
+    for (const Step& step : steps) {
+        step.write(longText);
+        EXPECT_TRUE(Prefs::Save()) << step.what;
+        Relaunch();
+        EXPECT_EQ(Prefs::Snapshot(), step.expected) << step.what;
+    }
+}
+
 TEST_F(PrefsTest, SavesInsideAScopeBecomeOneWriteWhenTheOutermostEnds) {
     {
         Prefs::SaveScope outer;
