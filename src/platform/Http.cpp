@@ -22,7 +22,6 @@ struct Transfer {
 struct State {
     CURLM* multi = nullptr;
     Http::RequestId nextId = 0;
-    bool allowLoopbackHttp = false;
     std::vector<std::unique_ptr<Transfer>> active;
     // Requests refused before any transfer began; answered on the next Poll.
     std::vector<std::unique_ptr<Transfer>> refused;
@@ -42,36 +41,6 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     }
     t->response.Body.append(data, n);
     return n;
-}
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-// The host of an address "scheme://host[:port][/path]", lower case; "" when it has none.
-std::string HostOf(std::string_view url, size_t schemeEnd) {
-    std::string_view rest = url.substr(schemeEnd);
-    size_t end = rest.find_first_of("/?#");
-    std::string_view authority = rest.substr(0, end);
-    if (authority.find('@') != std::string_view::npos) return "";  // no user info in our addresses
-    if (!authority.empty() && authority.front() == '[') {
-        size_t close = authority.find(']');
-        return close == std::string_view::npos ? "" : Lower(authority.substr(0, close + 1));
-    }
-    return Lower(authority.substr(0, authority.find(':')));
-}
-
-bool IsLoopback(const std::string& host) {
-    return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
-}
-
-bool HasControlOrSpace(std::string_view url) {
-    return std::any_of(url.begin(), url.end(), [](char c) {
-        auto u = static_cast<unsigned char>(c);
-        return u <= 0x20 || u == 0x7f;
-    });
 }
 
 CURLM* Multi() {
@@ -109,16 +78,6 @@ void Release(Transfer& t) {
 
 }  // namespace
 
-bool Http::IsAllowedUrl(std::string_view url) {
-    if (url.empty() || HasControlOrSpace(url)) return false;
-    const std::string lower = Lower(url.substr(0, std::min<size_t>(url.size(), 8)));
-    if (lower.rfind("https://", 0) == 0) return !HostOf(url, 8).empty();
-    if (lower.rfind("http://", 0) == 0) return S().allowLoopbackHttp && IsLoopback(HostOf(url, 7));
-    return false;
-}
-
-void Http::AllowPlainHttpOnLoopback(bool allow) { S().allowLoopbackHttp = allow; }
-
 Http::RequestId Http::Get(const std::string& url, float timeoutSeconds, Callback callback) {
     State& s = S();
     auto t = std::make_unique<Transfer>();
@@ -138,7 +97,7 @@ Http::RequestId Http::Get(const std::string& url, float timeoutSeconds, Callback
         return id;
     }
     t->easy = easy;
-    const bool plain = Lower(url.substr(0, 5)) == "http:";
+    const bool plain = IsPlainHttp(url);
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, plain ? "http" : "https");

@@ -38,6 +38,8 @@ class Http {
 
     // True for the addresses Get will fetch.
     static bool IsAllowedUrl(std::string_view url);
+    // An address of plain http (allowed only on loopback, for tests).
+    static bool IsPlainHttp(std::string_view url);
     // Lets tests talk plain http to a server on 127.0.0.1 / localhost / [::1].
     static void AllowPlainHttpOnLoopback(bool allow);
 

@@ -31,6 +31,7 @@ SOURCES = [
     "src/platform/MemoryPrefsBackend.cpp",
     "src/platform/Clock.cpp",
     "src/platform/web/IndexedDbPrefsBackend.cpp",
+    "src/platform/HttpAddress.cpp",
     "src/platform/web/WebHttp.cpp",
     "src/platform/web/WebPing.cpp",
 ]
