@@ -37,10 +37,6 @@ uint16_t Checksum(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-const char* ToString(PingMode mode) { return NameOf(PingModeNames, mode); }
-
-bool TryParsePingMode(std::string_view text, PingMode& out) { return TryParseName(PingModeNames, text, out); }
-
 Ping::Ping(std::string address, PingMode mode) : _address(std::move(address)), _mode(mode) {
     _sentAt = SteadySeconds();
     switch (_mode) {

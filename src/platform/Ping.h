@@ -20,9 +20,9 @@ inline constexpr auto PingModeNames = EnumNames<PingMode>({
     {PingMode::Icmp, "icmp"},
     {PingMode::Offline, "offline"},
 });
-const char* ToString(PingMode mode);
+inline const char* ToString(PingMode mode) { return NameOf(PingModeNames, mode); }
 // "system", "icmp" or "offline"; false for anything else.
-bool TryParsePingMode(std::string_view text, PingMode& out);
+inline bool TryParsePingMode(std::string_view text, PingMode& out) { return TryParseName(PingModeNames, text, out); }
 
 class Ping {
   public:

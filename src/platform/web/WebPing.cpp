@@ -27,28 +27,6 @@ EM_JS(int, qv_ping_online, (), {
 
 namespace platform {
 
-const char* ToString(PingMode mode) {
-    switch (mode) {
-        case PingMode::System:
-            return "system";
-        case PingMode::Icmp:
-            return "icmp";
-        case PingMode::Offline:
-            return "offline";
-    }
-    return "";
-}
-
-bool TryParsePingMode(std::string_view text, PingMode& out) {
-    for (PingMode m : {PingMode::System, PingMode::Icmp, PingMode::Offline}) {
-        if (text == ToString(m)) {
-            out = m;
-            return true;
-        }
-    }
-    return false;
-}
-
 Ping::Ping(std::string address, PingMode mode) : _address(std::move(address)), _mode(mode) {
     switch (_mode) {
         case PingMode::Offline:
