@@ -22,7 +22,9 @@ inline constexpr auto PingModeNames = EnumNames<PingMode>({
 });
 inline const char* ToString(PingMode mode) { return NameOf(PingModeNames, mode); }
 // "system", "icmp" or "offline"; false for anything else.
-inline bool TryParsePingMode(std::string_view text, PingMode& out) { return TryParseName(PingModeNames, text, out); }
+inline bool TryParsePingMode(std::string_view text, PingMode& out) {
+    return TryParseName(PingModeNames, text, out);
+}
 
 class Ping {
   public:
