@@ -33,7 +33,6 @@
 #include "screens/UIList.h"
 #include "view/ShopView.h"
 
-
 // What the page does for the game (index.html): its query, the one line shown when the game
 // cannot start, the dump, the cover, vibration.
 EM_JS(int, quorvale_page_query, (char* out, int size), {

@@ -208,7 +208,8 @@ void CoreController::EndRewardLog(bool isComp, const std::string& placement,
 void CoreController::Vibrate(int androidVibrateMilliSeconds, int /*iosSoundID*/) {
     if (!User::Data::IsVibrationActive) return;
     // Switched on: the front end's vibrator, where it has one (the web page).
-    if (platform::IVibrator* v = platform::Service<platform::IVibrator>::Get()) v->Vibrate(androidVibrateMilliSeconds);
+    if (platform::IVibrator* v = platform::Service<platform::IVibrator>::Get())
+        v->Vibrate(androidVibrateMilliSeconds);
 }
 
 void CoreController::SendTapLog(const std::string& route) {
