@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/DataDir.h"
 #include "platform/Log.h"
+#include "platform/StoreNotices.h"
 
 namespace platform {
 namespace {
@@ -28,21 +29,14 @@ constexpr size_t kMaxBytes = 500u * 1000u * 1000u;  // below SQLite's own limit 
 constexpr int kCheckpointPages = 64;
 constexpr const char* kJournalLimit = "PRAGMA journal_size_limit=262144";
 
-// What the player is told; the details (paths, SQLite's words) go to the log.
-constexpr const char* kDamagedNotice =
-    "Your save could not be read. It was kept aside and a new save was started.";
+// What the player is told beyond the words every store shares (StoreNotices.h); the details
+// (paths, SQLite's words) go to the log.
 constexpr const char* kForeignNotice =
     "The save file was not this game's. It was kept aside and a new save was started.";
-constexpr const char* kJournalNotice = "Part of your save could not be read and was kept aside.";
-constexpr const char* kStuckNotice =
-    "Your save could not be read: it is left untouched and progress will not be kept.";
 constexpr const char* kStaleNotice =
     "The newest part of your save cannot be read here: play goes on, but progress will not be kept.";
 constexpr const char* kReadOnlyNotice =
     "The save folder is read-only: your progress is loaded, but new progress will not be kept.";
-constexpr const char* kNoSaveNotice = "The game cannot save in its data folder: progress will not be kept.";
-constexpr const char* kFullNotice = "The disk is full: the game cannot save now and will keep trying.";
-constexpr const char* kWriteNotice = "The game could not save. It will keep trying.";
 
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
@@ -409,7 +403,7 @@ void SqlitePrefsBackend::SetAsideStrayJournal(std::string& notice) {
             continue;
         }
         Debug::LogError("prefs: " + path + " is not a journal SQLite can use; it was moved to " + target);
-        if (isWal) notice = kJournalNotice;
+        if (isWal) notice = kPartNotice;
     }
 }
 

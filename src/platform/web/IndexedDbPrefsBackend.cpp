@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/StoreNotices.h"
 
 // The browser's side. Connections and transactions live in Module.qvIdb under small integer
 // handles; answers come back through the exported functions below, from browser callbacks, so
@@ -296,16 +297,6 @@ namespace platform {
 namespace {
 
 constexpr int kOpenTimeoutMs = 10000;
-
-// What the player is told: the native store's words for the same cases.
-constexpr const char* kNoSaveNotice = "The game cannot save in its data folder: progress will not be kept.";
-constexpr const char* kStuckNotice =
-    "Your save could not be read: it is left untouched and progress will not be kept.";
-constexpr const char* kDamagedNotice =
-    "Your save could not be read. It was kept aside and a new save was started.";
-constexpr const char* kPartNotice = "Part of your save could not be read and was kept aside.";
-constexpr const char* kFullNotice = "The disk is full: the game cannot save now and will keep trying.";
-constexpr const char* kWriteNotice = "The game could not save. It will keep trying.";
 
 // The store when the browser's cannot be used: what could be read, in memory; every commit fails
 // with the reason the player was told, so it is not told again in other words.
