@@ -24,10 +24,13 @@ namespace {
 
 constexpr int kSchemaVersion = 1;
 constexpr size_t kMaxBytes = 500u * 1000u * 1000u;  // below SQLite's own limit of 1e9
-// The log is folded into the file every this many pages (SQLite's default waits for ~4 MB), so
-// a nearly full disk is not eaten by it.
-constexpr int kCheckpointPages = 64;
-constexpr const char* kJournalLimit = "PRAGMA journal_size_limit=262144";
+// The log is folded into the file (and only then synced) every this many pages, about 4 MB: a
+// save of the shop writes two or three pages, so that is one save in several hundred that waits
+// for the disk. The log is not cut back after a fold while it stays under the limit, since
+// giving the space back and taking it again cost a metadata write every time; a disk that fills
+// up gets it back at once (see Commit).
+constexpr int kCheckpointPages = 1000;
+constexpr const char* kJournalLimit = "PRAGMA journal_size_limit=4194304";
 
 // What the player is told beyond the words every store shares (StoreNotices.h); the details
 // (paths, SQLite's words) go to the log.
@@ -67,6 +70,14 @@ std::string Join(const std::string& a, const std::string& b) {
 
 // Runs a statement without results; returns the SQLite code.
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// A statement without results, prepared once: most commits are a row or three, and BEGIN and
+// COMMIT need not be parsed again for each.
+int StepOnce(sqlite3_stmt* st) {
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
 
 // Runs a statement that answers with one text row.
 int QueryText(sqlite3* db, const char* sql, std::string& out) {
@@ -213,9 +224,8 @@ SqlitePrefsBackend::SqlitePrefsBackend(std::string path) : _path(std::move(path)
 SqlitePrefsBackend::~SqlitePrefsBackend() { Close(); }
 
 void SqlitePrefsBackend::Close() {
-    sqlite3_finalize(_upsert);
-    sqlite3_finalize(_delete);
-    _upsert = _delete = nullptr;
+    for (sqlite3_stmt* st : {_upsert, _delete, _begin, _commit}) sqlite3_finalize(st);
+    _upsert = _delete = _begin = _commit = nullptr;
     // The log goes back into the file at quit, so none is left behind.
     if (_db && _writable) Exec(_db, "PRAGMA wal_checkpoint(TRUNCATE)");
     if (_db) sqlite3_close_v2(_db);
@@ -353,6 +363,8 @@ bool SqlitePrefsBackend::OpenWritable(std::string& detail) {
                                 &_upsert, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(_db, "BEGIN IMMEDIATE", -1, &_begin, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(_db, "COMMIT", -1, &_commit, nullptr);
     if (rc != SQLITE_OK) {
         detail = ErrText(_db, rc);
         Close();
@@ -471,7 +483,7 @@ PrefsMap SqlitePrefsBackend::Load(std::string& problem) {
 }
 
 int SqlitePrefsBackend::CommitOnce(const PrefsChanges& changes) {
-    int rc = Exec(_db, "BEGIN IMMEDIATE");
+    int rc = StepOnce(_begin);
     bool ok = rc == SQLITE_OK;
     if (ok && changes.DeleteAll) {
         rc = Exec(_db, "DELETE FROM prefs");
@@ -510,7 +522,7 @@ int SqlitePrefsBackend::CommitOnce(const PrefsChanges& changes) {
         sqlite3_reset(st);
     }
     if (ok) {
-        rc = Exec(_db, "COMMIT");
+        rc = StepOnce(_commit);
         ok = rc == SQLITE_OK;
     }
     if (!ok && !sqlite3_get_autocommit(_db)) Exec(_db, "ROLLBACK");

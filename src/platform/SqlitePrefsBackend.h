@@ -63,6 +63,8 @@ class SqlitePrefsBackend final : public PrefsBackend {
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
+    sqlite3_stmt* _begin = nullptr;
+    sqlite3_stmt* _commit = nullptr;
     bool _writable = false;
     bool _readOnly = false;
     bool _failing = false;
