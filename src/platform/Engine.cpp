@@ -51,37 +51,18 @@ void Engine::Tick(float realDt) {
     RunFixedSteps();
 
     // 4. Start, then Update, in creation order. Components added meanwhile wait a frame.
-    size_t n = _components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (c && !c->_started && c->isActiveAndEnabled()) {
-            c->_started = true;
-            c->Start();
-        }
-    }
-    n = _components.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (_hookless[i] & kNoUpdate) continue;
-        Component* c = _components[i];
-        if (c && !c->_noUpdate && c->_started && c->isActiveAndEnabled()) {
-            c->Update();
-            if (_components[i] == c && c->_noUpdate) _hookless[i] |= kNoUpdate;
-        }
-    }
+    ++_hookLoops;
+    StartNewComponents();
+    RunHook<&Component::Update, &Component::_noUpdate>(_updaters);
+    --_hookLoops;
 
     // 5. Timed sequences.
     _scheduler.ResumeWaiting();
 
     // 6. LateUpdate.
-    n = _components.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (_hookless[i] & kNoLateUpdate) continue;
-        Component* c = _components[i];
-        if (c && !c->_noLateUpdate && c->_started && c->isActiveAndEnabled()) {
-            c->LateUpdate();
-            if (_components[i] == c && c->_noLateUpdate) _hookless[i] |= kNoLateUpdate;
-        }
-    }
+    ++_hookLoops;
+    RunHook<&Component::LateUpdate, &Component::_noLateUpdate>(_lateUpdaters);
+    --_hookLoops;
 
     // 7. Teardown of what was destroyed this frame (and delayed destroys that fell due).
     RunDelayedDestroys();
@@ -104,18 +85,68 @@ void Engine::RunFixedSteps() {
     while (_fixedAccumulator + 1e-9 >= step) {
         _fixedAccumulator -= step;
         _time.inFixedStep = true;
-        size_t n = _components.size();
-        for (size_t i = 0; i < n; ++i) {
-            if (_hookless[i] & kNoFixedUpdate) continue;
-            Component* c = _components[i];
-            if (c && !c->_noFixedUpdate && c->_started && c->isActiveAndEnabled()) {
-                c->FixedUpdate();
-                if (_components[i] == c && c->_noFixedUpdate) _hookless[i] |= kNoFixedUpdate;
-            }
-        }
+        ++_hookLoops;
+        RunHook<&Component::FixedUpdate, &Component::_noFixedUpdate>(_fixedUpdaters);
+        --_hookLoops;
         if (_physics) _physics->Step(static_cast<float>(step));
         _time.inFixedStep = false;
     }
+}
+
+// A component starts in the first frame that finds it active and enabled; those added during
+// this loop (by a Start) wait for the next frame, as everything added during a loop does.
+void Engine::StartNewComponents() {
+    _justStarted.clear();
+    const size_t n = _unstarted.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t at = _unstarted[i];
+        Component* c = _components[at];
+        if (!c) continue;  // torn down before it ever started
+        if (!c->isActiveAndEnabled()) {
+            _unstarted[kept++] = at;
+            continue;
+        }
+        c->_started = true;
+        _justStarted.push_back(at);
+        c->Start();
+    }
+    // Close the gap, keeping what a Start registered behind the rest.
+    _unstarted.erase(_unstarted.begin() + static_cast<std::ptrdiff_t>(kept),
+                     _unstarted.begin() + static_cast<std::ptrdiff_t>(n));
+    if (_justStarted.empty()) return;
+    // Into every hook list, still ascending: usually the new ones come last, but a component
+    // made earlier and started only now (its object was inactive) goes into the middle.
+    for (std::vector<uint32_t>* list : {&_fixedUpdaters, &_updaters, &_lateUpdaters}) {
+        size_t a = list->size(), b = _justStarted.size();
+        list->resize(a + b);
+        for (size_t out = a + b; b > 0;) {
+            if (a > 0 && (*list)[a - 1] > _justStarted[b - 1])
+                (*list)[--out] = (*list)[--a];
+            else
+                (*list)[--out] = _justStarted[--b];
+        }
+    }
+}
+
+template <void (Component::*Hook)(), bool Component::*Absent>
+void Engine::RunHook(std::vector<uint32_t>& list) {
+    // The list does not grow while it is walked: components join it only when they start.
+    const size_t n = list.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t at = list[i];
+        Component* c = _components[at];
+        if (!c) continue;
+        if (c->isActiveAndEnabled()) {
+            (c->*Hook)();
+            // Slots are not reused before the next compaction: an empty one means torn down.
+            c = _components[at];
+            if (!c || c->*Absent) continue;
+        }
+        list[kept++] = at;
+    }
+    list.resize(kept);
 }
 
 // ---- objects --------------------------------------------------------------------------
@@ -140,8 +171,8 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 
 void Engine::RegisterComponent(Component* c) {
     c->_engineIndex = _components.size();
+    _unstarted.push_back(static_cast<uint32_t>(_components.size()));
     _components.push_back(c);
-    _hookless.push_back(0);
 }
 
 void Engine::Destroy(GameObject* obj, float delay) {
@@ -288,17 +319,27 @@ void Engine::Teardown() {
 }
 
 void Engine::CompactComponents() {
-    if (!_componentsDirty) return;
+    // Not under a loop that walks the lists (a DestroyAll from a hook): the frame's end does it.
+    if (!_componentsDirty || _hookLoops > 0) return;
+    _remap.resize(_components.size());
     size_t w = 0;
     for (size_t r = 0; r < _components.size(); ++r) {
         Component* c = _components[r];
-        if (!c) continue;
+        if (!c) {
+            _remap[r] = UINT32_MAX;
+            continue;
+        }
         c->_engineIndex = w;
-        _hookless[w] = _hookless[r];
+        _remap[r] = static_cast<uint32_t>(w);
         _components[w++] = c;
     }
     _components.resize(w);
-    _hookless.resize(w);
+    for (std::vector<uint32_t>* list : {&_unstarted, &_fixedUpdaters, &_updaters, &_lateUpdaters}) {
+        size_t kept = 0;
+        for (uint32_t at : *list)
+            if (_remap[at] != UINT32_MAX) (*list)[kept++] = _remap[at];
+        list->resize(kept);
+    }
     _componentsDirty = false;
 }
 

@@ -2,6 +2,7 @@
 // The frame loop and the owner of every object. Tick(realDt) runs one frame in a fixed order:
 // time, input, fixed steps (FixedUpdate, then the contact world), Start and Update, timed
 // sequences, LateUpdate, teardown of destroyed objects, render, end-of-frame sequences.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,6 +90,11 @@ class Engine {
     static bool ObjectDestroyed(const GameObject* o);
     void CompactComponents();
     void RunFixedSteps();
+    void StartNewComponents();
+    // Calls one frame hook on the live components of a hook list, dropping from the list those
+    // whose hook turned out not overridden or that were torn down meanwhile.
+    template <void (Component::*Hook)(), bool Component::*Absent>
+    void RunHook(std::vector<uint32_t>& list);
 
     TimeState _time;
     Scheduler _scheduler;
@@ -99,10 +105,16 @@ class Engine {
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // creation order; null where destroyed
-    // Beside each entry, the frame hooks found not overridden (kNo… bits): the loops skip those
-    // entries without touching the component, most of which have one hook at most.
-    std::vector<uint8_t> _hookless;
-    static constexpr uint8_t kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4;
+    // The frame loops walk short lists of positions in _components, ascending, so they keep the
+    // creation order without visiting every component each frame: the components not started
+    // yet, and per hook the started ones whose hook may be overridden. A component leaves a hook
+    // list once its hook is found not overridden (most components have one hook at most), and
+    // every list once it is torn down.
+    std::vector<uint32_t> _unstarted;
+    std::vector<uint32_t> _updaters, _lateUpdaters, _fixedUpdaters;
+    std::vector<uint32_t> _justStarted;  // this frame's starts, merged into the hook lists
+    std::vector<uint32_t> _remap;        // compaction's old position to new, kept for its buffer
+    int _hookLoops = 0;                  // while a loop walks the lists, they are not compacted
     bool _componentsDirty = false;
     bool _objectsDirty = false;  // a slot of _objects was emptied since the last compaction
     // Pending teardown. The owner's slot index is kept beside the pointer so that an entry

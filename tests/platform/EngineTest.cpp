@@ -95,6 +95,82 @@ TEST_F(EngineTest, DeactivationReachesChildrenAndReactivationRestores) {
     EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}));
 }
 
+// A probe made inside a hook, its tag set before Awake.
+Probe* SpawnProbe(const std::string& tag) {
+    GameObject* o = GameObject::Create(tag);
+    o->SetActive(false);
+    Probe* p = o->AddComponent<Probe>();
+    p->tag = tag;
+    o->SetActive(true);
+    return p;
+}
+
+// Makes a probe in its Start and another in its first Update, and wakes a sleeping object.
+struct Spawner : Probe {
+    GameObject* sleeper = nullptr;
+    bool spawned = false;
+    void Start() override {
+        Probe::Start();
+        SpawnProbe("s");
+    }
+    void Update() override {
+        Probe::Update();
+        if (spawned) return;
+        spawned = true;
+        SpawnProbe("u");
+        if (sleeper) sleeper->SetActive(true);
+    }
+};
+
+// The engine walks short lists instead of every component; what starts late, or is added while
+// a loop runs, must still come in creation order and a frame later.
+TEST_F(EngineTest, LateStartsAndAdditionsKeepCreationOrder) {
+    GameObject* early = Make("early");
+    AddProbe(early, "early");
+    early->SetActive(false);  // made first, started last
+    GameObject* so = Make("x");
+    so->SetActive(false);
+    Spawner* x = so->AddComponent<Spawner>();
+    x->tag = "x";
+    GameObject* sleeper = Make("sleeper");
+    AddProbe(sleeper, "z");  // started in frame 1, then asleep until x wakes it
+    StepFrames(1);
+    sleeper->SetActive(false);
+    x->sleeper = sleeper;
+    so->SetActive(true);  // x starts in frame 2
+    log.clear();
+    StepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"x.Start", "s.Awake", "s.OnEnable", "x.Update", "u.Awake",
+                                             "u.OnEnable", "z.OnEnable", "z.Update", "x.LateUpdate",
+                                             "z.LateUpdate"}));
+    log.clear();
+    StepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"s.Start", "u.Start", "x.Update", "z.Update", "s.Update", "u.Update",
+                                             "x.LateUpdate", "z.LateUpdate", "s.LateUpdate", "u.LateUpdate"}));
+    log.clear();
+    early->SetActive(true);
+    StepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"early.OnEnable", "early.Start", "early.Update", "x.Update", "z.Update",
+                                             "s.Update", "u.Update", "early.LateUpdate", "x.LateUpdate",
+                                             "z.LateUpdate", "s.LateUpdate", "u.LateUpdate"}));
+}
+
+// A hook that tears the whole world down frees the components the loop is about to visit.
+struct WorldEnder : Component {
+    void Update() override { Engine::Current()->DestroyAll(); }
+};
+
+TEST_F(EngineTest, TearingEverythingDownFromAHookEndsTheLoopsSafely) {
+    Make("a")->AddComponent<WorldEnder>();
+    AddProbe(Make("b"), "b");
+    StepFrames(1);
+    EXPECT_EQ(engine.ObjectCount(), 0u);
+    log.clear();
+    AddProbe(Make("c"), "c");
+    StepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"}));
+}
+
 struct Shape : Component {};
 struct Round : Shape {};
 struct Square : Shape {};

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
@@ -114,6 +118,48 @@ TEST_F(UiCanvasTest, HitTestListsTargetsTopMostFirstAndSkipsHiddenOnes) {
     over->gameObject()->SetActive(false);
     front->SetActive(false);
     EXPECT_EQ(HitNames({540, 960}), (std::vector<std::string>{"under"}));
+}
+
+// The hit test places rectangles on its way down the tree; its edges must be GetCanvasRect's to
+// the last bit, through scales, plain objects between rectangles, and a canvas nested inside.
+TEST_F(UiCanvasTest, HitTestEdgesAreTheCanvasRectsExactly) {
+    GameObject* canvas = MakeCanvas();
+    canvas->transform()->SetLocalScale({0.5f, 0.5f, 1});  // a canvas's own scale moves nothing
+    GameObject* holder = Make("holder", canvas->transform());
+    holder->transform()->SetLocalScale({3, 3, 1});  // nor does a plain object's
+    GameObject* panelObject = Make("panel", holder->transform());
+    panelObject->AddComponent<RectTransform>()->Stretch(37.3f);
+    panelObject->AddComponent<Image>();
+    panelObject->transform()->SetLocalScale({1.5f, 0.75f, 1});
+    GameObject* childObject = Make("child", panelObject->transform());
+    RectTransform* child = childObject->AddComponent<RectTransform>();
+    child->anchorMin = {0.2f, 0.1f};
+    child->anchorMax = {0.7f, 0.4f};
+    child->pivot = {0.3f, 0.8f};
+    child->anchoredPosition = {13.3f, -7.1f};
+    child->sizeDelta = {17, 9};
+    childObject->AddComponent<Image>();
+    childObject->transform()->SetLocalScale({1.1f, 1.3f, 1});
+    Image* grandchild = Box("grandchild", childObject, {0.9f, 0.15f}, {-3.7f, 5.3f}, {41.1f, 23.9f});
+    GameObject* nested = Make("nested", panelObject->transform());
+    nested->AddComponent<Canvas>()->sortingOrder = 1;
+    nested->AddComponent<RectTransform>();
+    Image* inNested = Box("inNested", nested, {0.25f, 0.75f}, {11.1f, -9.9f}, {77.7f, 55.5f});
+
+    for (GameObject* go : {panelObject, childObject, grandchild->gameObject(), inNested->gameObject()}) {
+        const std::string name = go->name;
+        SCOPED_TRACE(name);
+        const Rect r = go->GetComponent<RectTransform>()->GetCanvasRect();
+        const Vector2 lo = r.min(), hi = r.max(), mid = r.center();
+        auto hits = [&](Vector2 p) {
+            const auto names = HitNames(p);
+            return std::find(names.begin(), names.end(), name) != names.end();
+        };
+        EXPECT_TRUE(hits(lo));
+        EXPECT_TRUE(hits(hi));
+        EXPECT_FALSE(hits({std::nextafter(lo.x, -1e9f), mid.y}));
+        EXPECT_FALSE(hits({mid.x, std::nextafter(hi.y, 1e9f)}));
+    }
 }
 
 TEST_F(UiCanvasTest, HitTestWorksInScreenPixelsOfASmallerScreen) {

@@ -35,6 +35,49 @@ void Collect(const Transform* t, bool isRoot, std::vector<Graphic*>& out) {
               out.end());
     for (const Transform* child : t->children()) Collect(child, false, out);
 }
+
+// What the hit test needs of a canvas: its raycast targets in drawing order, each with its
+// rectangle. The rectangles are placed on the way down, each from the one it sits in, so
+// none is worked out again from the canvas root for every graphic below it.
+struct Target {
+    const Graphic* graphic;
+    Rect rect;
+};
+// The rectangle children are placed in: a RectTransform's (with its accumulated scale), or
+// the canvas itself (none), exactly as RectTransform::GetCanvasRect finds it upwards.
+struct Container {
+    Rect rect;
+    Vector2 scale;
+    bool isCanvas;
+};
+
+void CollectTargets(const Transform* t, bool isRoot, const Container& in, const Rect& canvasRect,
+                    std::vector<Graphic*>& scratch, std::vector<Target>& out) {
+    GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy() || go->IsDestroyed()) return;
+    const bool hasCanvas = go->GetComponent<Canvas>() != nullptr;
+    if (!isRoot && hasCanvas) return;  // a layer of its own
+    Container here = in;
+    const RectTransform* rt = go->GetComponent<RectTransform>();
+    Rect own{};
+    if (hasCanvas) {
+        own = canvasRect;
+        here = {canvasRect, {1, 1}, true};
+    } else if (rt) {
+        own = in.isCanvas ? rt->PlaceIn(canvasRect, {1, 1}) : rt->PlaceIn(in.rect, in.scale);
+        const Vector3 s = t->localScale();
+        Vector2 scale{s.x, s.y};  // as RectTransform::CanvasScale
+        if (!in.isCanvas) scale = {scale.x * in.scale.x, scale.y * in.scale.y};
+        here = {own, scale, false};
+    }
+    if (rt) {
+        scratch.clear();
+        go->GetComponents<Graphic>(scratch);
+        for (const Graphic* g : scratch)
+            if (g->enabled() && g->raycastTarget) out.push_back({g, own});
+    }
+    for (const Transform* child : t->children()) CollectTargets(child, false, here, canvasRect, scratch, out);
+}
 }  // namespace
 
 void Canvas::Awake() { Registry().push_back(Ref<Canvas>(this)); }
@@ -93,14 +136,15 @@ void Canvas::RaycastAll(Vector3 screenPos, std::vector<Ref<GameObject>>& out) {
     const Vector2 p = ScreenToCanvas({screenPos.x, screenPos.y});
     // Asked in every frame a finger is down: the lists are kept, not made anew.
     static std::vector<Canvas*> canvases;
-    static std::vector<Graphic*> drawn;
+    static std::vector<Graphic*> scratch;
+    static std::vector<Target> targets;
     ActiveCanvases(canvases);
-    drawn.clear();
-    for (Canvas* c : canvases) c->CollectGraphics(drawn);
-    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
-        Graphic* g = *it;
-        if (!g->raycastTarget || !g->rectTransform()->GetCanvasRect().Contains(p)) continue;
-        Ref<GameObject> obj(g->gameObject());
+    targets.clear();
+    const Rect canvasRect = CanvasRect();
+    for (Canvas* c : canvases) CollectTargets(c->transform(), true, {canvasRect, {1, 1}, true}, canvasRect, scratch, targets);
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+        if (!it->rect.Contains(p)) continue;
+        Ref<GameObject> obj(it->graphic->gameObject());
         if (std::find(out.begin(), out.end(), obj) == out.end()) out.push_back(obj);
     }
 }

@@ -66,6 +66,10 @@ Rect RectTransform::GetCanvasRect() const {
     const RectTransform* parent = ParentRect();
     const Rect p = parent ? parent->GetCanvasRect() : Canvas::CanvasRect();
     const Vector2 ps = parent ? parent->CanvasScale() : Vector2{1, 1};
+    return PlaceIn(p, ps);
+}
+
+Rect RectTransform::PlaceIn(const Rect& p, Vector2 ps) const {
     const Vector3 own = transform()->localScale();
 
     const float ax0 = p.x + p.width * anchorMin.x, ax1 = p.x + p.width * anchorMax.x;

@@ -30,6 +30,9 @@ class RectTransform : public Component {
 
     // The rectangle on the canvas, with the objects' local scales applied about the pivots.
     Rect GetCanvasRect() const;
+    // The same, given the rectangle it is placed in and that rectangle's accumulated scale
+    // (the hit test walks down the tree and knows both already).
+    Rect PlaceIn(const Rect& parent, Vector2 parentScale) const;
     // The accumulated local scale (x, y) of this object and its rectangle ancestors.
     Vector2 CanvasScale() const;
     // The rectangle this one is placed in: the parent's, or the canvas.
