@@ -40,6 +40,11 @@ class NavGrid {
     Vector3 CellCenter(int x, int z, float y) const;
     void Rebuild();
     void Block(Vector2 centerXZ, Vector2 sizeXZ);
+    void ObstaclesChanged();
+    // The cells from start to goal (both included) by A*, or null when the goal cannot be reached.
+    const std::vector<int32_t>* CellPath(int32_t start, int32_t goal) const;
+    bool Search(int32_t start, int32_t goal, std::vector<int32_t>& cells) const;
+    void LabelRegions() const;
 
     Vector2 _min;
     float _cell;
@@ -52,8 +57,20 @@ class NavGrid {
     mutable std::vector<int32_t> _parent;
     mutable std::vector<uint32_t> _stamp;
     mutable std::vector<std::pair<float, int32_t>> _open;
-    mutable std::vector<int32_t> _cells;
     mutable uint32_t _search = 0;
+    // Agents ask for the same few routes again and again (a stand, the register, the door), and a
+    // search depends on nothing but its two cells and the blocked cells: its cells are kept by
+    // the pair, direct-mapped, until an obstacle changes.
+    struct KeptPath {
+        int32_t start = -1, goal = -1;
+        std::vector<int32_t> cells;
+    };
+    mutable std::vector<KeptPath> _kept;
+    // Walkable cells joined by the moves a search may make share a region number, so a search
+    // that cannot reach its goal (it would visit every cell it can reach first) is never run.
+    mutable std::vector<int32_t> _region;
+    mutable std::vector<int32_t> _queue;
+    mutable bool _regionsKnown = false;
 };
 
 }  // namespace platform
