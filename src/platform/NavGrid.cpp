@@ -69,19 +69,8 @@ void NavGrid::Block(Vector2 c, Vector2 s) {
         }
 }
 
-void NavGrid::CellOf(Vector3 p, int& x, int& z) const {
-    x = static_cast<int>(std::floor((p.x - _min.x) / _cell));
-    z = static_cast<int>(std::floor((p.z - _min.y) / _cell));
-}
-
 Vector3 NavGrid::CellCenter(int x, int z, float y) const {
     return {_min.x + (x + 0.5f) * _cell, y, _min.y + (z + 0.5f) * _cell};
-}
-
-bool NavGrid::IsWalkable(Vector3 p) const {
-    int x, z;
-    CellOf(p, x, z);
-    return !CellBlocked(x, z);
 }
 
 Vector3 NavGrid::NearestWalkable(Vector3 p) const {

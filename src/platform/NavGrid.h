@@ -2,6 +2,7 @@
 // The walkable ground of a stage as a grid on the x/z plane. Obstacles (facilities, walls)
 // block cells, grown by the agents' radius; paths are found with A* over eight neighbours and
 // then straightened to the corners that matter.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -21,7 +22,12 @@ class NavGrid {
     void AddObstacle(Vector2 centerXZ, Vector2 sizeXZ);
     void ClearObstacles();
 
-    bool IsWalkable(Vector3 p) const;
+    // Asked by every agent every frame: inline.
+    bool IsWalkable(Vector3 p) const {
+        int x, z;
+        CellOf(p, x, z);
+        return !CellBlocked(x, z);
+    }
     // The closest walkable point (the point itself when it is walkable).
     Vector3 NearestWalkable(Vector3 p) const;
     // Corners from `from` (excluded) to `to` (last). False when no walkable route exists.
@@ -36,7 +42,10 @@ class NavGrid {
   private:
     bool InGrid(int x, int z) const { return x >= 0 && z >= 0 && x < _w && z < _h; }
     int Index(int x, int z) const { return z * _w + x; }
-    void CellOf(Vector3 p, int& x, int& z) const;
+    void CellOf(Vector3 p, int& x, int& z) const {
+        x = static_cast<int>(std::floor((p.x - _min.x) / _cell));
+        z = static_cast<int>(std::floor((p.z - _min.y) / _cell));
+    }
     Vector3 CellCenter(int x, int z, float y) const;
     void Rebuild();
     void Block(Vector2 centerXZ, Vector2 sizeXZ);
