@@ -27,8 +27,12 @@ struct Filed {
     float x, z;
     NavAgent* agent;
 };
+// Up to this many agents, asking every one of them in turn costs less than the buckets' lookups
+// and the sort that puts their answers back into the order of All().
+constexpr size_t kFewAgents = 48;
 struct Grid {
     std::vector<Filed> buckets[kBuckets];
+    std::vector<Filed> placed;  // every agent and where it stands, in the order of All()
     float maxRadius = 0;
     int64_t radiusFrame = -1;  // the frame maxRadius was taken in
 };
@@ -57,6 +61,9 @@ const std::vector<NavAgent*>& NavAgent::All() { return Agents(); }
 void NavAgent::File() {
     const Vector3 p = transform()->position();
     const size_t b = BucketOf(CellOf(p.x), CellOf(p.z));
+    Filed& placed = TheGrid().placed[_listIndex];
+    placed.x = p.x;
+    placed.z = p.z;
     if (b != _bucket) {
         Unfile();
         auto& bucket = TheGrid().buckets[b];
@@ -94,6 +101,7 @@ void NavAgent::RefileMoved() {
 void NavAgent::OnEnable() {
     _listIndex = Agents().size();
     Agents().push_back(this);
+    TheGrid().placed.push_back({0, 0, this});
     transform()->SetWatcher(this);
     File();
     TheGrid().radiusFrame = -1;
@@ -102,6 +110,8 @@ void NavAgent::OnEnable() {
 void NavAgent::OnDisable() {
     auto& a = Agents();
     a.erase(std::remove(a.begin(), a.end(), this), a.end());
+    auto& placed = TheGrid().placed;
+    placed.erase(placed.begin() + static_cast<std::ptrdiff_t>(_listIndex));
     for (size_t i = 0; i < a.size(); ++i) a[i]->_listIndex = i;
     transform()->SetWatcher(nullptr);
     Unfile();
@@ -206,13 +216,18 @@ void NavAgent::Separate(float dt) {
     static std::vector<Near> near;
     static std::vector<size_t> seen;
     near.clear();
+    // Farther than reach along x or z is at least as far in the plane (the distance below is
+    // never shorter than either side): it cannot overlap, so which cells are asked, or whether
+    // every agent is, changes nothing but the work.
+    auto consider = [&](const Filed& f) {
+        if (!(std::fabs(pos.x - f.x) <= reach && std::fabs(pos.z - f.z) <= reach)) return;  // NaN too
+        const NavAgent* other = f.agent;
+        if (other == this || other->avoidancePriority > avoidancePriority) return;
+        near.push_back({other->_listIndex, f.x, f.z, other});
+    };
     const int64_t cells = (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1);
-    if (cells < 0 || cells > static_cast<int64_t>(kBuckets)) {
-        for (NavAgent* other : Agents()) {
-            if (other == this || other->avoidancePriority > avoidancePriority) continue;
-            const Vector3 o = other->transform()->position();
-            near.push_back({other->_listIndex, o.x, o.z, other});
-        }
+    if (g.placed.size() <= kFewAgents || cells < 0 || cells > static_cast<int64_t>(kBuckets)) {
+        for (const Filed& f : g.placed) consider(f);
     } else {
         seen.clear();
         for (int32_t cx = x0; cx <= x1; ++cx)
@@ -220,14 +235,7 @@ void NavAgent::Separate(float dt) {
                 const size_t b = BucketOf(cx, cz);
                 if (std::find(seen.begin(), seen.end(), b) != seen.end()) continue;  // two cells, one bucket
                 seen.push_back(b);
-                for (const Filed& f : g.buckets[b]) {
-                    // Farther than reach along x or z is at least as far in the plane (the
-                    // distance below is never shorter than either side): it cannot overlap.
-                    if (std::fabs(pos.x - f.x) > reach || std::fabs(pos.z - f.z) > reach) continue;
-                    const NavAgent* other = f.agent;
-                    if (other == this || other->avoidancePriority > avoidancePriority) continue;
-                    near.push_back({other->_listIndex, f.x, f.z, other});
-                }
+                for (const Filed& f : g.buckets[b]) consider(f);
             }
         std::sort(near.begin(), near.end(), [](const Near& a, const Near& b) { return a.index < b.index; });
     }
