@@ -10,7 +10,8 @@ NavGrid* g_active = nullptr;
 constexpr size_t kKeptPaths = 256;
 
 size_t KeptSlot(int32_t start, int32_t goal) {
-    const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(start)) << 32 | static_cast<uint32_t>(goal);
+    const uint64_t key =
+        static_cast<uint64_t>(static_cast<uint32_t>(start)) << 32 | static_cast<uint32_t>(goal);
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 56);  // the top 8 bits: 256 slots
 }
 

@@ -235,7 +235,8 @@ TEST_F(EngineTest, KeptPlacementsFollowEveryChangeUpTheChain) {
         Chain c{Make("top")->transform(), nullptr, nullptr};
         c.mid = Make("mid", c.top)->transform();
         c.leaf = Make("leaf", c.mid)->transform();
-        const Transform* from[] = {like ? like->top : nullptr, like ? like->mid : nullptr, like ? like->leaf : nullptr};
+        const Transform* from[] = {like ? like->top : nullptr, like ? like->mid : nullptr,
+                                   like ? like->leaf : nullptr};
         Transform* to[] = {c.top, c.mid, c.leaf};
         for (int i = 0; i < 3; ++i) {
             to[i]->SetLocalPosition(from[i] ? from[i]->localPosition() : Vector3{1.0f + i, 0.5f, -2.0f});
@@ -262,15 +263,22 @@ TEST_F(EngineTest, KeptPlacementsFollowEveryChangeUpTheChain) {
         return v;
     };
     read(kept);
+    auto turnMidTwice = [&] {
+        kept.mid->Rotate({0, 30, 0});
+        kept.mid->Rotate({15, 0, 0});  // already out of date: not marked again
+    };
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"top turned", [&] { kept.top->SetLocalRotation(Quaternion::Euler(0, 80, 20)); }},
-        {"top moved", [&] { kept.top->SetPosition({4, 0, 1}); }},
-        {"mid turned twice unread", [&] {
-             kept.mid->Rotate({0, 30, 0});
-             kept.mid->Rotate({15, 0, 0});
+        {"top moved",
+         [&] {
+             kept.top->SetPosition({4, 0, 1});
          }},
+        {"mid turned twice unread", turnMidTwice},
         {"leaf turned in the world", [&] { kept.leaf->SetRotation(Quaternion::Euler(5, 200, 0)); }},
-        {"mid scaled", [&] { kept.mid->SetLocalScale({2, 2, 3}); }},
+        {"mid scaled",
+         [&] {
+             kept.mid->SetLocalScale({2, 2, 3});
+         }},
         {"leaf moved under a new parent", [&] { kept.leaf->SetParent(kept.top); }},
     };
     for (const auto& [name, change] : changes) {
