@@ -216,11 +216,11 @@ void NavAgent::Separate(float dt) {
     static std::vector<Near> near;
     static std::vector<size_t> seen;
     near.clear();
-    // Farther than reach along x or z is at least as far in the plane (the distance below is
-    // never shorter than either side): it cannot overlap, so which cells are asked, or whether
-    // every agent is, changes nothing but the work.
+    // Farther than reach (no agent is wider than the widest) along x or z is at least as far in
+    // the plane (the distance below is never shorter than either side): it cannot overlap, so
+    // which cells are asked, or whether every agent is, changes nothing but the work.
     auto consider = [&](const Filed& f) {
-        if (!(std::fabs(pos.x - f.x) <= reach && std::fabs(pos.z - f.z) <= reach)) return;  // NaN too
+        if (!(std::fabs(pos.x - f.x) <= reach && std::fabs(pos.z - f.z) <= reach)) return;  // or NaN
         const NavAgent* other = f.agent;
         if (other == this || other->avoidancePriority > avoidancePriority) return;
         near.push_back({other->_listIndex, f.x, f.z, other});
