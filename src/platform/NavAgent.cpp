@@ -18,11 +18,21 @@ std::vector<NavAgent*>& Agents() {
 
 // The neighbour grid: agents filed by the square cell they stand in, hashed into a fixed number
 // of buckets, so that keeping apart asks only the agents nearby instead of every agent. Every
-// move of an agent's transform reaches the grid (watched transforms) before the next question.
+// move of an agent's transform reaches the grid (watched transforms) before the next question,
+// so the position filed with an agent is where it stands: the question reads the bucket alone,
+// not every agent and transform filed there.
 constexpr float kCell = 1.0f;
 constexpr size_t kBuckets = 1024;
+struct Filed {
+    float x, z;
+    NavAgent* agent;
+};
+// Up to this many agents, asking every one of them in turn costs less than the buckets' lookups
+// and the sort that puts their answers back into the order of All().
+constexpr size_t kFewAgents = 48;
 struct Grid {
-    std::vector<NavAgent*> buckets[kBuckets];
+    std::vector<Filed> buckets[kBuckets];
+    std::vector<Filed> placed;  // every agent and where it stands, in the order of All()
     float maxRadius = 0;
     int64_t radiusFrame = -1;  // the frame maxRadius was taken in
 };
@@ -47,19 +57,34 @@ size_t BucketOf(int32_t cx, int32_t cz) {
 
 const std::vector<NavAgent*>& NavAgent::All() { return Agents(); }
 
-// Files the agent under the bucket of where it stands now.
+// Files the agent, with where it stands now, under the bucket of that place.
 void NavAgent::File() {
-    Grid& g = TheGrid();
     const Vector3 p = transform()->position();
     const size_t b = BucketOf(CellOf(p.x), CellOf(p.z));
-    if (b == _bucket) return;
-    if (_bucket != SIZE_MAX) std::erase(g.buckets[_bucket], this);
-    _bucket = b;
-    g.buckets[b].push_back(this);
+    Filed& placed = TheGrid().placed[_listIndex];
+    placed.x = p.x;
+    placed.z = p.z;
+    if (b != _bucket) {
+        Unfile();
+        auto& bucket = TheGrid().buckets[b];
+        _bucket = b;
+        _slot = bucket.size();
+        bucket.push_back({p.x, p.z, this});
+    } else {
+        Filed& f = TheGrid().buckets[b][_slot];
+        f.x = p.x;
+        f.z = p.z;
+    }
 }
 
+// A bucket's order does not matter (neighbours are summed in the order of All()): the last
+// entry takes the freed place.
 void NavAgent::Unfile() {
-    if (_bucket != SIZE_MAX) std::erase(TheGrid().buckets[_bucket], this);
+    if (_bucket == SIZE_MAX) return;
+    auto& bucket = TheGrid().buckets[_bucket];
+    bucket[_slot] = bucket.back();
+    bucket[_slot].agent->_slot = _slot;
+    bucket.pop_back();
     _bucket = SIZE_MAX;
 }
 
@@ -76,6 +101,7 @@ void NavAgent::RefileMoved() {
 void NavAgent::OnEnable() {
     _listIndex = Agents().size();
     Agents().push_back(this);
+    TheGrid().placed.push_back({0, 0, this});
     transform()->SetWatcher(this);
     File();
     TheGrid().radiusFrame = -1;
@@ -84,6 +110,8 @@ void NavAgent::OnEnable() {
 void NavAgent::OnDisable() {
     auto& a = Agents();
     a.erase(std::remove(a.begin(), a.end(), this), a.end());
+    auto& placed = TheGrid().placed;
+    placed.erase(placed.begin() + static_cast<std::ptrdiff_t>(_listIndex));
     for (size_t i = 0; i < a.size(); ++i) a[i]->_listIndex = i;
     transform()->SetWatcher(nullptr);
     Unfile();
@@ -180,16 +208,26 @@ void NavAgent::Separate(float dt) {
     const int32_t z0 = CellOf(pos.z - reach), z1 = CellOf(pos.z + reach);
 
     // The overlapping neighbours, summed in the order of All() as a walk over every agent would.
-    static std::vector<std::pair<size_t, NavAgent*>> near;
+    struct Near {
+        size_t index;
+        float x, z;
+        const NavAgent* agent;
+    };
+    static std::vector<Near> near;
     static std::vector<size_t> seen;
     near.clear();
-    const int64_t cells = (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1);
-    auto consider = [&](NavAgent* other) {
+    // Farther than reach (no agent is wider than the widest) along x or z is at least as far in
+    // the plane (the distance below is never shorter than either side): it cannot overlap, so
+    // which cells are asked, or whether every agent is, changes nothing but the work.
+    auto consider = [&](const Filed& f) {
+        if (!(std::fabs(pos.x - f.x) <= reach && std::fabs(pos.z - f.z) <= reach)) return;  // or NaN
+        const NavAgent* other = f.agent;
         if (other == this || other->avoidancePriority > avoidancePriority) return;
-        near.push_back({other->_listIndex, other});
+        near.push_back({other->_listIndex, f.x, f.z, other});
     };
-    if (cells < 0 || cells > static_cast<int64_t>(kBuckets)) {
-        for (NavAgent* other : Agents()) consider(other);
+    const int64_t cells = (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1);
+    if (g.placed.size() <= kFewAgents || cells < 0 || cells > static_cast<int64_t>(kBuckets)) {
+        for (const Filed& f : g.placed) consider(f);
     } else {
         seen.clear();
         for (int32_t cx = x0; cx <= x1; ++cx)
@@ -197,14 +235,14 @@ void NavAgent::Separate(float dt) {
                 const size_t b = BucketOf(cx, cz);
                 if (std::find(seen.begin(), seen.end(), b) != seen.end()) continue;  // two cells, one bucket
                 seen.push_back(b);
-                for (NavAgent* other : g.buckets[b]) consider(other);
+                for (const Filed& f : g.buckets[b]) consider(f);
             }
-        std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(near.begin(), near.end(), [](const Near& a, const Near& b) { return a.index < b.index; });
     }
     Vector3 push{};
-    for (const auto& [index, other] : near) {
-        Vector3 d = pos - other->transform()->position();
-        d.y = 0;
+    for (const Near& n : near) {
+        Vector3 d{pos.x - n.x, 0, pos.z - n.z};
+        const NavAgent* other = n.agent;
         float minDist = radius + other->radius;
         float dist = d.magnitude();
         if (dist >= minDist) continue;

@@ -46,6 +46,7 @@ class NavAgent : public Component {
 
     size_t _listIndex = 0;     // place in All(): neighbours are summed in that order
     size_t _bucket = SIZE_MAX;  // the neighbour grid's bucket it is filed under
+    size_t _slot = 0;           // its place in that bucket
 
     std::vector<Vector3> _corners;
     size_t _next = 0;

@@ -6,7 +6,19 @@
 namespace platform {
 namespace {
 NavGrid* g_active = nullptr;
+
+constexpr size_t kKeptPaths = 256;
+
+size_t KeptSlot(int32_t start, int32_t goal) {
+    const uint64_t key =
+        static_cast<uint64_t>(static_cast<uint32_t>(start)) << 32 | static_cast<uint32_t>(goal);
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 56);  // the top 8 bits: 256 slots
 }
+
+// The eight moves of a search; a diagonal one needs both cells beside it free.
+constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+}  // namespace
 
 NavGrid* NavGrid::Active() { return g_active; }
 void NavGrid::SetActive(NavGrid* grid) { g_active = grid; }
@@ -22,6 +34,7 @@ void NavGrid::AddObstacle(Vector2 centerXZ, Vector2 sizeXZ) {
     _obstacleCenters.push_back(centerXZ);
     _obstacleSizes.push_back(sizeXZ);
     Block(centerXZ, sizeXZ);
+    ObstaclesChanged();
 }
 
 void NavGrid::ClearObstacles() {
@@ -33,6 +46,13 @@ void NavGrid::ClearObstacles() {
 void NavGrid::Rebuild() {
     std::fill(_blocked.begin(), _blocked.end(), 0);
     for (size_t i = 0; i < _obstacleCenters.size(); ++i) Block(_obstacleCenters[i], _obstacleSizes[i]);
+    ObstaclesChanged();
+}
+
+// What was found over the old blocked cells no longer holds.
+void NavGrid::ObstaclesChanged() {
+    for (KeptPath& k : _kept) k.start = k.goal = -1;
+    _regionsKnown = false;
 }
 
 // Blocks the cells whose centres lie inside the box grown by the agents' radius.
@@ -50,19 +70,8 @@ void NavGrid::Block(Vector2 c, Vector2 s) {
         }
 }
 
-void NavGrid::CellOf(Vector3 p, int& x, int& z) const {
-    x = static_cast<int>(std::floor((p.x - _min.x) / _cell));
-    z = static_cast<int>(std::floor((p.z - _min.y) / _cell));
-}
-
 Vector3 NavGrid::CellCenter(int x, int z, float y) const {
     return {_min.x + (x + 0.5f) * _cell, y, _min.y + (z + 0.5f) * _cell};
-}
-
-bool NavGrid::IsWalkable(Vector3 p) const {
-    int x, z;
-    CellOf(p, x, z);
-    return !CellBlocked(x, z);
 }
 
 Vector3 NavGrid::NearestWalkable(Vector3 p) const {
@@ -138,6 +147,48 @@ bool NavGrid::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) 
     int sx, sz, gx, gz;
     CellOf(start, sx, sz);
     CellOf(goal, gx, gz);
+    const std::vector<int32_t>* found = CellPath(Index(sx, sz), Index(gx, gz));
+    if (!found) return false;
+    const std::vector<int32_t>& cells = *found;
+    // Straighten: from each corner, jump to the farthest cell still in sight.
+    Vector3 anchor = start;
+    size_t i = 0;
+    while (i < cells.size()) {
+        size_t far = i;
+        for (size_t j = cells.size(); j-- > i;) {
+            Vector3 c = CellCenter(cells[j] % _w, cells[j] / _w, start.y);
+            if (LineWalkable(anchor, c)) {
+                far = j;
+                break;
+            }
+        }
+        Vector3 c = CellCenter(cells[far] % _w, cells[far] / _w, start.y);
+        if (LineWalkable(anchor, goal)) break;
+        corners.push_back(c);
+        anchor = c;
+        i = far + 1;
+    }
+    corners.push_back(goal);
+    return true;
+}
+
+const std::vector<int32_t>* NavGrid::CellPath(int32_t start, int32_t goal) const {
+    if (!_regionsKnown) LabelRegions();
+    if (_region[static_cast<size_t>(start)] != _region[static_cast<size_t>(goal)]) return nullptr;
+    if (_kept.empty()) _kept.resize(kKeptPaths);
+    KeptPath& k = _kept[KeptSlot(start, goal)];
+    if (k.start == start && k.goal == goal) return &k.cells;
+    if (!Search(start, goal, k.cells)) {
+        k.start = k.goal = -1;
+        return nullptr;
+    }
+    k.start = start;
+    k.goal = goal;
+    return &k.cells;
+}
+
+bool NavGrid::Search(int32_t s, int32_t goalIdx, std::vector<int32_t>& cells) const {
+    const int gx = goalIdx % _w, gz = goalIdx / _w;
     const size_t n = static_cast<size_t>(_w * _h);
     if (_g.size() != n) {
         _g.assign(n, 0);
@@ -153,14 +204,11 @@ bool NavGrid::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) 
         return a.first > b.first || (a.first == b.first && a.second > b.second);
     };
     _open.clear();
-    int s = Index(sx, sz), goalIdx = Index(gx, gz);
     _g[s] = 0;
     _parent[s] = -1;
     _stamp[s] = _search;
-    _open.push_back({h(sx, sz), s});
+    _open.push_back({h(s % _w, s / _w), s});
     bool found = false;
-    static const int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
-    static const int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
     while (!_open.empty()) {
         std::pop_heap(_open.begin(), _open.end(), cmp);
         auto [f, cur] = _open.back();
@@ -186,30 +234,38 @@ bool NavGrid::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) 
             std::push_heap(_open.begin(), _open.end(), cmp);
         }
     }
+    cells.clear();
     if (!found) return false;
-    _cells.clear();
-    for (int c = goalIdx; c != -1; c = _parent[c]) _cells.push_back(c);
-    std::reverse(_cells.begin(), _cells.end());
-    // Straighten: from each corner, jump to the farthest cell still in sight.
-    Vector3 anchor = start;
-    size_t i = 0;
-    while (i < _cells.size()) {
-        size_t far = i;
-        for (size_t j = _cells.size(); j-- > i;) {
-            Vector3 c = CellCenter(_cells[j] % _w, _cells[j] / _w, start.y);
-            if (LineWalkable(anchor, c)) {
-                far = j;
-                break;
+    for (int c = goalIdx; c != -1; c = _parent[c]) cells.push_back(c);
+    std::reverse(cells.begin(), cells.end());
+    return true;
+}
+
+// Flood fills the walkable cells with the search's own moves, so that two cells share a region
+// exactly when a search from one reaches the other.
+void NavGrid::LabelRegions() const {
+    _region.assign(static_cast<size_t>(_w * _h), -1);
+    int32_t next = 0;
+    for (int32_t seed = 0; seed < _w * _h; ++seed) {
+        if (_blocked[static_cast<size_t>(seed)] || _region[static_cast<size_t>(seed)] != -1) continue;
+        _region[static_cast<size_t>(seed)] = next;
+        _queue.assign(1, seed);
+        for (size_t q = 0; q < _queue.size(); ++q) {
+            const int32_t cur = _queue[q];
+            const int x = cur % _w, z = cur / _w;
+            for (int k = 0; k < 8; ++k) {
+                const int nx = x + kDx[k], nz = z + kDz[k];
+                if (CellBlocked(nx, nz)) continue;
+                if (k >= 4 && (CellBlocked(x + kDx[k], z) || CellBlocked(x, z + kDz[k]))) continue;
+                int32_t& r = _region[static_cast<size_t>(Index(nx, nz))];
+                if (r != -1) continue;
+                r = next;
+                _queue.push_back(Index(nx, nz));
             }
         }
-        Vector3 c = CellCenter(_cells[far] % _w, _cells[far] / _w, start.y);
-        if (LineWalkable(anchor, goal)) break;
-        corners.push_back(c);
-        anchor = c;
-        i = far + 1;
+        ++next;
     }
-    corners.push_back(goal);
-    return true;
+    _regionsKnown = true;
 }
 
 }  // namespace platform

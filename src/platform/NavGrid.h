@@ -2,6 +2,7 @@
 // The walkable ground of a stage as a grid on the x/z plane. Obstacles (facilities, walls)
 // block cells, grown by the agents' radius; paths are found with A* over eight neighbours and
 // then straightened to the corners that matter.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -21,7 +22,12 @@ class NavGrid {
     void AddObstacle(Vector2 centerXZ, Vector2 sizeXZ);
     void ClearObstacles();
 
-    bool IsWalkable(Vector3 p) const;
+    // Asked by every agent every frame: inline.
+    bool IsWalkable(Vector3 p) const {
+        int x, z;
+        CellOf(p, x, z);
+        return !CellBlocked(x, z);
+    }
     // The closest walkable point (the point itself when it is walkable).
     Vector3 NearestWalkable(Vector3 p) const;
     // Corners from `from` (excluded) to `to` (last). False when no walkable route exists.
@@ -36,10 +42,18 @@ class NavGrid {
   private:
     bool InGrid(int x, int z) const { return x >= 0 && z >= 0 && x < _w && z < _h; }
     int Index(int x, int z) const { return z * _w + x; }
-    void CellOf(Vector3 p, int& x, int& z) const;
+    void CellOf(Vector3 p, int& x, int& z) const {
+        x = static_cast<int>(std::floor((p.x - _min.x) / _cell));
+        z = static_cast<int>(std::floor((p.z - _min.y) / _cell));
+    }
     Vector3 CellCenter(int x, int z, float y) const;
     void Rebuild();
     void Block(Vector2 centerXZ, Vector2 sizeXZ);
+    void ObstaclesChanged();
+    // The cells from start to goal (both included) by A*, or null when the goal cannot be reached.
+    const std::vector<int32_t>* CellPath(int32_t start, int32_t goal) const;
+    bool Search(int32_t start, int32_t goal, std::vector<int32_t>& cells) const;
+    void LabelRegions() const;
 
     Vector2 _min;
     float _cell;
@@ -52,8 +66,20 @@ class NavGrid {
     mutable std::vector<int32_t> _parent;
     mutable std::vector<uint32_t> _stamp;
     mutable std::vector<std::pair<float, int32_t>> _open;
-    mutable std::vector<int32_t> _cells;
     mutable uint32_t _search = 0;
+    // Agents ask for the same few routes again and again (a stand, the register, the door), and a
+    // search depends on nothing but its two cells and the blocked cells: its cells are kept by
+    // the pair, direct-mapped, until an obstacle changes.
+    struct KeptPath {
+        int32_t start = -1, goal = -1;
+        std::vector<int32_t> cells;
+    };
+    mutable std::vector<KeptPath> _kept;
+    // Walkable cells joined by the moves a search may make share a region number, so a search
+    // that cannot reach its goal (it would visit every cell it can reach first) is never run.
+    mutable std::vector<int32_t> _region;
+    mutable std::vector<int32_t> _queue;
+    mutable bool _regionsKnown = false;
 };
 
 }  // namespace platform

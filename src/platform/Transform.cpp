@@ -51,25 +51,29 @@ void Transform::World(Vector3& p, Quaternion& r, Vector3& s) const {
     _worldDirty = false;
 }
 
-Vector3 Transform::position() const {
-    if (!_parent) return _localPosition;
+Vector3 Transform::WorldPosition() const {
     Vector3 p, s;
     Quaternion r;
     World(p, r, s);
     return p;
 }
 
-void Transform::SetPosition(Vector3 p) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-    Touch();
-}
-
-Quaternion Transform::rotation() const {
-    if (!_parent) return _localRotation;
+void Transform::KeepNormalizedRotation() const {
     Vector3 p, s;
     Quaternion r;
     World(p, r, s);
-    return r.normalized();
+    _cacheRotN = r.normalized();
+    _rotNVersion = _version;
+}
+
+void Transform::KeepInverseRotation() const {
+    _cacheRotInv = Quaternion::Inverse(NormalizedRotation());
+    _rotInvVersion = _version;
+}
+
+void Transform::SetPosition(Vector3 p) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    Touch();
 }
 
 void Transform::SetRotation(Quaternion q) {
@@ -89,14 +93,14 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 p, s;
     Quaternion r;
     World(p, r, s);
-    return p + r.normalized() * Vector3::Scale(s, local);
+    return p + NormalizedRotation() * Vector3::Scale(s, local);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 p, s;
     Quaternion r;
     World(p, r, s);
-    Vector3 d = Quaternion::Inverse(r.normalized()) * (world - p);
+    Vector3 d = InverseRotation() * (world - p);
     auto safe = [](float v, float by) { return by != 0 ? v / by : 0.0f; };
     return {safe(d.x, s.x), safe(d.y, s.y), safe(d.z, s.z)};
 }

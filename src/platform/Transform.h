@@ -51,9 +51,14 @@ class Transform final : public Object {
         Touch();
     }
 
-    Vector3 position() const;
+    // Read many times a frame for every object: a root's and a kept placement are read inline.
+    Vector3 position() const {
+        if (!_parent) return _localPosition;
+        if (!_worldDirty) return _cachePos;
+        return WorldPosition();
+    }
     void SetPosition(Vector3 p);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return _parent ? NormalizedRotation() : _localRotation; }
     void SetRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
@@ -92,6 +97,19 @@ class Transform final : public Object {
     friend class Engine;
     friend class NavAgent;
     void DetachChild(Transform* child);
+    Vector3 WorldPosition() const;
+    // The world rotation normalised, and its inverse, kept for the version they were computed
+    // at: the same numbers as computing them again, without the square root and the divisions.
+    const Quaternion& NormalizedRotation() const {
+        if (_worldDirty || _rotNVersion != _version) KeepNormalizedRotation();
+        return _cacheRotN;
+    }
+    const Quaternion& InverseRotation() const {
+        if (_worldDirty || _rotInvVersion != _version) KeepInverseRotation();
+        return _cacheRotInv;
+    }
+    void KeepNormalizedRotation() const;
+    void KeepInverseRotation() const;
     // A placement changed: this transform's world placement and its subtree's are out of date.
     // Only what moved is marked, and a subtree already marked is not walked again (a marked
     // transform's descendants are all marked: a transform is brought up to date only after its
@@ -125,6 +143,8 @@ class Transform final : public Object {
     bool _inMoved = false;
     mutable Vector3 _cachePos{}, _cacheScale{};
     mutable Quaternion _cacheRot{};
+    mutable Quaternion _cacheRotN{}, _cacheRotInv{};
+    mutable uint64_t _rotNVersion = 0, _rotInvVersion = 0;  // 0: never (versions start at 1)
 
     GameObject* _gameObject;
     Transform* _parent = nullptr;

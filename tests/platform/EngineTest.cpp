@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/Ref.h"
@@ -294,6 +297,74 @@ TEST_F(EngineTest, ReparentingKeepsTheWorldPlacement) {
     EXPECT_NEAR(lp.z, 2.0f, 1e-4);
     a->transform()->SetPosition({0, 0, 0});
     EXPECT_NEAR(b->transform()->position().x, 4, 1e-4);
+}
+
+// What a transform keeps of its world placement (position, the normalised rotation and its
+// inverse) must follow every change up its chain: read after each change, a chain gives what a
+// chain built fresh with the same local placements gives (to rounding: setting a rotation
+// normalises it again).
+TEST_F(EngineTest, KeptPlacementsFollowEveryChangeUpTheChain) {
+    struct Chain {
+        Transform *top, *mid, *leaf;
+    };
+    auto build = [&](const Chain* like) {
+        Chain c{Make("top")->transform(), nullptr, nullptr};
+        c.mid = Make("mid", c.top)->transform();
+        c.leaf = Make("leaf", c.mid)->transform();
+        const Transform* from[] = {like ? like->top : nullptr, like ? like->mid : nullptr,
+                                   like ? like->leaf : nullptr};
+        Transform* to[] = {c.top, c.mid, c.leaf};
+        for (int i = 0; i < 3; ++i) {
+            to[i]->SetLocalPosition(from[i] ? from[i]->localPosition() : Vector3{1.0f + i, 0.5f, -2.0f});
+            to[i]->SetLocalRotation(from[i] ? from[i]->localRotation() : Quaternion::Euler(10.0f * i, 35, 5));
+            to[i]->SetLocalScale(from[i] ? from[i]->localScale() : Vector3{1.5f, 1, 0.5f});
+        }
+        return c;
+    };
+    Chain kept = build(nullptr);
+    const Vector3 point{0.3f, -1.2f, 2.7f};
+    auto read = [&](const Chain& c) {
+        std::vector<float> v;
+        auto add = [&](auto q) {
+            for (float f : {q.x, q.y, q.z}) v.push_back(f);
+            if constexpr (std::is_same_v<decltype(q), Quaternion>) v.push_back(q.w);
+        };
+        add(c.leaf->position());
+        add(c.leaf->rotation());
+        add(c.leaf->TransformPoint(point));
+        add(c.leaf->InverseTransformPoint(point));
+        add(c.mid->rotation());
+        add(c.mid->InverseTransformPoint(point));
+        add(c.top->InverseTransformPoint(point));
+        return v;
+    };
+    read(kept);
+    auto turnMidTwice = [&] {
+        kept.mid->Rotate({0, 30, 0});
+        kept.mid->Rotate({15, 0, 0});  // already out of date: not marked again
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"top turned", [&] { kept.top->SetLocalRotation(Quaternion::Euler(0, 80, 20)); }},
+        {"top moved",
+         [&] {
+             kept.top->SetPosition({4, 0, 1});
+         }},
+        {"mid turned twice unread", turnMidTwice},
+        {"leaf turned in the world", [&] { kept.leaf->SetRotation(Quaternion::Euler(5, 200, 0)); }},
+        {"mid scaled",
+         [&] {
+             kept.mid->SetLocalScale({2, 2, 3});
+         }},
+        {"leaf moved under a new parent", [&] { kept.leaf->SetParent(kept.top); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        Chain fresh = build(&kept);
+        if (kept.leaf->parent() == kept.top) fresh.leaf->SetParent(fresh.top, false);
+        const std::vector<float> got = read(kept), want = read(fresh);
+        for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-4f) << "value " << i;
+    }
 }
 
 TEST_F(EngineTest, SingleLoadReplacesScenesButKeepsPersistentObjects) {

@@ -24,6 +24,7 @@ class NavAgentTest : public testing_support::HeadlessWorld {
         a->avoidancePriority = priority;
         return a;
     }
+    void PlayMovedByAnyMeans(int bystanders);
     NavGrid grid;
 };
 
@@ -86,8 +87,12 @@ TEST_F(NavAgentTest, AnAgentThatDoesNotGiveWayIsWalkedRound) {
 
 // Agents only ask their neighbours: one put next to another by hand (not by walking), one moved
 // with its parent, and one switched off and on again must all still be kept apart. The agent
-// that moved wins each time, so only the other one, asking, can part them.
-TEST_F(NavAgentTest, AgentsMovedByAnyMeansAreStillKeptApart) {
+// that moved wins each time, so only the other one, asking, can part them. A few agents ask
+// every other one; a crowd asks the cells around it: both ways are played, the second with
+// bystanders standing well apart off the floor.
+void NavAgentTest::PlayMovedByAnyMeans(int bystanders) {
+    for (int i = 0; i < bystanders; ++i)
+        MakeAgent({20.0f + static_cast<float>(i % 10), 0, 20.0f + static_cast<float>(i / 10)});
     NavAgent* a = MakeAgent({-3, 0, -3});
     NavAgent* b = MakeAgent({3, 0, 3}, 10);
     StepFrames(1);
@@ -107,5 +112,8 @@ TEST_F(NavAgentTest, AgentsMovedByAnyMeansAreStillKeptApart) {
     StepSeconds(0.5f);
     EXPECT_GE(Vector3::Distance(a->transform()->position(), c->transform()->position()), 0.69f);
 }
+
+TEST_F(NavAgentTest, AgentsMovedByAnyMeansAreStillKeptApart) { PlayMovedByAnyMeans(0); }
+TEST_F(NavAgentTest, AgentsMovedByAnyMeansInACrowdAreStillKeptApart) { PlayMovedByAnyMeans(60); }
 
 }  // namespace

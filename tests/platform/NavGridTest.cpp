@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace platform;
 
 namespace {
@@ -28,6 +30,37 @@ TEST(NavGridTest, ALineIsWalkableOnlyWhenEveryCellItCrossesIs) {
         EXPECT_EQ(g.LineWalkable(c.a, c.b), c.walkable);
         EXPECT_EQ(g.LineWalkable(c.b, c.a), c.walkable);
     }
+}
+
+// Searches are kept by their two cells; an obstacle added or cleared must be seen by the next
+// search for the same route, and a goal the moves cannot reach (walled in, or only across a
+// corner) is refused however often it is asked for.
+TEST(NavGridTest, RoutesFollowTheObstaclesAndUnreachableGoalsAreRefused) {
+    NavGrid g({0, 0}, {8, 8}, 1, 0);
+    g.AddObstacle({4.5f, 2.5f}, {0.5f, 5});  // a wall along x 4.5 from z 0 to 5: go round above it
+    const Vector3 from{1.5f, 0, 1.5f}, to{6.5f, 0, 1.5f};
+    std::vector<Vector3> first, again;
+    ASSERT_TRUE(g.FindPath(from, to, first));
+    ASSERT_TRUE(g.FindPath(from, to, again));
+    EXPECT_EQ(first, again);
+    EXPECT_GT(first.size(), 1u);
+    for (const Vector3& c : first) EXPECT_TRUE(g.IsWalkable(c));
+
+    g.AddObstacle({4.5f, 6.5f}, {0.5f, 3});  // the wall now runs the whole way
+    std::vector<Vector3> corners{{9, 9, 9}};
+    for (int ask = 0; ask < 2; ++ask) {
+        EXPECT_FALSE(g.FindPath(from, to, corners));
+        EXPECT_TRUE(corners.empty());
+    }
+    g.ClearObstacles();
+    ASSERT_TRUE(g.FindPath(from, to, corners));
+    EXPECT_EQ(corners, std::vector<Vector3>{to});
+
+    // A cell whose only way out is diagonal, between two blocked cells, cannot be left.
+    NavGrid d({0, 0}, {4, 4}, 1, 0);
+    for (Vector2 c : {Vector2{0.5f, 1.5f}, Vector2{1.5f, 0.5f}}) d.AddObstacle(c, {0.5f, 0.5f});
+    EXPECT_FALSE(d.FindPath({0.5f, 0, 0.5f}, {3.5f, 0, 3.5f}, corners));
+    EXPECT_TRUE(d.FindPath({2.5f, 0, 0.5f}, {0.5f, 0, 3.5f}, corners));
 }
 
 }  // namespace
