@@ -8,6 +8,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/NavGrid.h"
 
 namespace platform {
 
@@ -47,7 +48,7 @@ class NavAgent : public Component {
     size_t _listIndex = 0;     // place in All(): neighbours are summed in that order
     size_t _bucket = SIZE_MAX;  // the neighbour grid's bucket it is filed under
 
-    std::vector<Vector3> _corners;
+    NavGrid::Corners _corners;
     size_t _next = 0;
     Vector3 _destination{};
     Vector3 _velocity{};
