@@ -4,8 +4,8 @@
 // out again to the next request of its size, so a steady frame does not reach the heap. Only the
 // memory is reused; constructors run as for any new object, and handles, creation order and
 // every list order stay as they would be with the heap. Blocks are never given back to the
-// system. Free lists are per thread, so a block may be freed on another thread than the one
-// that took it (it then serves that thread).
+// system. The pool serves one thread, the first to use it (the game's main thread); other
+// threads get plain heap blocks.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,7 +22,7 @@ class BlockPool {
     static void* Allocate(size_t bytes);
     static void Free(void* p, size_t bytes) noexcept;
 
-    // This thread's blocks handed out so far: from the heap, and taken back off a free list.
+    // Blocks the pool has handed out so far: new from the heap, and taken back off a free list.
     struct Counts {
         uint64_t fresh = 0, reused = 0;
     };
