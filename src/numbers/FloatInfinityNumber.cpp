@@ -102,9 +102,7 @@ std::string FloatInfinityNumber::ToString() const {
 
 std::string FloatInfinityNumber::ToSignificant(float value) { return FloatInfinityNumber(value).ToString(); }
 
-std::string FloatInfinityNumber::GetSignificant() const {
-    return DigitsOf(DisplayValue()).GetSignificant();
-}
+std::string FloatInfinityNumber::GetSignificant() const { return DigitsOf(DisplayValue()).GetSignificant(); }
 
 std::pair<float, std::string> FloatInfinityNumber::GetValueAndUnit() const {
     return DigitsOf(DisplayValue()).GetValueAndUnit();

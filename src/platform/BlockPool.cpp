@@ -45,21 +45,24 @@ size_t ClassOf(size_t bytes) { return bytes ? (bytes + kGrain - 1) / kGrain : 1;
 // A block on a free list is poisoned past its link, so a use after free still shows under ASan;
 // the link stays readable for the leak checker, which skips poisoned memory.
 void PoisonFree(FreeBlock* b, size_t size) { QV_POISON(reinterpret_cast<char*>(b) + kGrain, size - kGrain); }
-void UnpoisonFree(FreeBlock* b, size_t size) { QV_UNPOISON(reinterpret_cast<char*>(b) + kGrain, size - kGrain); }
+void UnpoisonFree(FreeBlock* b, size_t size) {
+    QV_UNPOISON(reinterpret_cast<char*>(b) + kGrain, size - kGrain);
+}
 }  // namespace
 
 void* BlockPool::Allocate(size_t bytes) {
     const size_t cls = ClassOf(bytes);
     if (cls > kClasses) return ::operator new(bytes);
-    if (!OnPoolThread()) return ::operator new(cls * kGrain);
+    const size_t blockBytes = cls * kGrain;
+    if (!OnPoolThread()) return ::operator new(blockBytes);
     if (FreeBlock* b = g_free[cls]) {
-        UnpoisonFree(b, cls * kGrain);
+        UnpoisonFree(b, blockBytes);
         g_free[cls] = b->next;
         ++g_counts.reused;
         return b;
     }
     ++g_counts.fresh;
-    return ::operator new(cls * kGrain);
+    return ::operator new(blockBytes);
 }
 
 void BlockPool::Free(void* p, size_t bytes) noexcept {

@@ -38,13 +38,13 @@ struct PoolAllocator {
     PoolAllocator(const PoolAllocator<U>&) noexcept {}
     T* allocate(size_t n) {
         if constexpr (alignof(T) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
-            return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{alignof(T)}));
+            return static_cast<T*>(::operator new (n * sizeof(T), std::align_val_t{alignof(T)}));
         else
             return static_cast<T*>(BlockPool::Allocate(n * sizeof(T)));
     }
     void deallocate(T* p, size_t n) noexcept {
         if constexpr (alignof(T) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
-            ::operator delete(p, std::align_val_t{alignof(T)});
+            ::operator delete (p, std::align_val_t{alignof(T)});
         else
             BlockPool::Free(p, n * sizeof(T));
     }

@@ -69,8 +69,8 @@ class AutoPlayer {
         ItemID item;
         int count, capacity;
     };
-    std::vector<Spot> _sources, _sinks;    // where items are taken, where they are handed in
-    platform::NavGrid::Corners _rest;  // a path's corners
+    std::vector<Spot> _sources, _sinks;  // where items are taken, where they are handed in
+    platform::NavGrid::Corners _rest;    // a path's corners
 };
 
 }  // namespace run

@@ -73,7 +73,8 @@ class Human : public ShopObject {
     ItemID CarryItemID = ItemID::undefined;
     bool IsManipulateMove = false;
     // The identities that switch floors on and off.
-    std::vector<ColliderID, platform::PoolAllocator<ColliderID>> ClerkIDList{ColliderID::Player, ColliderID::Clerk};
+    std::vector<ColliderID, platform::PoolAllocator<ColliderID>> ClerkIDList{ColliderID::Player,
+                                                                             ColliderID::Clerk};
 
     platform::Event<ColliderInfo*> OnTriEnter;
     platform::Event<> OnTriExit;
@@ -103,7 +104,8 @@ class Human : public ShopObject {
     // For owners and tests.
     Util::SingleCoroutineManager* ItemQueue() const { return _corMgr.get(); }
     Util::SingleCoroutineManager* MoneyQueue() const { return _moneyCorMgr.get(); }
-    using AreaList = std::vector<platform::Ref<ColliderInfo>, platform::PoolAllocator<platform::Ref<ColliderInfo>>>;
+    using AreaList =
+        std::vector<platform::Ref<ColliderInfo>, platform::PoolAllocator<platform::Ref<ColliderInfo>>>;
     const AreaList& ColInfoList() const { return _colInfoList; }
     size_t TokenCount() const { return _tokenList.size(); }
 

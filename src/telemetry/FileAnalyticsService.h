@@ -34,7 +34,8 @@ class FileAnalyticsService final : public AnalyticsService {
     static std::string FormatLine(const std::string& name, const std::vector<LogParam>& params);
 
   private:
-    static void FormatLineInto(std::string& line, const std::string& name, const std::vector<LogParam>& params);
+    static void FormatLineInto(std::string& line, const std::string& name,
+                               const std::vector<LogParam>& params);
     bool WritePending();
     bool WriteLine(const std::string& line);
 
