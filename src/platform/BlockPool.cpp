@@ -39,6 +39,8 @@ bool OnPoolThread() {
     if (t_role == 0) t_role = g_claimed.exchange(true) ? 2 : 1;
     return t_role == 1;
 }
+// Claimed while the program starts, on the main thread, before any worker thread can ask.
+const bool g_mainClaims = OnPoolThread();
 
 size_t ClassOf(size_t bytes) { return bytes ? (bytes + kGrain - 1) / kGrain : 1; }
 
