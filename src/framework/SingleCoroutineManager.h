@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/BlockPool.h"
 #include "platform/Co.h"
 #include "platform/Ref.h"
 
@@ -29,6 +30,9 @@ class SingleCoroutineManager {
     virtual ~SingleCoroutineManager();
     SingleCoroutineManager(const SingleCoroutineManager&) = delete;
     SingleCoroutineManager& operator=(const SingleCoroutineManager&) = delete;
+    // Every character makes its own; pooled, so characters made during play reuse them.
+    static void* operator new(size_t size) { return platform::BlockPool::Allocate(size); }
+    static void operator delete(void* p, size_t size) noexcept { platform::BlockPool::Free(p, size); }
 
     SingleCoroutineManager& Queue(platform::Co routine);
     // Starts the oldest queued routine when the host still exists and is active, nothing runs and
@@ -56,7 +60,7 @@ class SingleCoroutineManager {
     platform::Coroutine _current;  // empty while the run is in its first step
     RunLink* _link = nullptr;      // set while a run is in progress
     // Queue as a vector with a moving head: steady use reuses its storage.
-    std::vector<platform::Co> _corQueue;
+    std::vector<platform::Co, platform::PoolAllocator<platform::Co>> _corQueue;
     size_t _head = 0;
     // Bookkeeping for runs stopped or replaced while in their first step, when their handle is
     // not known yet.

@@ -1,7 +1,10 @@
 #include "framework/ValueAnimator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "platform/Time.h"
 
 namespace Util {
 
@@ -25,13 +28,30 @@ void ValueAnimator::MoveValue(float endValue, float time, std::function<void(flo
     StartValue = _animValue;
     EndValue = endValue;
     _funcAnimatorManager.Stop();
-    _funcAnimatorManager.Start(
-        [this, animFunc = std::move(animFunc), easing = std::move(easing)](float r) {
-            float e = easing ? easing(r) : r;
-            _animValue = StartValue + e * (EndValue - StartValue);
-            if (animFunc) animFunc(_animValue);
-        },
-        time);
+    _funcAnimatorManager.Queue(Tween(this, std::move(animFunc), std::move(easing), time));
+    _funcAnimatorManager.Start();
+}
+
+platform::Co ValueAnimator::Tween(ValueAnimator* self, std::function<void(float)> animFunc, EasingFunc easing,
+                                  float time) {
+    if (time <= 0) {
+        self->Show(1.0f, animFunc, easing);
+        co_return;
+    }
+    float t = 0;
+    for (;;) {
+        float r = std::clamp(t / time, 0.0f, 1.0f);
+        self->Show(r, animFunc, easing);
+        if (r >= 1.0f) break;
+        t += platform::Time::deltaTime();
+        co_await platform::EndOfFrame();
+    }
+}
+
+void ValueAnimator::Show(float r, const std::function<void(float)>& animFunc, const EasingFunc& easing) {
+    float e = easing ? easing(r) : r;
+    _animValue = StartValue + e * (EndValue - StartValue);
+    if (animFunc) animFunc(_animValue);
 }
 
 void ValueAnimator::Stop() { _funcAnimatorManager.Stop(); }

@@ -32,6 +32,12 @@ class ValueAnimator {
     float EndValue;
 
   private:
+    // AnimationCoroutine's steps, each showing the eased value. The callables live in the
+    // sequence's own frame: a closure holding both is too big for std::function's own room.
+    static platform::Co Tween(ValueAnimator* self, std::function<void(float)> animFunc, EasingFunc easing,
+                              float time);
+    void Show(float r, const std::function<void(float)>& animFunc, const EasingFunc& easing);
+
     bool _isNotFirst = false;
     float _animValue;
     FuncAnimatorManager _funcAnimatorManager;  // last member: its run goes first on destruction

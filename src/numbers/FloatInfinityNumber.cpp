@@ -12,6 +12,15 @@ namespace Util {
 
 namespace {
 
+// The digits of a display value in a kept number, the same as ListInfinityNumber(value): the
+// coin display asks on every change of the balance, and a fresh number is a fresh list.
+const ListInfinityNumber& DigitsOf(float value) {
+    static thread_local ListInfinityNumber digits;
+    digits.Value.assign(1, 0);
+    digits.Add(value);
+    return digits;
+}
+
 // Infinity and NaN never enter a currency value: a non-finite operand is refused (the value
 // stays as it was), and a result past the float's range stops at the largest float. Worked in
 // double and rounded once, which gives the same float as float arithmetic would.
@@ -88,17 +97,15 @@ std::string FloatInfinityNumber::ToString() const {
     // The unit comes from the same digits as the text: the float's digits can round up to the
     // next power of ten (1e12f is 999999995904 but reads as 1000000000000), and a unit counted
     // from log10 of the value would then be a thousand times off.
-    return ListInfinityNumber(value).ToString();
+    return DigitsOf(value).ToString();
 }
 
 std::string FloatInfinityNumber::ToSignificant(float value) { return FloatInfinityNumber(value).ToString(); }
 
-std::string FloatInfinityNumber::GetSignificant() const {
-    return ListInfinityNumber(DisplayValue()).GetSignificant();
-}
+std::string FloatInfinityNumber::GetSignificant() const { return DigitsOf(DisplayValue()).GetSignificant(); }
 
 std::pair<float, std::string> FloatInfinityNumber::GetValueAndUnit() const {
-    return ListInfinityNumber(DisplayValue()).GetValueAndUnit();
+    return DigitsOf(DisplayValue()).GetValueAndUnit();
 }
 
 std::pair<float, std::string> FloatInfinityNumber::GetValueAndUnit(float value) {

@@ -15,7 +15,8 @@ constexpr const char* kAlphabets = "abcdefghijklmnopqrstuvwxyz";
 int64_t FloorDiv10(int64_t value) { return value >= 0 ? value / 10 : -((-value + 9) / 10); }
 
 // The leading three digits of a normalised, non-negative list.
-std::string SignificantOf(const std::vector<int32_t>& digits) {
+template <typename List>
+std::string SignificantOf(const List& digits) {
     std::string text;
     const int64_t top = static_cast<int64_t>(digits.size()) - 1;
     for (int64_t i = top; i >= 0 && i > top - 3; --i) {
@@ -37,7 +38,7 @@ ListInfinityNumber::ListInfinityNumber(const ListInfinityNumber& value) { Add(va
 ListInfinityNumber::ListInfinityNumber(std::string_view value) {
     const bool negative = value.size() > 1 && value[0] == '-';
     if (negative) value.remove_prefix(1);
-    std::vector<int64_t> digits;
+    WideDigits digits;
     digits.reserve(value.size());
     for (size_t i = value.size(); i-- > 0;) {
         const char c = value[i];
@@ -49,9 +50,9 @@ ListInfinityNumber::ListInfinityNumber(std::string_view value) {
     Store(digits);
 }
 
-std::vector<int64_t> ListInfinityNumber::Wide() const { return {Value.begin(), Value.end()}; }
+ListInfinityNumber::WideDigits ListInfinityNumber::Wide() const { return {Value.begin(), Value.end()}; }
 
-void ListInfinityNumber::Normalize(std::vector<int64_t>& d) {
+void ListInfinityNumber::Normalize(WideDigits& d) {
     if (d.empty()) d.push_back(0);
     // Carries run to the very top, so a large element never stays behind as a "digit".
     for (size_t i = 0; i < d.size(); ++i) {
@@ -73,19 +74,19 @@ void ListInfinityNumber::Normalize(std::vector<int64_t>& d) {
     }
 }
 
-void ListInfinityNumber::Store(std::vector<int64_t>& digits) {
+void ListInfinityNumber::Store(WideDigits& digits) {
     Normalize(digits);
     Value.assign(digits.begin(), digits.end());
 }
 
 bool ListInfinityNumber::IsNegative() const {
-    std::vector<int64_t> d = Wide();
+    WideDigits d = Wide();
     Normalize(d);
     return d.back() < 0;
 }
 
-std::vector<int32_t> ListInfinityNumber::Magnitude() const {
-    std::vector<int64_t> d = Wide();
+ListInfinityNumber::Digits ListInfinityNumber::Magnitude() const {
+    WideDigits d = Wide();
     Normalize(d);
     if (d.back() < 0) {
         for (auto& e : d) e = -e;
@@ -98,7 +99,7 @@ void ListInfinityNumber::Add(float value) {
     if (std::isnan(value)) return;
     if (std::isinf(value))
         value = value > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
-    std::vector<int64_t> d = Wide();
+    WideDigits d = Wide();
     if (value != 0.0f) {
         const int n = static_cast<int>(std::ceil(std::log10(std::fabs(static_cast<double>(value)))));
         for (int i = 0; i <= n; ++i) {
@@ -112,7 +113,7 @@ void ListInfinityNumber::Add(float value) {
 }
 
 void ListInfinityNumber::Add(const ListInfinityNumber& addValue) {
-    std::vector<int64_t> d = Wide();
+    WideDigits d = Wide();
     const std::vector<int32_t>& other = addValue.Value;
     if (d.size() < other.size()) d.resize(other.size(), 0);
     for (size_t i = 0; i < other.size(); ++i) d[i] += other[i];
@@ -120,7 +121,7 @@ void ListInfinityNumber::Add(const ListInfinityNumber& addValue) {
 }
 
 void ListInfinityNumber::Use(const ListInfinityNumber& useValue) {
-    std::vector<int64_t> d = Wide();
+    WideDigits d = Wide();
     const std::vector<int32_t>& other = useValue.Value;
     if (d.size() < other.size()) d.resize(other.size(), 0);
     for (size_t i = 0; i < other.size(); ++i) d[i] -= other[i];
@@ -139,7 +140,7 @@ void ListInfinityNumber::Mul(float mulValue) {
         factor = static_cast<int32_t>(mulValue);
     }
     // Normalise first so every element is a digit and the products stay far inside 64 bits.
-    std::vector<int64_t> d = Wide();
+    WideDigits d = Wide();
     Normalize(d);
     for (auto& e : d) e *= factor;
     Store(d);
@@ -148,7 +149,7 @@ void ListInfinityNumber::Mul(float mulValue) {
 void ListInfinityNumber::AddDigits(int32_t digits) {
     if (digits == 0) return;
     if (digits > 0) {
-        std::vector<int64_t> d = Wide();
+        WideDigits d = Wide();
         Normalize(d);
         if (d.size() == 1 && d[0] == 0) return;
         if (static_cast<int64_t>(d.size()) + digits > MaxLength) {
@@ -163,9 +164,9 @@ void ListInfinityNumber::AddDigits(int32_t digits) {
     }
     // Dividing drops low digits of the magnitude, so the result is truncated toward zero.
     const bool negative = IsNegative();
-    std::vector<int32_t> mag = Magnitude();
+    Digits mag = Magnitude();
     const int64_t drop = -static_cast<int64_t>(digits);
-    std::vector<int64_t> d;
+    WideDigits d;
     if (drop < static_cast<int64_t>(mag.size())) d.assign(mag.begin() + drop, mag.end());
     if (negative) {
         for (auto& e : d) e = -e;
@@ -176,8 +177,8 @@ void ListInfinityNumber::AddDigits(int32_t digits) {
 bool ListInfinityNumber::CanPay(const ListInfinityNumber& checkValue) const {
     if (IsNegative()) return false;
     if (checkValue.IsNegative()) return true;
-    const std::vector<int32_t> mine = Magnitude();
-    const std::vector<int32_t> other = checkValue.Magnitude();
+    const Digits mine = Magnitude();
+    const Digits other = checkValue.Magnitude();
     if (mine.size() != other.size()) return other.size() < mine.size();
     for (size_t i = mine.size(); i-- > 0;) {
         if (mine[i] != other[i]) return mine[i] > other[i];
@@ -225,7 +226,7 @@ std::pair<float, std::string> ListInfinityNumber::GetValueAndUnit(float value) {
 std::string ListInfinityNumber::ToSignificant(float value) { return ListInfinityNumber(value).ToString(); }
 
 std::string ListInfinityNumber::ToStringRaw() const {
-    const std::vector<int32_t> mag = Magnitude();
+    const Digits mag = Magnitude();
     std::string text = IsNegative() ? "-" : "";
     text.reserve(mag.size() + 1);
     for (size_t i = mag.size(); i-- > 0;) text += static_cast<char>('0' + mag[i]);

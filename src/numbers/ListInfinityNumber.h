@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/BlockPool.h"
+
 namespace Util {
 
 struct ListInfinityNumber {
@@ -65,12 +67,15 @@ struct ListInfinityNumber {
     static void Test();
 
   private:
+    // Working lists of an operation; pooled, as every change of the coin display runs several.
+    using WideDigits = std::vector<int64_t, platform::PoolAllocator<int64_t>>;
+    using Digits = std::vector<int32_t, platform::PoolAllocator<int32_t>>;
     bool IsNegative() const;
     // Digits of |this| (normalised, not negative).
-    std::vector<int32_t> Magnitude() const;
-    static void Normalize(std::vector<int64_t>& digits);
-    void Store(std::vector<int64_t>& digits);
-    std::vector<int64_t> Wide() const;
+    Digits Magnitude() const;
+    static void Normalize(WideDigits& digits);
+    void Store(WideDigits& digits);
+    WideDigits Wide() const;
 };
 
 }  // namespace Util

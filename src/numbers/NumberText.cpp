@@ -197,7 +197,8 @@ bool NumberText::TryParse(std::string_view text, float& out) {
         while (i < unsignedPart.size() && IsDigit(unsignedPart[i])) ++i, ++mantissaDigits;
     }
     if (mantissaDigits == 0) return false;
-    if (i < unsignedPart.size() && (unsignedPart[i] == 'e' || unsignedPart[i] == 'E')) {
+    const bool hasExponent = i < unsignedPart.size() && (unsignedPart[i] == 'e' || unsignedPart[i] == 'E');
+    if (hasExponent) {
         ++i;
         if (i < unsignedPart.size() && (unsignedPart[i] == '+' || unsignedPart[i] == '-')) ++i;
         size_t exponentDigits = 0;
@@ -207,6 +208,20 @@ bool NumberText::TryParse(std::string_view text, float& out) {
     if (i != unsignedPart.size()) return false;
 
     float value = 0.0f;
+#if !defined(_LIBCPP_VERSION)
+    // Plain decimals of up to 30 characters (the coin display's three digits among them) stay
+    // far inside the float's range, where from_chars and the stream give the same correctly
+    // rounded float; from_chars needs no stream and no heap.
+    if (!hasExponent && unsignedPart.size() <= 30) {
+        const char* last = unsignedPart.data() + unsignedPart.size();
+        auto [ptr, ec] = std::from_chars(unsignedPart.data(), last, value);
+        if (ec == std::errc() && ptr == last) {
+            out = negative ? -value : value;
+            return true;
+        }
+        value = 0.0f;
+    }
+#endif
     if (!ReadClassic(std::string(body), value)) {
         // The grammar held, so the stream refused only because the value is out of range.
         value = negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();

@@ -278,7 +278,10 @@ void Engine::TeardownObject(GameObject* obj) {
 
 void Engine::Teardown() {
     while (!_pendingObjects.empty() || !_pendingComponents.empty()) {
-        std::vector<PendingComponent> comps;
+        // The batch takes the pending list; the spare's storage takes its place, so the lists
+        // keep their storage from frame to frame.
+        std::vector<PendingComponent> comps = std::move(_spareComponents);
+        comps.clear();
         comps.swap(_pendingComponents);
         for (const PendingComponent& pc : comps) {
             GameObject* owner = pc.owner;
@@ -291,12 +294,17 @@ void Engine::Teardown() {
                        list.end());
             owner->ForgetTypes();
         }
-        std::vector<PendingObject> objs;
+        comps.clear();
+        if (comps.capacity() > _spareComponents.capacity()) _spareComponents = std::move(comps);
+        std::vector<PendingObject> objs = std::move(_spareObjects);
+        objs.clear();
         objs.swap(_pendingObjects);
         for (const PendingObject& po : objs) {
             // Skip objects already gone with an ancestor torn down earlier in this batch.
             if (SlotHolds(po.slot, po.obj)) TeardownObject(po.obj);
         }
+        objs.clear();
+        if (objs.capacity() > _spareObjects.capacity()) _spareObjects = std::move(objs);
     }
     if (!_deadScenes.empty()) _deadScenes.clear();
     if (!_objectsDirty) return;

@@ -133,6 +133,8 @@ class Engine {
     }
     std::vector<PendingObject> _pendingObjects;
     std::vector<PendingComponent> _pendingComponents;
+    std::vector<PendingObject> _spareObjects;  // storage handed back and forth with the above
+    std::vector<PendingComponent> _spareComponents;
     struct Delayed {
         uint32_t index, gen;  // object or component handle
         bool isComponent;

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/BlockPool.h"
+
 namespace platform {
 
 using EventToken = uint64_t;
@@ -85,8 +87,9 @@ class Event {
             _pending.clear();
         }
     }
-    std::vector<Listener> _listeners;
-    std::vector<Listener> _pending;
+    // Pooled: objects made during play add listeners to events of their own.
+    std::vector<Listener, PoolAllocator<Listener>> _listeners;
+    std::vector<Listener, PoolAllocator<Listener>> _pending;
     EventToken _nextToken = 0;
     int _depth = 0;
     bool _dirty = false;

@@ -18,6 +18,8 @@ class Scene;
 
 class GameObject final : public Object {
   public:
+    // Pooled, so an object made during play reuses the lists of one destroyed before it.
+    using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
     // Creates the object in the parent's scene, or in the active scene for a root.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
     ~GameObject() override;
@@ -94,7 +96,7 @@ class GameObject final : public Object {
             if (T* c = t->gameObject()->GetComponent<T>()) return c;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    const ComponentList& components() const { return _components; }
     // Changes whenever this object's chain of parents, or the components of an object on it,
     // change: a new number each time, never given before. What a volume finds up its own chain
     // (its body) holds while it stays, whatever happens elsewhere in the scene.
@@ -117,7 +119,7 @@ class GameObject final : public Object {
     static inline char s_typeKey = 0;  // its address names the type; writable, so never merged
 
     template <typename T>
-    static void* SearchFirst(const std::vector<std::unique_ptr<Component>>& list) {
+    static void* SearchFirst(const ComponentList& list) {
         for (const auto& c : list)
             if (!c->_destroyed)
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -157,8 +159,8 @@ class GameObject final : public Object {
     void SetSceneRecursive(Scene* s);
 
     Transform _transform{this};
-    std::vector<std::unique_ptr<Component>> _components;
-    mutable std::vector<TypeEntry> _types;
+    ComponentList _components;
+    mutable std::vector<TypeEntry, PoolAllocator<TypeEntry>> _types;
     static inline uint64_t s_lastLineage = 0;
     uint64_t _lineage = ++s_lastLineage;
     Scene* _scene = nullptr;

@@ -8,6 +8,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/NavGrid.h"
 
 namespace platform {
 
@@ -48,7 +49,7 @@ class NavAgent : public Component {
     size_t _bucket = SIZE_MAX;  // the neighbour grid's bucket it is filed under
     size_t _slot = 0;           // its place in that bucket
 
-    std::vector<Vector3> _corners;
+    NavGrid::Corners _corners;
     size_t _next = 0;
     Vector3 _destination{};
     Vector3 _velocity{};

@@ -134,7 +134,7 @@ bool NavGrid::LineWalkable(Vector3 a, Vector3 b) const {
     return true;
 }
 
-bool NavGrid::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const {
+bool NavGrid::FindPath(Vector3 from, Vector3 to, Corners& corners) const {
     corners.clear();
     Vector3 start = NearestWalkable(from);
     Vector3 goal = NearestWalkable(to);

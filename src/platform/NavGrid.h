@@ -6,12 +6,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/BlockPool.h"
 #include "platform/Math.h"
 
 namespace platform {
 
 class NavGrid {
   public:
+    // Pooled: every customer made during play finds its own path.
+    using Corners = std::vector<Vector3, PoolAllocator<Vector3>>;
+
     NavGrid(Vector2 minXZ, Vector2 maxXZ, float cellSize, float agentRadius);
 
     // The grid that agents walk on; none means they walk in straight lines.
@@ -31,7 +35,7 @@ class NavGrid {
     // The closest walkable point (the point itself when it is walkable).
     Vector3 NearestWalkable(Vector3 p) const;
     // Corners from `from` (excluded) to `to` (last). False when no walkable route exists.
-    bool FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
+    bool FindPath(Vector3 from, Vector3 to, Corners& corners) const;
     bool LineWalkable(Vector3 a, Vector3 b) const;
 
     int width() const { return _w; }

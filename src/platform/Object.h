@@ -1,9 +1,12 @@
 #pragma once
 // Base of everything a Ref can point at. Each live object owns one slot of the handle table;
 // destroying it bumps the slot's generation, so every Ref to it reads as empty from then on.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/BlockPool.h"
 
 namespace platform {
 
@@ -13,6 +16,10 @@ class Object {
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Objects and components made and destroyed during play reuse the memory of earlier ones.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
 
     uint32_t HandleIndex() const { return _handleIndex; }
     uint32_t HandleGeneration() const { return _handleGen; }

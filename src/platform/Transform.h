@@ -14,6 +14,7 @@ class GameObject;
 
 class Transform final : public Object {
   public:
+    using ChildList = std::vector<Transform*, PoolAllocator<Transform*>>;
     explicit Transform(GameObject* owner) : _gameObject(owner) {}
 
     GameObject* gameObject() const { return _gameObject; }
@@ -23,7 +24,7 @@ class Transform final : public Object {
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     size_t childCount() const { return _children.size(); }
     Transform* GetChild(size_t i) const { return i < _children.size() ? _children[i] : nullptr; }
-    const std::vector<Transform*>& children() const { return _children; }
+    const ChildList& children() const { return _children; }
     size_t GetSiblingIndex() const;
     void SetAsLastSibling();
     // Direct child by name, or a path "a/b/c".
@@ -148,7 +149,7 @@ class Transform final : public Object {
 
     GameObject* _gameObject;
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
+    ChildList _children;
     Vector3 _localPosition{};
     Quaternion _localRotation{};
     Vector3 _localScale{1, 1, 1};

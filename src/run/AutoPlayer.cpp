@@ -83,7 +83,7 @@ bool AutoPlayer::Choose(Goal goal, ColliderInfo* area) {
         _path.push_back(out);
         from = out;
     }
-    std::vector<platform::Vector3>& rest = _rest;
+    auto& rest = _rest;
     rest.clear();
     if (platform::NavGrid* grid = platform::NavGrid::Active()) grid->FindPath(from, to, rest);
     _path.insert(_path.end(), rest.begin(), rest.end());

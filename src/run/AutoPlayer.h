@@ -9,6 +9,7 @@
 
 #include "persistence/ItemID.h"
 #include "platform/Math.h"
+#include "platform/NavGrid.h"
 #include "platform/Ref.h"
 
 class Human;
@@ -68,8 +69,8 @@ class AutoPlayer {
         ItemID item;
         int count, capacity;
     };
-    std::vector<Spot> _sources, _sinks;    // where items are taken, where they are handed in
-    std::vector<platform::Vector3> _rest;  // a path's corners
+    std::vector<Spot> _sources, _sinks;  // where items are taken, where they are handed in
+    platform::NavGrid::Corners _rest;    // a path's corners
 };
 
 }  // namespace run

@@ -7,6 +7,7 @@
 
 #include "framework/SingleCoroutineManager.h"
 #include "persistence/ParameterContainer.h"
+#include "platform/BlockPool.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
@@ -168,7 +169,7 @@ Vector3 CashRegister::GetClerkDestPos() {
 }
 
 platform::Co CashRegister::Accounting() {
-    auto token = std::make_shared<EndToken>();
+    auto token = platform::MakePooledShared<EndToken>();
     _AcountEndToken = token;
     // Queued behind a routine that was finishing, and every operator has left again meanwhile:
     // nobody is there to serve.

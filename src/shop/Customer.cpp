@@ -4,6 +4,7 @@
 
 #include "framework/SingleCoroutineManager.h"
 #include "persistence/AssetContainer.h"
+#include "platform/BlockPool.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/NavAgent.h"
@@ -42,7 +43,7 @@ void Customer::Start() {
 
     _hasBuyInfo = InitBuyInfo();
 
-    _storage = std::make_shared<CustomerStorage>(BuyItemCount);
+    _storage = platform::MakePooledShared<CustomerStorage>(BuyItemCount);
     _storage->AddEvent([this](ICarried* item) { OnReceive(item); },
                        [this](ICarried* item) { OnSupply(item); });
     if (human) {
@@ -56,7 +57,7 @@ void Customer::Start() {
 
 bool Customer::InitBuyInfo() {
     Game* game = Game::Inst();
-    std::vector<ItemID> candidates;
+    std::vector<ItemID, platform::PoolAllocator<ItemID>> candidates;
     candidates.reserve(_buyItemList.size());
     for (ItemID id : _buyItemList) {
         auto stand = game->DestCustomerDic.find(id);

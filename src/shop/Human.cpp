@@ -100,20 +100,26 @@ void Human::OnAreaExit(ColliderInfo* info) {
     platform::Ref<ColliderInfo> ref(info);
     std::erase_if(_colInfoList, [&](const platform::Ref<ColliderInfo>& r) { return r == ref || !r; });
     // Leaving any area stops every action, whatever area it belongs to.
-    std::vector<std::shared_ptr<EndToken>> tokens;
-    tokens.swap(_tokenList);
+    auto tokens = std::move(_tokenList);
+    _tokenList.clear();
     for (auto& token : tokens) token->End();
+    tokens.clear();
+    if (_tokenList.empty()) _tokenList.swap(tokens);  // keep the storage
     OnTriExit.Invoke();
 }
 
 void Human::CheckCarryAction() {
     // Areas entered while acting stay for the next check.
-    const std::vector<platform::Ref<ColliderInfo>> list = _colInfoList;
+    // The copy borrows kept storage (a nested call finds it taken and makes its own).
+    AreaList list = std::move(_checkList);
+    list.assign(_colInfoList.begin(), _colInfoList.end());
     for (const auto& ref : list)
         if (ColliderInfo* info = ref.get()) CheckCarryAction(info);
     std::erase_if(_colInfoList, [&](const platform::Ref<ColliderInfo>& r) {
         return !r || std::find(list.begin(), list.end(), r) != list.end();
     });
+    list.clear();
+    if (list.capacity() > _checkList.capacity()) _checkList = std::move(list);
 }
 
 void Human::CheckCarryAction(ColliderInfo* info) {
@@ -124,9 +130,9 @@ void Human::CheckCarryAction(ColliderInfo* info) {
 
     if (dtl->TreatedItemID == ItemID::Money && Iam == ColliderID::Player) {
         if (dtl->Supplier)
-            QueueAction(*_moneyCorMgr, std::make_shared<GetMoneyAction>(this, info));
+            QueueAction(*_moneyCorMgr, platform::MakePooledShared<GetMoneyAction>(this, info));
         else if (dtl->Receiver)
-            QueueAction(*_moneyCorMgr, std::make_shared<PayMoneyAction>(this, info));
+            QueueAction(*_moneyCorMgr, platform::MakePooledShared<PayMoneyAction>(this, info));
     }
 
     const int count = Storage ? Storage->Count() : 0;
@@ -134,16 +140,16 @@ void Human::CheckCarryAction(ColliderInfo* info) {
     // hand, a give would wait forever for a stand that never takes from customers.
     const bool gives = Iam != ColliderID::Customer;
     if (gives && count > 0 && CarryItemID == dtl->TreatedItemID && dtl->Receiver) {
-        QueueAction(*_corMgr, std::make_shared<::PassAction>(this, info));
+        QueueAction(*_corMgr, platform::MakePooledShared<::PassAction>(this, info));
     } else if ((count == 0 || CarryItemID == dtl->TreatedItemID) && dtl->Supplier) {
         // Empty hands take anything; the kind is not forgotten when the hands empty again.
         CarryItemID = dtl->TreatedItemID;
-        QueueAction(*_corMgr, std::make_shared<GetObjAction>(this, info));
+        QueueAction(*_corMgr, platform::MakePooledShared<GetObjAction>(this, info));
     }
 }
 
 void Human::QueueAction(Util::SingleCoroutineManager& queue, std::shared_ptr<IPassAction> action) {
-    auto token = std::make_shared<EndToken>();
+    auto token = platform::MakePooledShared<EndToken>();
     _tokenList.push_back(token);
     queue.Queue(PassAction(token, std::move(action)));
     queue.Start();

@@ -14,6 +14,7 @@
 
 #include "persistence/AssetContainer.h"
 #include "persistence/ItemID.h"
+#include "platform/BlockPool.h"
 #include "platform/Co.h"
 #include "platform/EnumTable.h"
 #include "platform/Event.h"
@@ -72,7 +73,8 @@ class Human : public ShopObject {
     ItemID CarryItemID = ItemID::undefined;
     bool IsManipulateMove = false;
     // The identities that switch floors on and off.
-    std::vector<ColliderID> ClerkIDList{ColliderID::Player, ColliderID::Clerk};
+    std::vector<ColliderID, platform::PoolAllocator<ColliderID>> ClerkIDList{ColliderID::Player,
+                                                                             ColliderID::Clerk};
 
     platform::Event<ColliderInfo*> OnTriEnter;
     platform::Event<> OnTriExit;
@@ -102,7 +104,9 @@ class Human : public ShopObject {
     // For owners and tests.
     Util::SingleCoroutineManager* ItemQueue() const { return _corMgr.get(); }
     Util::SingleCoroutineManager* MoneyQueue() const { return _moneyCorMgr.get(); }
-    const std::vector<platform::Ref<ColliderInfo>>& ColInfoList() const { return _colInfoList; }
+    using AreaList =
+        std::vector<platform::Ref<ColliderInfo>, platform::PoolAllocator<platform::Ref<ColliderInfo>>>;
+    const AreaList& ColInfoList() const { return _colInfoList; }
     size_t TokenCount() const { return _tokenList.size(); }
 
     // The timed run behind every queued action.
@@ -119,8 +123,9 @@ class Human : public ShopObject {
 
     std::unique_ptr<Util::SingleCoroutineManager> _corMgr;
     std::unique_ptr<Util::SingleCoroutineManager> _moneyCorMgr;
-    std::vector<platform::Ref<ColliderInfo>> _colInfoList;
-    std::vector<std::shared_ptr<EndToken>> _tokenList;
+    AreaList _colInfoList;
+    AreaList _checkList;  // storage kept for CheckCarryAction's copy of the areas
+    std::vector<std::shared_ptr<EndToken>, platform::PoolAllocator<std::shared_ptr<EndToken>>> _tokenList;
     platform::Vector3 _tempPos{};
     platform::Vector3 _prevPos{};
     bool _hasPrevPos = false;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/BlockPool.h"
 #include "platform/Event.h"
 #include "shop/ICount.h"
 #include "shop/IReceive.h"
@@ -39,12 +40,13 @@ class StorageBase : public ICount, public ISupply, public IReceive {
     platform::Event<ICarried*>& OnReceive() { return _onReceive; }
     platform::Event<ICarried*>& OnSupply() { return _onSupply; }
 
-    // Bottom to top.
-    const std::vector<ICarried*>& Items() const { return _carriedStack; }
+    // Bottom to top. Pooled: storages come and go with the characters made during play.
+    using ItemList = std::vector<ICarried*, platform::PoolAllocator<ICarried*>>;
+    const ItemList& Items() const { return _carriedStack; }
 
   protected:
     int _maxCount = 12;
-    std::vector<ICarried*> _carriedStack;
+    ItemList _carriedStack;
     platform::Event<ICarried*> _onSupply;
     platform::Event<ICarried*> _onReceive;
 };

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "persistence/ParameterContainer.h"
+#include "platform/BlockPool.h"
 
 int WalletStorage::PayCount() {
     return ParameterContainer::Inst ? ParameterContainer::Inst->GameSetting.PayCount
@@ -31,7 +32,7 @@ bool WalletStorage::TryReceiveRequest(ICarried* item) {
 bool WalletStorage::TrySupplyRequest(CarriedPtr& out, int SupplyCount) {
     out.reset();
     if (Value <= 0) return false;
-    auto cash = std::make_shared<DummyCash>(std::min(std::max(SupplyCount, 0), Value));
+    auto cash = platform::MakePooledShared<DummyCash>(std::min(std::max(SupplyCount, 0), Value));
     Value -= cash->Value;
     out = cash;
     _onSupply.Invoke(cash.get());
@@ -41,7 +42,7 @@ bool WalletStorage::TrySupplyRequest(CarriedPtr& out, int SupplyCount) {
 bool WalletStorage::TryPeek(CarriedPtr& out) {
     out.reset();
     if (Value <= 0) return false;
-    out = std::make_shared<DummyCash>(ChunkOf(Value));
+    out = platform::MakePooledShared<DummyCash>(ChunkOf(Value));
     return true;
 }
 

@@ -80,7 +80,12 @@ std::string AudioManager::CreateSEPath(SE seName) {
     return SEPath + (it == SENameList().end() ? std::string() : it->second);
 }
 
-std::string AudioManager::UniquePath(SE seName) { return SEPath + ToString(seName); }
+const std::string& AudioManager::UniquePath(SE seName) {
+    static thread_local std::string path;
+    path.assign(SEPath);
+    path += ToString(seName);
+    return path;
+}
 
 void AudioManager::Awake() {
     if (_inst && _inst.get() != this) {

@@ -135,7 +135,8 @@ class AudioManager : public KestoUL::Behaviour::ComponentBase {
     void OnDestroy() override;
 
   private:
-    static std::string UniquePath(SE seName);
+    // Built in a kept text (every banknote plays an effect): valid until the next call.
+    static const std::string& UniquePath(SE seName);
     static platform::Co FadeOutUnique(platform::Ref<platform::AudioSource> player, float baseVolume);
 
     static inline platform::Ref<AudioManager> _inst;

@@ -1,6 +1,7 @@
 #include "telemetry/EventLogger.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
@@ -12,10 +13,16 @@
 namespace {
 
 std::optional<std::vector<std::string>> g_sentLogs;
+// The stored form of the list as last written, and how many names it held: the list only ever
+// grows, so the same count is the same text, and an event sent again (an interstitial's, every
+// minute) does not build the document anew.
+std::string g_sentText;
+size_t g_sentTextCount = SIZE_MAX;
 
 std::vector<std::string>& Loaded() {
     if (g_sentLogs) return *g_sentLogs;
     g_sentLogs.emplace();
+    g_sentTextCount = SIZE_MAX;
     std::string text;
     if (!platform::Prefs::TryGetString(EventLogger::SentLogsKey, text)) return *g_sentLogs;
     // A stored list that does not read back counts as empty.
@@ -73,13 +80,19 @@ bool EventLogger::WasSent(const std::string& eventName) {
     return std::find(list.begin(), list.end(), eventName) != list.end();
 }
 
-void EventLogger::ResetRun() { g_sentLogs.reset(); }
+void EventLogger::ResetRun() {
+    g_sentLogs.reset();
+    g_sentTextCount = SIZE_MAX;
+}
 
 void EventLogger::Remember(const std::string& eventName) {
     auto& list = Loaded();
     if (std::find(list.begin(), list.end(), eventName) == list.end()) list.push_back(eventName);
-    nlohmann::json doc = {{"_sentLogs", list}};
-    platform::Prefs::SetString(SentLogsKey,
-                               doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    if (g_sentTextCount != list.size()) {
+        nlohmann::json doc = {{"_sentLogs", list}};
+        g_sentText = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        g_sentTextCount = list.size();
+    }
+    platform::Prefs::SetString(SentLogsKey, g_sentText);
     platform::Prefs::Save();
 }

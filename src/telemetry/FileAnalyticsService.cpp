@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,19 @@ namespace {
 std::string JsonText(const std::string& text) {
     // Stored names and texts are outside input: bad UTF-8 is replaced, never thrown on.
     return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The same text as JsonText, appended; printable ASCII without quotes or backslashes (every
+// name the game sends) needs no escaping and no document.
+void AppendJsonText(std::string& out, const std::string& text) {
+    for (char c : text)
+        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') {
+            out += JsonText(text);
+            return;
+        }
+    out += '"';
+    out += text;
+    out += '"';
 }
 
 std::string JsonDouble(double value) {
@@ -88,8 +102,15 @@ void FileAnalyticsService::CheckDependencies(std::function<void(DependencyStatus
 }
 
 void FileAnalyticsService::LogEvent(const std::string& name, const std::vector<LogParam>& params) {
-    _pending.push_back(FormatLine(name, params));
-    if (WritePending()) return;
+    if (_file && _pending.empty()) {
+        // Nothing waiting: the line goes out from a kept buffer and is queued only if it fails.
+        FormatLineInto(_line, name, params);
+        if (WriteLine(_line)) return;
+        _pending.push_back(_line);
+    } else {
+        _pending.push_back(FormatLine(name, params));
+        if (WritePending()) return;
+    }
     if (!_writeFailureReported) {
         _writeFailureReported = true;
         platform::Debug::LogError("Analytics events cannot be written to " + _path + " (" + _problem +
@@ -103,43 +124,54 @@ bool FileAnalyticsService::WritePending() {
         return false;
     }
     while (!_pending.empty()) {
-        const std::string& line = _pending.front();
-        errno = 0;
-        const bool ok =
-            std::fwrite(line.data(), 1, line.size(), _file) == line.size() && std::fflush(_file) == 0;
-        if (!ok) {
-            _problem = errno ? std::strerror(errno) : "write failed";
-            // A partly written line would break the one-event-per-line form; end it so the next
-            // line starts clean, and write the whole event again later.
-            std::fputc('\n', _file);
-            std::clearerr(_file);
-            return false;
-        }
+        if (!WriteLine(_pending.front())) return false;
         _pending.pop_front();
     }
     return true;
 }
 
+bool FileAnalyticsService::WriteLine(const std::string& line) {
+    errno = 0;
+    const bool ok = std::fwrite(line.data(), 1, line.size(), _file) == line.size() && std::fflush(_file) == 0;
+    if (ok) return true;
+    _problem = errno ? std::strerror(errno) : "write failed";
+    // A partly written line would break the one-event-per-line form; end it so the next
+    // line starts clean, and write the whole event again later.
+    std::fputc('\n', _file);
+    std::clearerr(_file);
+    return false;
+}
+
 std::string FileAnalyticsService::FormatLine(const std::string& name, const std::vector<LogParam>& params) {
-    std::string line = "{\"name\": " + JsonText(name) + ", \"params\": [";
+    std::string line;
+    FormatLineInto(line, name, params);
+    return line;
+}
+
+void FileAnalyticsService::FormatLineInto(std::string& line, const std::string& name,
+                                          const std::vector<LogParam>& params) {
+    line.assign("{\"name\": ");
+    AppendJsonText(line, name);
+    line += ", \"params\": [";
     for (size_t i = 0; i < params.size(); ++i) {
         if (i) line += ", ";
         line += '[';
-        line += JsonText(params[i].Name);
+        AppendJsonText(line, params[i].Name);
         line += ", ";
         std::visit(
             [&line](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, std::string>)
-                    line += JsonText(v);
-                else if constexpr (std::is_same_v<V, int64_t>)
-                    line += std::to_string(v);
-                else
+                if constexpr (std::is_same_v<V, std::string>) {
+                    AppendJsonText(line, v);
+                } else if constexpr (std::is_same_v<V, int64_t>) {
+                    char buf[24];
+                    line.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+                } else {
                     line += JsonDouble(v);
+                }
             },
             params[i].Param);
         line += "]";
     }
     line += "]}\n";
-    return line;
 }

@@ -34,11 +34,15 @@ class FileAnalyticsService final : public AnalyticsService {
     static std::string FormatLine(const std::string& name, const std::vector<LogParam>& params);
 
   private:
+    static void FormatLineInto(std::string& line, const std::string& name,
+                               const std::vector<LogParam>& params);
     bool WritePending();
+    bool WriteLine(const std::string& line);
 
     std::string _path;
     std::FILE* _file = nullptr;
     std::deque<std::string> _pending;
+    std::string _line;  // kept between events
     std::string _problem;
     std::string _userId;
     bool _collectionEnabled = false;

@@ -127,6 +127,40 @@ TEST(NumberTextTest, ParseRefusesNonNumbersAndLeavesOutAlone) {
     }
 }
 
+TEST(NumberTextTest, ParseReadsPlainDecimalsAsTheStreamReads) {
+    // Plain decimals skip the stream; what they read must be the stream's float to the bit.
+    std::vector<std::string> texts = {"16777217", "16777216.5", "0.1", "3.4028235", "999", "1.23", "0.000000000000000000000000001",
+                                      "123456789012345678901234567890", "-0", "-16777219", "5.", ".5", "+0.30000001"};
+    for (uint64_t bits = 1; bits < 0x7f800000ull; bits += 7919 * 131) {
+        float v;
+        const uint32_t b = static_cast<uint32_t>(bits);
+        std::memcpy(&v, &b, sizeof v);
+        std::string t = NumberText::General(v);
+        if (t.find('E') == std::string::npos) texts.push_back(t);
+    }
+    uint64_t r = 88172645463325252ull;  // digit strings with the point anywhere, up to 30 long
+    for (int n = 0; n < 3000; ++n) {
+        std::string t;
+        const int len = 1 + static_cast<int>(n % 30);
+        for (int i = 0; i < len; ++i) {
+            r ^= r << 13, r ^= r >> 7, r ^= r << 17;
+            t += static_cast<char>('0' + r % 10);
+        }
+        if (len > 1) t.insert(static_cast<size_t>(r % static_cast<uint64_t>(len)), 1, '.');
+        texts.push_back(t.size() > 30 ? t.substr(0, 30) : t);
+    }
+    for (const std::string& text : texts) {
+        std::istringstream in(text);
+        in.imbue(std::locale::classic());
+        float expected = 0.0f;
+        in >> expected;
+        float out = 99.0f;
+        ASSERT_TRUE(NumberText::TryParse(text, out)) << text;
+        EXPECT_EQ(std::signbit(out), std::signbit(expected)) << text;
+        EXPECT_EQ(out, expected) << text;
+    }
+}
+
 struct DecimalComma : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
     char do_thousands_sep() const override { return '.'; }
