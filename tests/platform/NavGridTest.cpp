@@ -39,7 +39,7 @@ TEST(NavGridTest, RoutesFollowTheObstaclesAndUnreachableGoalsAreRefused) {
     NavGrid g({0, 0}, {8, 8}, 1, 0);
     g.AddObstacle({4.5f, 2.5f}, {0.5f, 5});  // a wall along x 4.5 from z 0 to 5: go round above it
     const Vector3 from{1.5f, 0, 1.5f}, to{6.5f, 0, 1.5f};
-    std::vector<Vector3> first, again;
+    NavGrid::Corners first, again;
     ASSERT_TRUE(g.FindPath(from, to, first));
     ASSERT_TRUE(g.FindPath(from, to, again));
     EXPECT_EQ(first, again);
@@ -47,14 +47,14 @@ TEST(NavGridTest, RoutesFollowTheObstaclesAndUnreachableGoalsAreRefused) {
     for (const Vector3& c : first) EXPECT_TRUE(g.IsWalkable(c));
 
     g.AddObstacle({4.5f, 6.5f}, {0.5f, 3});  // the wall now runs the whole way
-    std::vector<Vector3> corners{{9, 9, 9}};
+    NavGrid::Corners corners{{9, 9, 9}};
     for (int ask = 0; ask < 2; ++ask) {
         EXPECT_FALSE(g.FindPath(from, to, corners));
         EXPECT_TRUE(corners.empty());
     }
     g.ClearObstacles();
     ASSERT_TRUE(g.FindPath(from, to, corners));
-    EXPECT_EQ(corners, std::vector<Vector3>{to});
+    EXPECT_EQ(corners, NavGrid::Corners{to});
 
     // A cell whose only way out is diagonal, between two blocked cells, cannot be left.
     NavGrid d({0, 0}, {4, 4}, 1, 0);

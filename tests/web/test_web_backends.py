@@ -27,6 +27,7 @@ ROOT = Path(__file__).resolve().parents[2]
 SOURCES = [
     "tests/web/WebBackendsProbe.cpp",
     "src/platform/Prefs.cpp",
+    "src/platform/BlockPool.cpp",
     "src/platform/Log.cpp",
     "src/platform/MemoryPrefsBackend.cpp",
     "src/platform/Clock.cpp",
