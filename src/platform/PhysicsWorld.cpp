@@ -255,11 +255,13 @@ void PhysicsWorld::MoveBodies(float dt) {
         const Collider* supportCollider = nullptr;
         for (const Entry& o : all) {
             if (o.c == c || o.trigger) continue;
-            if (o.rb == rb || o.c->transform()->IsChildOf(t)) continue;
+            // The bounds first: they are in the entry, while the walk up the parents reads the
+            // objects of every volume.
             const Bounds& ob = o.bounds;
             bool underneath = ob.min.x < before.max.x && ob.max.x > before.min.x && ob.min.z < before.max.z &&
                               ob.max.z > before.min.z;
             if (!underneath || ob.max.y > before.min.y + 1e-3f || ob.max.y <= support) continue;
+            if (o.rb == rb || o.c->transform()->IsChildOf(t)) continue;
             WorldShape lowered = *e.s;
             lowered.Move({0, ob.max.y - before.min.y - 1e-3f, 0});
             if (!Overlap(lowered, *o.s)) continue;
