@@ -81,8 +81,20 @@ class Collider : public Component {
     virtual Vector3 Size() const = 0;
 
   private:
+    friend class PhysicsWorld;
     Rigidbody* FindBody() const;
     const WorldShape& ComputeKept(uint64_t version) const;
+
+    // What the contact world's last step took of this volume, kept for the next step: a volume
+    // whose shape, body and trigger flag are all as they were cannot begin or end a contact with
+    // another such volume, so their pair is not tested again. The shape is the step's own copy
+    // (moved along with the body when the step moved it; its stamp is then 0).
+    WorldShape _stepShape{};
+    uint64_t _stepStamp = 0;
+    uint64_t _stepSeen = 0;  // the step that took it (steps are numbered across every world)
+    Rigidbody* _stepBody = nullptr;
+    uint32_t _stepIndex = 0;  // its place in that step's snapshot
+    bool _stepTrigger = false;
 
     mutable Rigidbody* _body = nullptr;
     mutable uint64_t _bodyVersion = 0;  // the object's LineageVersion() it was found at

@@ -18,35 +18,35 @@ std::vector<Collider*>& Colliders() {
 struct Entry {
     Collider* c;
     Rigidbody* rb;
-    WorldShape s;
-    uint64_t stamp;  // Collider::ShapeStamp of s; 0 once the step has moved it
+    WorldShape* s;  // the volume's step copy (Collider::_stepShape)
+    Bounds bounds;  // its bounds and trigger flag, read by both passes without going to the volume
+    bool trigger;
+    // Shape, body and trigger flag as in the last step, and not moved by this one: its contacts
+    // with other such volumes are the last step's.
+    bool still;
 };
-
-// Results of the exact shape test by the stamps of the two shapes, in the order they were
-// tested: most contacts hold from step to step between volumes that stand still, and the test
-// of two turned boxes is the dearest part of the sweep. Equal stamps mean equal shapes, so a
-// kept answer is always the answer; a slot taken by another pair only costs a new test.
-struct OverlapMemo {
-    uint64_t a = 0, b = 0;
-    bool result = false;
-};
-constexpr size_t kMemoSlots = 512;
-OverlapMemo (&Memo())[kMemoSlots] {
-    static OverlapMemo memo[kMemoSlots];
-    return memo;
-}
-bool OverlapKept(const Entry& a, const Entry& b) {
-    if (a.stamp == 0 || b.stamp == 0) return Overlap(a.s, b.s);
-    uint64_t h = (a.stamp * 0x9E3779B97F4A7C15ull) ^ (b.stamp + (b.stamp << 17));
-    OverlapMemo& m = Memo()[(h ^ (h >> 29)) % kMemoSlots];
-    if (m.a != a.stamp || m.b != b.stamp) m = {a.stamp, b.stamp, Overlap(a.s, b.s)};
-    return m.result;
-}
 
 // Rebuilt every step; kept to avoid allocating.
 std::vector<Entry>& Scratch() {
     static std::vector<Entry> v;
     return v;
+}
+// Where each volume of the last step's snapshot stands in this one, for those that stood still.
+constexpr uint32_t kNone = UINT32_MAX;
+std::vector<uint32_t>& LastToNow() {
+    static std::vector<uint32_t> v;
+    return v;
+}
+// Each snapshot entry's place in the sweep order.
+std::vector<uint32_t>& Places() {
+    static std::vector<uint32_t> v;
+    return v;
+}
+// Steps are numbered across every world, so a volume taken by one world's step is never taken
+// for still by another's.
+uint64_t& StepCount() {
+    static uint64_t n = 0;
+    return n;
 }
 struct SortKey {
     float x;
@@ -69,7 +69,9 @@ struct SweepBox {
     float minX, maxX, minY, maxY, minZ, maxZ;
     uint32_t pos;    // place in sweep order
     uint32_t entry;  // place in the snapshot
+    uint32_t from;   // the first place in Moving() after this one
     bool trigger;
+    bool still;
     Rigidbody* rb;
     // All six compares and one branch: which of them fails first is hard to predict.
     bool Intersects(const SweepBox& o) const {
@@ -81,12 +83,13 @@ std::vector<SweepBox>& Swept() {
     static std::vector<SweepBox> v;
     return v;
 }
-// The volumes with a body, the triggers, and the triggers with a body, in sweep order.
-enum { kBodies, kTriggers, kTriggerBodies };
-std::vector<SweepBox> (&KindLists())[3] {
-    static std::vector<SweepBox> lists[3];
-    return lists;
+// The volumes that did not stand still, in sweep order.
+std::vector<SweepBox>& Moving() {
+    static std::vector<SweepBox> v;
+    return v;
 }
+
+uint64_t Order(uint32_t first, uint32_t second) { return uint64_t{first} << 32 | second; }
 
 uint64_t PairKey(const Collider* a, const Collider* b) {
     uint64_t x = a->HandleIndex(), y = b->HandleIndex();
@@ -191,13 +194,36 @@ Vector3 PhysicsWorld::Slide(const SphereCollider& mover, Vector3 motion) {
 }
 
 void PhysicsWorld::Step(float dt) {
-    // One snapshot of the active volumes and their bounds serves both passes.
+    // One snapshot of the active volumes serves both passes. Each volume keeps its copy of the
+    // shape from step to step; it is copied again only when the volume's shape was computed anew.
+    const uint64_t step = ++StepCount();
     auto& all = Scratch();
+    auto& lastToNow = LastToNow();
     all.clear();
-    for (Collider* c : Colliders())
-        if (c->isActiveAndEnabled()) all.push_back({c, c->attachedRigidbody(), c->Shape(), c->ShapeStamp()});
+    lastToNow.assign(_lastCount, kNone);
+    for (Collider* c : Colliders()) {
+        if (!c->isActiveAndEnabled()) continue;
+        Rigidbody* rb = c->attachedRigidbody();
+        const WorldShape& shape = c->Shape();
+        const uint64_t stamp = c->ShapeStamp();
+        const auto index = static_cast<uint32_t>(all.size());
+        const bool still = _lastStep != 0 && c->_stepSeen == _lastStep && c->_stepStamp == stamp &&
+                           c->_stepBody == rb && c->_stepTrigger == c->isTrigger;
+        if (still) lastToNow[c->_stepIndex] = index;
+        if (c->_stepStamp != stamp) {
+            c->_stepShape = shape;
+            c->_stepStamp = stamp;
+        }
+        c->_stepSeen = step;
+        c->_stepIndex = index;
+        c->_stepBody = rb;
+        c->_stepTrigger = c->isTrigger;
+        all.push_back({c, rb, &c->_stepShape, c->_stepShape.bounds, c->isTrigger, still});
+    }
     MoveBodies(dt);
     FindContacts();
+    _lastStep = step;
+    _lastCount = all.size();
 }
 
 void PhysicsWorld::MoveBodies(float dt) {
@@ -205,7 +231,7 @@ void PhysicsWorld::MoveBodies(float dt) {
     for (Entry& e : all) {
         Collider* c = e.c;
         Rigidbody* rb = e.rb;
-        if (c->isTrigger || !rb || rb->gameObject() != c->gameObject()) continue;
+        if (e.trigger || !rb || rb->gameObject() != c->gameObject()) continue;
         if (!rb->isSimulated() || !rb->isActiveAndEnabled()) continue;
         Transform* t = c->transform();
         if (rb->_sleeping) {
@@ -219,7 +245,7 @@ void PhysicsWorld::MoveBodies(float dt) {
             if (supportHolds && rb->velocity.sqrMagnitude() == 0 && t->position() == rb->_restPos) continue;
             rb->_sleeping = false;
         }
-        const Bounds before = e.s.bounds;
+        const Bounds before = e.bounds;
         if (rb->useGravity) rb->velocity.y += gravity * dt;
         Vector3 step = rb->velocity * dt;
         // What holds the body up: the floor, or the highest solid top below its bottom. The
@@ -228,15 +254,17 @@ void PhysicsWorld::MoveBodies(float dt) {
         float support = floorY;
         const Collider* supportCollider = nullptr;
         for (const Entry& o : all) {
-            if (o.c == c || o.c->isTrigger) continue;
-            if (o.rb == rb || o.c->transform()->IsChildOf(t)) continue;
-            const Bounds& ob = o.s.bounds;
+            if (o.c == c || o.trigger) continue;
+            // The bounds first: they are in the entry, while the walk up the parents reads the
+            // objects of every volume.
+            const Bounds& ob = o.bounds;
             bool underneath = ob.min.x < before.max.x && ob.max.x > before.min.x && ob.min.z < before.max.z &&
                               ob.max.z > before.min.z;
             if (!underneath || ob.max.y > before.min.y + 1e-3f || ob.max.y <= support) continue;
-            WorldShape lowered = e.s;
+            if (o.rb == rb || o.c->transform()->IsChildOf(t)) continue;
+            WorldShape lowered = *e.s;
             lowered.Move({0, ob.max.y - before.min.y - 1e-3f, 0});
-            if (!Overlap(lowered, o.s)) continue;
+            if (!Overlap(lowered, *o.s)) continue;
             support = ob.max.y;
             supportCollider = o.c;
         }
@@ -248,8 +276,10 @@ void PhysicsWorld::MoveBodies(float dt) {
             landed = true;
         }
         t->SetPosition(t->position() + step);
-        e.s.Move(step);
-        e.stamp = 0;
+        e.s->Move(step);
+        e.bounds = e.s->bounds;
+        c->_stepStamp = 0;
+        e.still = false;
         if (landed) {
             rb->_sleeping = true;
             rb->_restPos = t->position();
@@ -275,7 +305,7 @@ void PhysicsWorld::FindContacts() {
     bool same = last.size() == all.size() && keys.size() == all.size();
     for (size_t i = 0; same && i < all.size(); ++i) same = last[i] == all[i].c;
     if (same) {
-        for (SortKey& k : keys) k.x = all[k.index].s.bounds.min.x;
+        for (SortKey& k : keys) k.x = all[k.index].bounds.min.x;
         for (size_t i = 1; i < keys.size(); ++i) {
             const SortKey k = keys[i];
             size_t j = i;
@@ -284,86 +314,112 @@ void PhysicsWorld::FindContacts() {
         }
     } else {
         keys.clear();
-        for (uint32_t i = 0; i < all.size(); ++i) keys.push_back({all[i].s.bounds.min.x, i});
+        for (uint32_t i = 0; i < all.size(); ++i) keys.push_back({all[i].bounds.min.x, i});
         std::sort(keys.begin(), keys.end(), less);
         last.clear();
         for (const Entry& e : all) last.push_back(e.c);  // compared, never followed
     }
 
-    _current.clear();
-    _curKeys.clear();
     // The entries stay where they are; the sweep goes through copies of their bounds and flags
-    // laid out in the sorted order.
-    // Only pairs with a body on at least one side and a trigger on at least one side report
-    // contacts, and most volumes are neither or only one (floors, stands, walls, resting
-    // items): each volume is tested only against the later ones that could make a pair with
-    // it, through a list per kind in sweep order. The pairs still come in the order of a sweep
-    // over every volume.
+    // laid out in the sorted order. A volume that stood still is tested only against the later
+    // ones that did not, through a list of those in sweep order.
     auto& swept = Swept();
-    auto& lists = KindLists();
-    swept.clear();
-    for (auto& l : lists) l.clear();
+    auto& moving = Moving();
+    auto& places = Places();
+    swept.resize(all.size());
+    moving.clear();
+    places.resize(all.size());
     for (uint32_t i = 0; i < keys.size(); ++i) {
         const Entry& e = all[keys[i].index];
-        const Bounds& b = e.s.bounds;
-        const SweepBox box{b.min.x, b.max.x, b.min.y,       b.max.y,        b.min.z,
-                           b.max.z, i,       keys[i].index, e.c->isTrigger, e.rb};
-        swept.push_back(box);
-        if (box.rb) lists[kBodies].push_back(box);
-        if (box.trigger) lists[kTriggers].push_back(box);
-        if (box.rb && box.trigger) lists[kTriggerBodies].push_back(box);
+        SweepBox& box = swept[i];  // written field by field: a whole copy stalled on its own stores
+        box.minX = e.bounds.min.x;
+        box.maxX = e.bounds.max.x;
+        box.minY = e.bounds.min.y;
+        box.maxY = e.bounds.max.y;
+        box.minZ = e.bounds.min.z;
+        box.maxZ = e.bounds.max.z;
+        box.pos = i;
+        box.entry = keys[i].index;
+        box.trigger = e.trigger;
+        box.still = e.still;
+        box.rb = e.rb;
+        places[keys[i].index] = i;
+        if (!e.still) moving.push_back(box);
+        box.from = static_cast<uint32_t>(moving.size());
     }
-    // Reached only by candidates whose bounds meet (about one in five), so kept out of the loops.
+
+    _current.clear();
+    // Two volumes that both stood still touch as they did in the last step.
+    const auto& lastToNow = LastToNow();
+    for (const Pair& p : _pairs) {
+        const uint32_t ia = lastToNow[p.ia], ib = lastToNow[p.ib];
+        if (ia == kNone || ib == kNone || !all[ia].still || !all[ib].still) continue;
+        if (places[ia] < places[ib])
+            _current.push_back({p.a, p.b, p.key, Order(places[ia], places[ib]), ia, ib});
+        else
+            _current.push_back({p.b, p.a, p.key, Order(places[ib], places[ia]), ib, ia});
+    }
+    const size_t kept = _current.size();
+
+    // Only pairs with a body on at least one side and a trigger on at least one side report
+    // contacts. Reached only by candidates whose bounds meet, so kept out of the loops.
     auto pairUp = [&](const SweepBox& a, const SweepBox& b) {
-        if (!a.trigger && !b.trigger) return;
+        if ((!a.trigger && !b.trigger) || (!a.rb && !b.rb)) return;
         if (a.rb && a.rb == b.rb) return;
         const Entry& ea = all[a.entry];
         const Entry& eb = all[b.entry];
-        if (!OverlapKept(ea, eb)) return;
-        uint64_t key = PairKey(ea.c, eb.c);
-        _current.push_back({ea.c, eb.c, key});
-        _curKeys.push_back(key);
+        if (!Overlap(*ea.s, *eb.s)) return;
+        _current.push_back({ea.c, eb.c, PairKey(ea.c, eb.c), Order(a.pos, b.pos), a.entry, b.entry});
     };
-    // Per list, the first entry after i. A list holds each place at most once and in order, so
-    // moving on to the next place passes at most one entry.
-    size_t next[3] = {0, 0, 0};
-    const size_t count = swept.size();
+    const SweepBox* const box = swept.data();
+    const SweepBox* const move = moving.data();
+    const size_t count = swept.size(), moves = moving.size();
     for (size_t i = 0; i < count; ++i) {
-        const SweepBox& a = swept[i];
+        const SweepBox& a = box[i];
         const float right = a.maxX;
-        for (int l = 0; l < 3; ++l) next[l] += next[l] < lists[l].size() && lists[l][next[l]].pos == i;
-        if (a.rb && a.trigger) {
-            for (size_t j = i + 1; j < count && swept[j].minX <= right; ++j)
-                if (a.Intersects(swept[j])) pairUp(a, swept[j]);
-            continue;
+        if (a.still) {
+            for (size_t k = a.from; k < moves && move[k].minX <= right; ++k)
+                if (a.Intersects(move[k])) pairUp(a, move[k]);
+        } else {
+            for (size_t j = i + 1; j < count && box[j].minX <= right; ++j)
+                if (a.Intersects(box[j])) pairUp(a, box[j]);
         }
-        const int l = a.rb ? kTriggers : a.trigger ? kBodies : kTriggerBodies;
-        const SweepBox* list = lists[l].data();
-        const size_t size = lists[l].size();
-        for (size_t k = next[l]; k < size && list[k].minX <= right; ++k)
-            if (a.Intersects(list[k])) pairUp(a, list[k]);
     }
-    std::sort(_curKeys.begin(), _curKeys.end());
 
-    // Most steps find the very contacts of the last one: nothing to tell.
-    if (_curKeys == _prevKeys) {
+    // Most steps find the very contacts of the last one: the kept ones were among them, and so
+    // is every one found anew (no key comes twice), so nothing to tell.
+    bool unchanged = _current.size() == _pairs.size();
+    for (size_t i = kept; unchanged && i < _current.size(); ++i) unchanged = Contains(_prevKeys, _current[i].key);
+    if (unchanged) {
         _pairs.swap(_current);
         return;
     }
-    // Exits first, in the order the contacts began; then the new contacts in discovery order.
-    for (const Pair& p : _pairs) {
-        if (Contains(_curKeys, p.key)) continue;
+    _curKeys.clear();
+    for (const Pair& p : _current) _curKeys.push_back(p.key);
+    std::sort(_curKeys.begin(), _curKeys.end());
+    auto byOrder = [](const Pair& x, const Pair& y) { return x.order < y.order; };
+
+    // Exits first, in the order of the last step's sweep; then the new contacts in this one's.
+    _events.clear();
+    for (const Pair& p : _pairs)
+        if (!Contains(_curKeys, p.key)) _events.push_back(p);
+    std::sort(_events.begin(), _events.end(), byOrder);
+    for (const Pair& p : _events) {
         Collider* a = p.a.get();
         Collider* b = p.b.get();
         if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
         Dispatch(a, b, false);
         if (p.a && p.b) Dispatch(b, a, false);
     }
-    for (const Pair& p : _current) {
-        if (Contains(_prevKeys, p.key)) continue;
+    _events.clear();
+    for (size_t i = kept; i < _current.size(); ++i)
+        if (!Contains(_prevKeys, _current[i].key)) _events.push_back(_current[i]);
+    std::sort(_events.begin(), _events.end(), byOrder);
+    for (const Pair& p : _events) {
         if (Collider* a = p.a.get(); a && p.b) Dispatch(a, p.b.get(), true);
         if (Collider* b = p.b.get(); b && p.a) Dispatch(b, p.a.get(), true);
     }
+    _events.clear();
     _pairs.swap(_current);
     _prevKeys.swap(_curKeys);
 }

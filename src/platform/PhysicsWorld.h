@@ -38,15 +38,19 @@ public:
 
 private:
     struct Pair {
-        Ref<Collider> a, b;
-        uint64_t key;
+        Ref<Collider> a, b;  // a is the one that came first in its step's sweep order
+        uint64_t key;        // the two handle indices
+        uint64_t order;      // the places of a and b in that sweep order: the order of discovery
+        uint32_t ia, ib;     // the places of a and b in that step's snapshot
     };
     void MoveBodies(float dt);
     void FindContacts();
     static void Dispatch(Collider* self, Collider* other, bool enter);
 
-    std::vector<Pair> _pairs, _current;
+    std::vector<Pair> _pairs, _current, _events;
     std::vector<uint64_t> _prevKeys, _curKeys;
+    uint64_t _lastStep = 0;    // the number of this world's last step (0: none yet)
+    size_t _lastCount = 0;     // and the size of its snapshot
 };
 
 }  // namespace platform

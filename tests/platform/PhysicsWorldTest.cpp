@@ -76,6 +76,62 @@ TEST_F(PhysicsWorldTest, NoContactWithoutABodyAndSilentDropWhenSwitchedOff) {
     EXPECT_EQ(log.size(), 2u);
 }
 
+// Contacts that hold are not tested again while both volumes stand still, yet what is told
+// stays as a full sweep along x tells it: a pair's exit comes in the order of the last step's
+// sweep (left edges, ties by registration order), whichever side of the pair moved last.
+TEST_F(PhysicsWorldTest, ContactsThatHoldKeepTheSweepOrderForTheirExits) {
+    GameObject* area = Area("area", {0, 0.5f, 0});
+    GameObject* a = Walker("a", {0.6f, 0.5f, 0});
+    Walker("b", {-0.6f, 0.5f, 0});
+    Walker("c", {0, 0.5f, 0});
+    StepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"area+b", "b+area", "area+c", "c+area", "area+a", "a+area"}));
+    log.clear();
+    a->transform()->SetPosition({-0.8f, 0.5f, 0});  // still inside, now left of the area's edge
+    StepFrames(2);
+    EXPECT_TRUE(log.empty());
+    area->transform()->SetPosition({10, 0.5f, 0});
+    StepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a-area", "area-a", "area-b", "b-area", "area-c", "c-area"}));
+}
+
+TEST_F(PhysicsWorldTest, ATieOnTheLeftEdgeGoesByRegistrationOrderEvenWhenNothingMoved) {
+    GameObject* area = Area("area", {0, 0.5f, 0});   // left edge at -1
+    GameObject* w = Walker("walker", {-0.5f, 0.5f, 0});  // a ball of 0.5: left edge at -1 too
+    w->GetComponent<SphereCollider>()->radius = 0.5f;
+    StepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"area+walker", "walker+area"}));
+    // Switched off and on within a frame: registered again, so now after the walker, and the
+    // contact holds without a word.
+    auto* box = area->GetComponent<BoxCollider>();
+    box->SetEnabled(false);
+    box->SetEnabled(true);
+    StepFrames(2);
+    EXPECT_EQ(log.size(), 2u);
+    w->transform()->SetPosition({5, 0.5f, 0});
+    StepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"area+walker", "walker+area", "walker-area", "area-walker"}));
+}
+
+// A volume that stands still can still gain or lose a contact by its trigger flag or its body.
+TEST_F(PhysicsWorldTest, AContactBetweenStillVolumesFollowsTheirFlagsAndBodies) {
+    GameObject* area = Area("area", {0, 0.5f, 0});
+    GameObject* w = Walker("walker", {0, 0.5f, 0});
+    StepFrames(2);
+    auto* box = area->GetComponent<BoxCollider>();
+    box->isTrigger = false;  // neither is a trigger now
+    StepFrames(2);
+    box->isTrigger = true;
+    StepFrames(2);
+    engine.Destroy(w->GetComponent<Rigidbody>());  // neither has a body now
+    StepFrames(2);
+    w->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    StepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"area+walker", "walker+area", "area-walker", "walker-area",
+                                             "area+walker", "walker+area", "area-walker", "walker-area",
+                                             "area+walker", "walker+area"}));
+}
+
 // Volumes keep their world shape until something moves them: a move of any ancestor, a new
 // parent or a changed size must reach the shape, and an unrelated move must not disturb it.
 TEST_F(PhysicsWorldTest, AKeptShapeFollowsEveryChangeBelowIt) {
