@@ -71,7 +71,8 @@ content::StageLayout OpenLayout(int factor) {
     for (int b = 1; b < factor; ++b) {
         const int column = b % kBlockColumns, row = b / kBlockColumns;
         const int side = column % 2 ? (column + 1) / 2 : -(column / 2);  // 0, +1, -1, +2, -2
-        const platform::Vector3 offset{block.x * static_cast<float>(side), 0, block.y * static_cast<float>(row)};
+        const platform::Vector3 offset{block.x * static_cast<float>(side), 0,
+                                       block.y * static_cast<float>(row)};
         for (const auto& o : s.Objects) {
             if (o.Kind == content::ObjectKind::CashRegister) continue;
             content::ObjectLayout c = o;
