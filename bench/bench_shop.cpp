@@ -16,6 +16,7 @@
 #include "platform/Log.h"
 #include "run/GameSession.h"
 #include "run/ShopOnlySession.h"
+#include "shop/Clerk.h"
 #include "shop/StageBase.h"
 
 namespace {
@@ -42,44 +43,49 @@ struct AllocCount {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// Blocks across the stress layouts: the shipped shop sits in the middle of the front row, at the
+// door, and the copies fill the row out to both sides, then the rows behind it.
+constexpr int kBlockColumns = 5;
+
 content::StageLayout OpenLayout(int factor) {
     content::StageLayout s;
     std::string error;
     if (!content::StageLayout::Load("Stages/Stage1", s, error)) return s;
     for (auto& o : s.Objects) o.Cost = 0;  // everything opens at once
     if (factor <= 1) return s;
-    // More stands and clerks in rows behind a deeper shop; customers follow (three per stand).
-    std::vector<content::ObjectLayout> extra;
-    int stands = 0, clerks = 0;
-    for (const auto& o : s.Objects)
-        stands += o.Kind == content::ObjectKind::DisplayStand, clerks += o.Kind == content::ObjectKind::Clerk;
-    float depth = s.ShopSize.y;
-    s.ShopSize.y = depth + 6.0f * static_cast<float>(stands * (factor - 1) / 4 + 1);
-    float shift = (s.ShopSize.y - depth) / 2;
-    for (auto& o : s.Objects) o.Pos.z += shift;
-    s.PlayerStart.z -= shift, s.Entrance.z -= shift, s.BonusPos.z -= shift;
+    // factor - 1 copies of the shipped shop's floor (generators, converters, stands, clerks) in
+    // blocks of its own size with no walls between them, so every clerk, customer and task keeps
+    // the routes it has at home. The game has one register and sends customers to the first stand
+    // of each egg, so the copies bring no register and their stands are stocked but not bought
+    // from; their clerks carry between any two blocks, as the task list pairs every point.
+    const platform::Vector2 block = s.ShopSize;
+    const int rows = (factor + kBlockColumns - 1) / kBlockColumns;
+    s.ShopSize = {block.x * kBlockColumns, block.y * static_cast<float>(rows)};
+    // The shipped block keeps its place against the front wall and the door.
+    const float front = -(s.ShopSize.y - block.y) / 2;
+    for (auto& o : s.Objects) o.Pos.z += front;
+    s.PlayerStart.z += front, s.Entrance.z += front, s.BonusPos.z += front;
     s.NavCellSize = 0.5f;
+    std::vector<content::ObjectLayout> extra;
     int id = 100;
-    for (int i = 0; i < stands * (factor - 1); ++i) {
-        content::ObjectLayout o;
-        o.Name = "ExtraStand" + std::to_string(i);
-        o.Kind = content::ObjectKind::DisplayStand;
-        o.Facility = i % 2 ? FacilityID::EggRedStand : FacilityID::EggGreanStand;
-        o.Item = i % 2 ? ItemID::EggRed : ItemID::EggGrean;
-        o.ID = id++;
-        o.Pos = {-4.5f + 3.5f * static_cast<float>(i % 4), 0,
-                 -s.ShopSize.y / 2 + 4.0f + 6.0f * static_cast<float>(i / 4)};
-        extra.push_back(o);
-    }
-    for (int i = 0; i < clerks * (factor - 1); ++i) {
-        content::ObjectLayout o;
-        o.Name = "ExtraClerk" + std::to_string(i);
-        o.Kind = content::ObjectKind::Clerk;
-        o.Facility = FacilityID::Clerk;
-        o.ID = id++;
-        o.Task = i % 3 == 1 ? 2 : 1;
-        o.Pos = {-6.0f + 0.5f * static_cast<float>(i % 24), 0, s.Entrance.z + 2.0f};
-        extra.push_back(o);
+    for (int b = 1; b < factor; ++b) {
+        const int column = b % kBlockColumns, row = b / kBlockColumns;
+        const int side = column % 2 ? (column + 1) / 2 : -(column / 2);  // 0, +1, -1, +2, -2
+        const platform::Vector3 offset{block.x * static_cast<float>(side), 0,
+                                       block.y * static_cast<float>(row)};
+        for (const auto& o : s.Objects) {
+            if (o.Kind == content::ObjectKind::CashRegister) continue;
+            content::ObjectLayout c = o;
+            c.Name.append("_").append(std::to_string(b));
+            c.ID = id++;
+            c.Pos = o.Pos + offset;
+            // One register, one operator spot: a copy of the register's clerk works as a general
+            // clerk instead (the register when nobody holds it, else carrying).
+            if (c.Kind == content::ObjectKind::Clerk &&
+                c.Task == static_cast<int>(Clerk::TaskType::ActivateCashRegister))
+                c.Task = static_cast<int>(Clerk::TaskType::None);
+            extra.push_back(std::move(c));
+        }
     }
     s.Objects.insert(s.Objects.end(), extra.begin(), extra.end());
     return s;
@@ -101,7 +107,8 @@ std::unique_ptr<run::ShopOnlySession> Warm(int factor, double warmSeconds) {
 void BM_ShopFrame(benchmark::State& state) {
     const int factor = static_cast<int>(state.range(0));
     // Long enough for the customers to reach their cap: one arrives every 5 s, 3 per stand.
-    auto s = Warm(factor, factor <= 1 ? 180 : 15.0 * 2 * factor + 120);
+    const double warm = factor <= 1 ? 180 : 15.0 * 2 * factor + 120;
+    auto s = Warm(factor, warm);
     if (!s) {
         state.SkipWithError("the layout did not start");
         return;
@@ -109,6 +116,10 @@ void BM_ShopFrame(benchmark::State& state) {
     AllocCount allocs;
     for (auto _ : state) allocs.Frame([&] { s->Tick(kFrame); });
     allocs.Report(state);
+    // The shop trades: customers paid at the register since it opened, and how fast.
+    const double played = warm + static_cast<double>(state.iterations()) * kFrame;
+    state.counters["sales"] = static_cast<double>(s->Served());
+    state.counters["sales_per_min"] = static_cast<double>(s->Served()) * 60.0 / played;
     state.counters["customers"] = StageBase::Inst->CustomerCount();
     state.counters["stands"] = StageBase::Inst->DisplayStandCount();
     state.counters["objects"] = static_cast<double>(s->Engine().ObjectCount());
