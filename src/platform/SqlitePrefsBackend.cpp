@@ -358,9 +358,13 @@ bool SqlitePrefsBackend::OpenWritable(std::string& detail) {
         rc = Exec(_db, probe.c_str());
         if (rc == SQLITE_OK && sqlite3_db_readonly(_db, "main") != 0) rc = SQLITE_READONLY;
     }
+    // A key written again is updated where it stands: a replace would delete the row and insert
+    // it anew, writing the key's index page as well as the row's in every save.
     if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
-                                &_upsert, nullptr);
+        rc = sqlite3_prepare_v2(_db,
+                                "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+                                "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                                -1, &_upsert, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(_db, "BEGIN IMMEDIATE", -1, &_begin, nullptr);
