@@ -157,7 +157,9 @@ void PhysicsWorld::MarkChanged(const Collider* c) { Slots()[c->_slot].changed = 
 // A volume carried over must be as it was taken: a centre, size or trigger flag changed without
 // Collider::Changed() would go unseen in a release build, so a debug build stops on it.
 void PhysicsWorld::CheckUntold(const Collider& c) {
-    if (c.center == c._shapeCenter && c.SizeIs(c._shapeSize) && c.isTrigger == c._stepTrigger) return;
+    if (c.center == c._shapeCenter && c.SizeIs(c._shapeSize) && c.isTrigger == c._stepTrigger &&
+        c._shapeStamp == c._stepStamp)
+        return;
     std::fprintf(stderr, "contact volume on '%s' changed without Collider::Changed()\n",
                  c.gameObject()->name.c_str());
     std::abort();

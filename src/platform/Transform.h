@@ -144,12 +144,12 @@ class Transform final : public Object {
     // The contact world keeps what it took of each volume until it is told of a change: the
     // volumes on this object are marked for its next step (out of line: few objects have any).
     void TellContacts() const;
-    Collider* _colliders = nullptr;  // the contact world's volumes on this object (a chain)
     static inline uint64_t s_versions = 0;
     uint64_t _version = ++s_versions;
     mutable bool _worldDirty = false;  // kept false on a root
     void* _watcher = nullptr;
     bool _inMoved = false;
+    Collider* _colliders = nullptr;  // the contact world's volumes on this object (a chain)
     mutable Vector3 _cachePos{}, _cacheScale{};
     mutable Quaternion _cacheRot{};
     mutable Quaternion _cacheRotN{}, _cacheRotInv{};
