@@ -110,6 +110,17 @@ Rigidbody* Collider::FindBody() const {
 
 void Collider::OnEnable() { PhysicsWorld::Register(this); }
 void Collider::OnDisable() { PhysicsWorld::Unregister(this); }
+Collider::~Collider() {
+    if (_slot != kNoSlot) PhysicsWorld::Unregister(this);
+}
+void Collider::Changed() {
+    if (_slot != kNoSlot) PhysicsWorld::MarkChanged(this);
+}
+
+// Here rather than in Transform.cpp: it walks the volumes' own chain.
+void Transform::TellContacts() const {
+    for (Collider* c = _colliders; c; c = c->_nextOnObject) PhysicsWorld::MarkChanged(c);
+}
 
 Vector3 Collider::WorldCenter() const { return transform()->TransformPoint(center); }
 

@@ -70,8 +70,14 @@ class Collider : public Component {
     // Whether this volume and another overlap.
     bool Overlaps(const Collider& other) const { return Overlap(Shape(), other.Shape()); }
 
+    // The contact world learns of moves, of a volume going live or dead and of a new body on its
+    // own; its centre, sizes and trigger flag are read when it is registered (set them right after
+    // adding it) and when it moves. One changed later, on a volume that stands still, needs this.
+    void Changed();
+
     void OnEnable() override;
     void OnDisable() override;
+    ~Collider() override;
 
   protected:
     Vector3 WorldCenter() const;
@@ -82,6 +88,7 @@ class Collider : public Component {
 
   private:
     friend class PhysicsWorld;
+    friend class Transform;
     Rigidbody* FindBody() const;
     const WorldShape& ComputeKept(uint64_t version) const;
 
@@ -91,10 +98,13 @@ class Collider : public Component {
     // (moved along with the body when the step moved it; its stamp is then 0).
     WorldShape _stepShape{};
     uint64_t _stepStamp = 0;
-    uint64_t _stepSeen = 0;  // the step that took it (steps are numbered across every world)
     Rigidbody* _stepBody = nullptr;
-    uint32_t _stepIndex = 0;  // its place in that step's snapshot
     bool _stepTrigger = false;
+    // Its place in the contact world's list of registered volumes, and the next volume on the
+    // same object (the chain its transform tells of a change).
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+    uint32_t _slot = kNoSlot;
+    Collider* _nextOnObject = nullptr;
 
     mutable Rigidbody* _body = nullptr;
     mutable uint64_t _bodyVersion = 0;  // the object's LineageVersion() it was found at

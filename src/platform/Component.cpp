@@ -12,8 +12,12 @@ Component::~Component() {
 Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
 
 void Component::RefreshLive() {
+    const bool was = _live;
     _live = _enabled && !_destroyed && _gameObject && !_gameObject->IsDestroyed() &&
             _gameObject->activeInHierarchy();
+    // A volume that goes live or dead between steps must be taken again by the contact world.
+    if (_live != was && _gameObject && _gameObject->transform()->_colliders)
+        _gameObject->transform()->TellContacts();
 }
 
 void Component::SetEnabled(bool enabled) {

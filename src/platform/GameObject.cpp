@@ -82,6 +82,7 @@ void GameObject::RefreshComponentsLive() {
 
 void GameObject::TouchLineage() {
     _lineage = ++s_lastLineage;
+    if (_transform._colliders) _transform.TellContacts();  // a volume's body may have changed
     for (Transform* c : _transform.children()) c->gameObject()->TouchLineage();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
@@ -10,8 +12,21 @@
 namespace platform {
 namespace {
 
-std::vector<Collider*>& Colliders() {
-    static std::vector<Collider*> list;
+// Every registered volume in registration order, with what the last step that took it found:
+// while nothing tells of a change (a move, going live or dead, a new body), that is still so, and
+// the step carries it over without reading the volume, its object or its transform.
+struct Slot {
+    Collider* c;
+    Rigidbody* rb = nullptr;
+    Bounds bounds{};
+    uint64_t seen = 0;   // the step that took it (steps are numbered across every world)
+    uint32_t index = 0;  // its place in that step's snapshot
+    bool live = false;
+    bool trigger = false;
+    bool changed = true;  // to be taken anew by the next step
+};
+std::vector<Slot>& Slots() {
+    static std::vector<Slot> list;
     return list;
 }
 
@@ -113,14 +128,42 @@ bool Contains(const std::vector<uint64_t>& sorted, uint64_t key) {
 
 }  // namespace
 
-void PhysicsWorld::Register(Collider* c) { Colliders().push_back(c); }
-
-void PhysicsWorld::Unregister(Collider* c) {
-    auto& l = Colliders();
-    l.erase(std::remove(l.begin(), l.end(), c), l.end());
+void PhysicsWorld::Register(Collider* c) {
+    if (c->_slot != Collider::kNoSlot) return;
+    auto& slots = Slots();
+    c->_slot = static_cast<uint32_t>(slots.size());
+    slots.push_back({c});
+    Transform* t = c->transform();
+    c->_nextOnObject = t->_colliders;
+    t->_colliders = c;
 }
 
-size_t PhysicsWorld::ColliderCount() { return Colliders().size(); }
+void PhysicsWorld::Unregister(Collider* c) {
+    if (c->_slot == Collider::kNoSlot) return;
+    auto& slots = Slots();
+    slots.erase(slots.begin() + c->_slot);
+    for (size_t i = c->_slot; i < slots.size(); ++i) slots[i].c->_slot = static_cast<uint32_t>(i);
+    c->_slot = Collider::kNoSlot;
+    Collider** link = &c->transform()->_colliders;
+    while (*link != c) link = &(*link)->_nextOnObject;
+    *link = c->_nextOnObject;
+    c->_nextOnObject = nullptr;
+}
+
+size_t PhysicsWorld::ColliderCount() { return Slots().size(); }
+
+void PhysicsWorld::MarkChanged(const Collider* c) { Slots()[c->_slot].changed = true; }
+
+// A volume carried over must be as it was taken: a centre, size or trigger flag changed without
+// Collider::Changed() would go unseen in a release build, so a debug build stops on it.
+void PhysicsWorld::CheckUntold(const Collider& c) {
+    if (c.center == c._shapeCenter && c.SizeIs(c._shapeSize) && c.isTrigger == c._stepTrigger &&
+        c._shapeStamp == c._stepStamp)
+        return;
+    std::fprintf(stderr, "contact volume on '%s' changed without Collider::Changed()\n",
+                 c.gameObject()->name.c_str());
+    std::abort();
+}
 
 namespace {
 
@@ -178,7 +221,10 @@ Vector3 PhysicsWorld::Slide(const SphereCollider& mover, Vector3 motion) {
         for (int pass = 0; pass < kPasses; ++pass) {
             bool pushed = false;
             const Bounds reach{p - Vector3{r, r, r}, p + Vector3{r, r, r}};
-            for (Collider* c : Colliders()) {
+            for (const Slot& slot : Slots()) {
+                // Known dead, a trigger or with a body since the last step: not a fixed volume.
+                if (!slot.changed && (!slot.live || slot.trigger || slot.rb)) continue;
+                Collider* c = slot.c;
                 if (c == &mover || c->isTrigger || !c->isActiveAndEnabled()) continue;
                 if (c->attachedRigidbody() || c->transform()->IsChildOf(self)) continue;
                 const WorldShape& solid = c->Shape();
@@ -196,29 +242,45 @@ Vector3 PhysicsWorld::Slide(const SphereCollider& mover, Vector3 motion) {
 void PhysicsWorld::Step(float dt) {
     // One snapshot of the active volumes serves both passes. Each volume keeps its copy of the
     // shape from step to step; it is copied again only when the volume's shape was computed anew.
+    // Only the volumes told of a change are read; the others are as the last step found them.
     const uint64_t step = ++StepCount();
     auto& all = Scratch();
     auto& lastToNow = LastToNow();
     all.clear();
     lastToNow.assign(_lastCount, kNone);
-    for (Collider* c : Colliders()) {
-        if (!c->isActiveAndEnabled()) continue;
-        Rigidbody* rb = c->attachedRigidbody();
-        const WorldShape& shape = c->Shape();
-        const uint64_t stamp = c->ShapeStamp();
-        const auto index = static_cast<uint32_t>(all.size());
-        const bool still = _lastStep != 0 && c->_stepSeen == _lastStep && c->_stepStamp == stamp &&
-                           c->_stepBody == rb && c->_stepTrigger == c->isTrigger;
-        if (still) lastToNow[c->_stepIndex] = index;
-        if (c->_stepStamp != stamp) {
-            c->_stepShape = shape;
-            c->_stepStamp = stamp;
+    for (Slot& slot : Slots()) {
+        Collider* c = slot.c;
+        bool still;
+        if (slot.changed) {
+            slot.changed = false;
+            slot.live = c->isActiveAndEnabled();
+            if (!slot.live) continue;
+            Rigidbody* rb = c->attachedRigidbody();
+            const WorldShape& shape = c->Shape();
+            const uint64_t stamp = c->ShapeStamp();
+            still = _lastStep != 0 && slot.seen == _lastStep && c->_stepStamp == stamp &&
+                    c->_stepBody == rb && c->_stepTrigger == c->isTrigger;
+            if (c->_stepStamp != stamp) {
+                c->_stepShape = shape;
+                c->_stepStamp = stamp;
+            }
+            c->_stepBody = rb;
+            c->_stepTrigger = c->isTrigger;
+            slot.rb = rb;
+            slot.bounds = c->_stepShape.bounds;
+            slot.trigger = c->isTrigger;
+        } else {
+            if (!slot.live) continue;
+#ifndef NDEBUG
+            CheckUntold(*c);
+#endif
+            still = _lastStep != 0 && slot.seen == _lastStep;
         }
-        c->_stepSeen = step;
-        c->_stepIndex = index;
-        c->_stepBody = rb;
-        c->_stepTrigger = c->isTrigger;
-        all.push_back({c, rb, &c->_stepShape, c->_stepShape.bounds, c->isTrigger, still});
+        const auto index = static_cast<uint32_t>(all.size());
+        if (still) lastToNow[slot.index] = index;
+        slot.seen = step;
+        slot.index = index;
+        all.push_back({c, slot.rb, &c->_stepShape, slot.bounds, slot.trigger, still});
     }
     MoveBodies(dt);
     FindContacts();
@@ -280,6 +342,7 @@ void PhysicsWorld::MoveBodies(float dt) {
         e.bounds = e.s->bounds;
         c->_stepStamp = 0;
         e.still = false;
+        Slots()[c->_slot].changed = true;  // its transform tells too; the step's copy moved
         if (landed) {
             rb->_sleeping = true;
             rb->_restPos = t->position();

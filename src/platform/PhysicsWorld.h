@@ -29,6 +29,8 @@ public:
     static void Register(Collider* c);
     static void Unregister(Collider* c);
     static size_t ColliderCount();
+    // What the next step takes of a registered volume is taken anew, not carried over.
+    static void MarkChanged(const Collider* c);
 
     // Where the object of `mover` ends up when moved by `motion` over the ground: fixed volumes
     // hold the sphere back, the part of the motion into a surface is dropped and the rest slides
@@ -46,6 +48,7 @@ private:
     void MoveBodies(float dt);
     void FindContacts();
     static void Dispatch(Collider* self, Collider* other, bool enter);
+    static void CheckUntold(const Collider& c);  // debug builds
 
     std::vector<Pair> _pairs, _current, _events;
     std::vector<uint64_t> _prevKeys, _curKeys;

@@ -11,6 +11,7 @@
 namespace platform {
 
 class GameObject;
+class Collider;
 
 class Transform final : public Object {
   public:
@@ -97,6 +98,8 @@ class Transform final : public Object {
     friend class GameObject;
     friend class Engine;
     friend class NavAgent;
+    friend class Component;
+    friend class PhysicsWorld;
     void DetachChild(Transform* child);
     Vector3 WorldPosition() const;
     // The world rotation normalised, and its inverse, kept for the version they were computed
@@ -136,12 +139,17 @@ class Transform final : public Object {
             _inMoved = true;
             Moved().push_back(this);
         }
+        if (_colliders) TellContacts();
     }
+    // The contact world keeps what it took of each volume until it is told of a change: the
+    // volumes on this object are marked for its next step (out of line: few objects have any).
+    void TellContacts() const;
     static inline uint64_t s_versions = 0;
     uint64_t _version = ++s_versions;
     mutable bool _worldDirty = false;  // kept false on a root
     void* _watcher = nullptr;
     bool _inMoved = false;
+    Collider* _colliders = nullptr;  // the contact world's volumes on this object (a chain)
     mutable Vector3 _cachePos{}, _cacheScale{};
     mutable Quaternion _cacheRot{};
     mutable Quaternion _cacheRotN{}, _cacheRotInv{};

@@ -120,8 +120,10 @@ TEST_F(PhysicsWorldTest, AContactBetweenStillVolumesFollowsTheirFlagsAndBodies) 
     StepFrames(2);
     auto* box = area->GetComponent<BoxCollider>();
     box->isTrigger = false;  // neither is a trigger now
+    box->Changed();
     StepFrames(2);
     box->isTrigger = true;
+    box->Changed();
     StepFrames(2);
     engine.Destroy(w->GetComponent<Rigidbody>());  // neither has a body now
     StepFrames(2);
@@ -170,6 +172,69 @@ TEST_F(PhysicsWorldTest, AKeptShapeFollowsEveryChangeBelowIt) {
     EXPECT_EQ(centre(), (Vector3{2, 2, 4}));
     leaf->transform()->SetPosition({0, 0, 0});
     EXPECT_EQ(centre(), (Vector3{0, 2, 0}));
+}
+
+// The contact world reads only the volumes it is told of; each way a standing volume can
+// change without a move of its own must still reach it, and what it is not told of stays put.
+TEST_F(PhysicsWorldTest, AStandingVolumeIsTakenAgainWhenSomethingItDependsOnChanges) {
+    GameObject* area = Area("area", {0, 0.5f, 0});
+    GameObject* holder = Make("holder");
+    holder->transform()->SetPosition({5, 0, 0});
+    GameObject* w = Walker("walker", {0, 0.5f, 0}, false);
+    w->transform()->SetParent(holder->transform(), false);  // at x 5, under a body-less holder
+    StepFrames(2);
+    EXPECT_TRUE(log.empty());
+    holder->transform()->SetPosition({0, 0, 0});  // only the parent moves
+    StepFrames(2);
+    EXPECT_TRUE(log.empty());  // no body yet
+    holder->AddComponent<Rigidbody>()->SetIsKinematic(true);  // a body on the parent
+    StepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"area+walker", "walker+area"}));
+    log.clear();
+    // Dead between two steps: left without a word, then found again once live.
+    holder->SetActive(false);
+    StepFrames(2);
+    holder->SetActive(true);
+    StepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"area+walker", "walker+area"}));
+    log.clear();
+    // A size changed on a volume that stands still, told.
+    auto* box = area->GetComponent<BoxCollider>();
+    holder->transform()->SetPosition({3, 0, 0});
+    StepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"area-walker", "walker-area"}));
+    box->size = {8, 1, 2};
+    box->Changed();
+    StepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"area-walker", "walker-area", "area+walker", "walker+area"}));
+    // Destroyed: the area goes silently and the walker is free of it.
+    engine.Destroy(area);
+    StepFrames(2);
+    EXPECT_EQ(log.size(), 4u);
+    EXPECT_EQ(PhysicsWorld::ColliderCount(), 1u);
+}
+
+// Slide passes over what is known not to hold a walker back, but a wall that stood as a
+// trigger or on a body since the last step holds it as soon as that changes.
+TEST_F(PhysicsWorldTest, SlideFollowsAWallThatChangesBetweenSteps) {
+    GameObject* wall = Make("wall");
+    wall->transform()->SetPosition({1, 0.5f, 0});
+    auto* box = wall->AddComponent<BoxCollider>();
+    box->size = {0.2f, 1, 4};
+    box->isTrigger = true;
+    GameObject* w = Walker("walker", {0, 0.5f, 0}, false);
+    auto* ball = w->GetComponent<SphereCollider>();
+    StepFrames(2);
+    EXPECT_FLOAT_EQ(PhysicsWorld::Slide(*ball, {2, 0, 0}).x, 2.0f);  // a trigger holds nothing
+    box->isTrigger = false;
+    box->Changed();
+    EXPECT_LT(PhysicsWorld::Slide(*ball, {2, 0, 0}).x, 0.61f);
+    auto* body = wall->AddComponent<Rigidbody>();  // a wall on a body is not a fixed volume
+    body->SetIsKinematic(true);
+    StepFrames(2);
+    EXPECT_FLOAT_EQ(PhysicsWorld::Slide(*ball, {2, 0, 0}).x, 2.0f);
+    engine.Destroy(body);
+    EXPECT_LT(PhysicsWorld::Slide(*ball, {2, 0, 0}).x, 0.61f);
 }
 
 TEST_F(PhysicsWorldTest, SimulatedBodiesFallAndRestOnWhatIsBelow) {
