@@ -9,8 +9,6 @@ Component::~Component() {
     if (_firstRun != UINT32_MAX) Scheduler::Current().StopAllOf(this);
 }
 
-Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
-
 void Component::RefreshLive() {
     const bool was = _live;
     _live = _enabled && !_destroyed && _gameObject && !_gameObject->IsDestroyed() &&

@@ -18,7 +18,8 @@ class Component : public Object {
     ~Component() override;
 
     GameObject* gameObject() const { return _gameObject; }
-    Transform* transform() const;
+    // Read many times a frame by every behaviour: the object's transform, kept when attached.
+    Transform* transform() const { return _transform; }
 
     bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -54,6 +55,7 @@ class Component : public Object {
     void RefreshLive();
 
     GameObject* _gameObject = nullptr;
+    Transform* _transform = nullptr;  // the object's own, for the component's whole life
     uint32_t _firstRun = UINT32_MAX;  // head of this host's list of runs
     bool _enabled = true;
     bool _awoken = false;

@@ -24,6 +24,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 void GameObject::Attach(std::unique_ptr<Component> owned) {
     Component* c = owned.get();
     c->_gameObject = this;
+    c->_transform = &_transform;
     c->RefreshLive();
     _components.push_back(std::move(owned));
     ForgetTypes();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "platform/GameObject.h"
@@ -183,13 +184,40 @@ void NavAgent::Update() {
         }
         transform()->SetPosition(pos);
         _velocity = (pos - start) / dt;
-        if (updateRotation && _velocity.sqrMagnitude() > 1e-6f) {
-            Quaternion want = Quaternion::LookRotation({_velocity.x, 0, _velocity.z});
-            transform()->SetRotation(
-                Quaternion::RotateTowards(transform()->rotation(), want, angularSpeed * dt));
-        }
+        if (updateRotation && _velocity.sqrMagnitude() > 1e-6f) Turn(dt);
     }
     Separate(dt);
+}
+
+namespace {
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+// Turns towards the walking direction. The turn is a function of its inputs alone, so when they
+// are the same to the bit as last frame's and the rotation is still the one it left, setting it
+// again would change nothing: the looking, turning and setting are skipped.
+void NavAgent::Turn(float dt) {
+    Transform* t = transform();
+    const Transform* parent = t->parent();
+    TurnKey key{};
+    key.look = {_velocity.x, 0, _velocity.z};
+    key.from = t->rotation();
+    key.parentRotation = parent ? parent->rotation() : Quaternion::identity();
+    key.maxDegrees = angularSpeed * dt;
+    key.hasParent = parent != nullptr;
+    if (_turnKept && SameBits(key.look, _turnKey.look) && SameBits(key.from, _turnKey.from) &&
+        SameBits(key.parentRotation, _turnKey.parentRotation) &&
+        SameBits(key.maxDegrees, _turnKey.maxDegrees) && key.hasParent == _turnKey.hasParent &&
+        SameBits(t->localRotation(), _turnLeft))
+        return;
+    Quaternion want = Quaternion::LookRotation(key.look);
+    t->SetRotation(Quaternion::RotateTowards(key.from, want, key.maxDegrees));
+    _turnKey = key;
+    _turnLeft = t->localRotation();
+    _turnKept = true;
 }
 
 void NavAgent::Separate(float dt) {

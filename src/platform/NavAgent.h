@@ -40,6 +40,7 @@ class NavAgent : public Component {
     static const std::vector<NavAgent*>& All();
 
   private:
+    void Turn(float dt);
     void Separate(float dt);
     void File();
     void Unfile();
@@ -54,6 +55,17 @@ class NavAgent : public Component {
     Vector3 _destination{};
     Vector3 _velocity{};
     bool _hasPath = false;
+    // The last turn's inputs and the local rotation it left: walking straight, an agent meets
+    // the very same ones frame after frame.
+    struct TurnKey {
+        Vector3 look;
+        Quaternion from, parentRotation;
+        float maxDegrees;
+        bool hasParent;
+    };
+    TurnKey _turnKey{};
+    Quaternion _turnLeft{};
+    bool _turnKept = false;
 };
 
 }  // namespace platform

@@ -53,10 +53,18 @@ void Human::PlayAnim(Anim key) {
     platform::Animator* anim = rf.Animator.get();
     if (!anim) return;
     const bool holding = Storage && Storage->Count() > 0;
-    std::string name = holding ? "hold_" : "";
-    name += platform::NameOf(AnimNames, key, "idle");
-    // Asked every frame: a state already playing goes on rather than restarting.
-    if (anim->currentState() != name) anim->Play(name);
+    constexpr std::string_view kHold = "hold_";
+    const std::string_view base = platform::NameOf(AnimNames, key, "idle");
+    // Asked every frame: a state already playing goes on rather than restarting, and its name
+    // is compared in its two parts rather than put together each time.
+    const std::string_view current = anim->currentState();
+    const bool playing = holding ? current.size() == kHold.size() + base.size() &&
+                                       current.starts_with(kHold) && current.ends_with(base)
+                                 : current == base;
+    if (playing) return;
+    std::string name(holding ? kHold : std::string_view{});
+    name += base;
+    anim->Play(name);
 }
 
 void Human::Update() {

@@ -129,5 +129,4 @@ class Human : public ShopObject {
     platform::Vector3 _tempPos{};
     platform::Vector3 _prevPos{};
     bool _hasPrevPos = false;
-    std::string _lastAnim;
 };

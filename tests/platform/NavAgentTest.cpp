@@ -113,6 +113,39 @@ void NavAgentTest::PlayMovedByAnyMeans(int bystanders) {
     EXPECT_GE(Vector3::Distance(a->transform()->position(), c->transform()->position()), 0.69f);
 }
 
+// Walking straight, an agent faces its way; a rotation set from elsewhere, or a parent turned
+// under it, is turned back again while it walks on.
+TEST_F(NavAgentTest, FacesItsWayAndTurnsBackWhenTurnedFromElsewhere) {
+    GameObject* door = Make("door");
+    door->transform()->SetRotation(Quaternion::AngleAxis(20, Vector3::up()));
+    NavAgent* a = MakeAgent({4, 0, -3});
+    Transform* t = a->transform();
+    t->SetParent(door->transform());
+    ASSERT_TRUE(a->SetDestination({-4, 0, -3}));
+    auto facesWest = [&] { return Vector3::Dot(t->forward(), {-1, 0, 0}) > 0.9999f; };
+    auto facesItsWay = [&] { return Vector3::Dot(t->forward(), a->velocity().normalized()) > 0.9999f; };
+    StepFrames(30);
+    ASSERT_TRUE(facesWest());
+    const Vector3 faced = t->forward();
+    StepFrames(10);
+    EXPECT_EQ(t->forward(), faced);  // facing its way, it keeps the very same rotation
+
+    t->SetRotation(Quaternion::LookRotation({0, 0, 1}));
+    StepFrames(1);
+    EXPECT_FALSE(facesWest());
+    EXPECT_GT(Vector3::Dot(t->forward(), {-1, 0, 0}), 0.1f);  // part of the way back already
+    StepFrames(20);
+    EXPECT_TRUE(facesWest());
+
+    // The door takes the agent round with it; it walks on to its corner from there.
+    door->transform()->SetRotation(Quaternion::AngleAxis(110, Vector3::up()));
+    StepFrames(1);
+    EXPECT_FALSE(facesItsWay());
+    StepFrames(20);
+    EXPECT_TRUE(facesItsWay());
+    ASSERT_GT(a->remainingDistance(), 0.5f);  // all of it while walking
+}
+
 TEST_F(NavAgentTest, AgentsMovedByAnyMeansAreStillKeptApart) { PlayMovedByAnyMeans(0); }
 TEST_F(NavAgentTest, AgentsMovedByAnyMeansInACrowdAreStillKeptApart) { PlayMovedByAnyMeans(60); }
 
