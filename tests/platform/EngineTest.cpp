@@ -134,7 +134,7 @@ TEST_F(EngineTest, LateStartsAndAdditionsKeepCreationOrder) {
     GameObject* so = Make("x");
     so->SetActive(false);
     Spawner* x = so->AddComponent<Spawner>();
-    x->tag = "x";
+    x->tag = std::string("x");  // a literal assigned here trips a false -Wrestrict in g++ 12 at -O2
     GameObject* sleeper = Make("sleeper");
     AddProbe(sleeper, "z");  // started in frame 1, then asleep until x wakes it
     StepFrames(1);
