@@ -51,18 +51,14 @@ void Engine::Tick(float realDt) {
     RunFixedSteps();
 
     // 4. Start, then Update, in creation order. Components added meanwhile wait a frame.
-    ++_hookLoops;
     StartNewComponents();
     RunHook<&Component::Update, &Component::_noUpdate>(_updaters);
-    --_hookLoops;
 
     // 5. Timed sequences.
     _scheduler.ResumeWaiting();
 
     // 6. LateUpdate.
-    ++_hookLoops;
     RunHook<&Component::LateUpdate, &Component::_noLateUpdate>(_lateUpdaters);
-    --_hookLoops;
 
     // 7. Teardown of what was destroyed this frame (and delayed destroys that fell due).
     RunDelayedDestroys();
@@ -85,9 +81,7 @@ void Engine::RunFixedSteps() {
     while (_fixedAccumulator + 1e-9 >= step) {
         _fixedAccumulator -= step;
         _time.inFixedStep = true;
-        ++_hookLoops;
         RunHook<&Component::FixedUpdate, &Component::_noFixedUpdate>(_fixedUpdaters);
-        --_hookLoops;
         if (_physics) _physics->Step(static_cast<float>(step));
         _time.inFixedStep = false;
     }
@@ -96,6 +90,7 @@ void Engine::RunFixedSteps() {
 // A component starts in the first frame that finds it active and enabled; those added during
 // this loop (by a Start) wait for the next frame, as everything added during a loop does.
 void Engine::StartNewComponents() {
+    ++_hookLoops;
     _justStarted.clear();
     const size_t n = _unstarted.size();
     size_t kept = 0;
@@ -114,6 +109,7 @@ void Engine::StartNewComponents() {
     // Close the gap, keeping what a Start registered behind the rest.
     _unstarted.erase(_unstarted.begin() + static_cast<std::ptrdiff_t>(kept),
                      _unstarted.begin() + static_cast<std::ptrdiff_t>(n));
+    --_hookLoops;
     if (_justStarted.empty()) return;
     // Into every hook list, still ascending: usually the new ones come last, but a component
     // made earlier and started only now (its object was inactive) goes into the middle.
@@ -132,6 +128,7 @@ void Engine::StartNewComponents() {
 template <void (Component::*Hook)(), bool Component::*Absent>
 void Engine::RunHook(std::vector<uint32_t>& list) {
     // The list does not grow while it is walked: components join it only when they start.
+    ++_hookLoops;
     const size_t n = list.size();
     size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -147,6 +144,7 @@ void Engine::RunHook(std::vector<uint32_t>& list) {
         list[kept++] = at;
     }
     list.resize(kept);
+    --_hookLoops;
 }
 
 // ---- objects --------------------------------------------------------------------------
