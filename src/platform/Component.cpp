@@ -13,9 +13,10 @@ void Component::RefreshLive() {
     const bool was = _live;
     _live = _enabled && !_destroyed && _gameObject && !_gameObject->IsDestroyed() &&
             _gameObject->activeInHierarchy();
+    if (_live == was || !_gameObject) return;
+    _gameObject->NoteShape();
     // A volume that goes live or dead between steps must be taken again by the contact world.
-    if (_live != was && _gameObject && _gameObject->transform()->_colliders)
-        _gameObject->transform()->TellContacts();
+    if (_gameObject->transform()->_colliders) _gameObject->transform()->TellContacts();
 }
 
 void Component::SetEnabled(bool enabled) {

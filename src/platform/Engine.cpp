@@ -204,6 +204,7 @@ void Engine::MarkDestroyed(Component* c) {
 
 void Engine::MarkDestroyed(GameObject* obj) {
     obj->_destroyed = true;
+    obj->NoteShape();
     obj->RefreshComponentsLive();
     obj->ReleaseHandle();
     obj->_transform.ReleaseHandle();

@@ -51,6 +51,7 @@ void GameObject::RefreshActive(bool parentActive) {
     bool now = _activeSelf && parentActive && !_destroyed;
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
+    NoteShape();
     RefreshComponentsLive();
     // Index loops: hooks may add components or children.
     for (size_t i = 0; i < _components.size(); ++i) {
@@ -83,15 +84,32 @@ void GameObject::RefreshComponentsLive() {
 
 void GameObject::TouchLineage() {
     _lineage = ++s_lastLineage;
+    NoteShape();
     if (_transform._colliders) _transform.TellContacts();  // a volume's body may have changed
     for (Transform* c : _transform.children()) c->gameObject()->TouchLineage();
 }
 
 void GameObject::OnParentChanged() {
-    TouchLineage();
     Transform* p = _transform.parent();
+    NoteShape();  // leaving a watched tree changes its shape too
+    RefreshShapeWatched(p && p->gameObject()->_shapeWatched);
+    TouchLineage();
     if (p) SetSceneRecursive(p->gameObject()->_scene);
     RefreshActive(p ? p->gameObject()->_activeInHierarchy : true);
+}
+
+void GameObject::WatchShape() {
+    _shapeRoot = true;
+    Transform* p = _transform.parent();
+    RefreshShapeWatched(p && p->gameObject()->_shapeWatched);
+    ++s_shapeVersion;
+}
+
+void GameObject::RefreshShapeWatched(bool parentWatched) {
+    const bool now = _shapeRoot || parentWatched;
+    if (now == _shapeWatched) return;  // then so is everything below
+    _shapeWatched = now;
+    for (Transform* c : _transform.children()) c->gameObject()->RefreshShapeWatched(now);
 }
 
 void GameObject::SetSceneRecursive(Scene* s) {

@@ -102,6 +102,13 @@ class GameObject final : public Object {
     // (its body) holds while it stays, whatever happens elsewhere in the scene.
     uint64_t LineageVersion() const { return _lineage; }
 
+    // Trees whose shape a layer above keeps between frames (the UI's hit test keeps its
+    // canvases'): after WatchShape, a change of shape of this object or of anything below it,
+    // now or later (its children and their order, a parent, components, enabled flags, activity,
+    // a destroyed mark), draws a new ShapeVersion(). Placements are not shape: they are read.
+    void WatchShape();
+    static uint64_t ShapeVersion() { return s_shapeVersion; }
+
   private:
     friend class Engine;
     friend class Transform;
@@ -142,6 +149,11 @@ class GameObject final : public Object {
         _types.push_back(e);
         return _types.back();
     }
+    // Something the shape watchers keep may have changed on this object.
+    void NoteShape() const {
+        if (_shapeWatched) ++s_shapeVersion;
+    }
+    void RefreshShapeWatched(bool parentWatched);
     // The component list or a component's destroyed mark changed.
     void ForgetTypes() {
         _types.clear();
@@ -168,6 +180,9 @@ class GameObject final : public Object {
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyed = false;
+    bool _shapeRoot = false;     // WatchShape was called on this object
+    bool _shapeWatched = false;  // on this object or an ancestor
+    static inline uint64_t s_shapeVersion = 0;
 };
 
 }  // namespace platform

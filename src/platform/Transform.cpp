@@ -127,6 +127,7 @@ void Transform::SetAsLastSibling() {
     auto& c = _parent->_children;
     c.erase(std::find(c.begin(), c.end(), this));
     c.push_back(this);
+    _gameObject->NoteShape();
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -150,6 +151,7 @@ Transform* Transform::Find(std::string_view path) const {
 void Transform::DetachChild(Transform* child) {
     auto it = std::find(_children.begin(), _children.end(), child);
     if (it != _children.end()) _children.erase(it);
+    _gameObject->NoteShape();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

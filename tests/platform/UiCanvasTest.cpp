@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -162,6 +164,81 @@ TEST_F(UiCanvasTest, HitTestEdgesAreTheCanvasRectsExactly) {
     }
 }
 
+// The hit test keeps what it found between calls; whatever a change does to the picture, the
+// very next hit test must see it, within the frame and before the change's object is torn down.
+TEST_F(UiCanvasTest, HitTestSeesEveryChangeAtOnce) {
+    struct Shop {
+        GameObject *back, *front;
+        Image *under, *panel, *button, *top;
+        Text* label;       // a text label: drawn, never hit
+        GameObject* bare;  // a rectangle without a graphic
+    };
+    struct Case {
+        const char* what;
+        void (*change)(Shop&);
+        std::vector<std::string> after;
+    } cases[] = {
+        {"button moved off the point", [](Shop& s) { s.button->rectTransform()->anchoredPosition = {-300, 0}; },
+         {"top", "panel", "under"}},
+        {"panel scaled down with its button",
+         [](Shop& s) { s.panel->transform()->SetLocalScale({0.5f, 0.5f, 1}); }, {"top", "panel", "under"}},
+        {"button hidden", [](Shop& s) { s.button->gameObject()->SetActive(false); }, {"top", "panel", "under"}},
+        {"panel hidden", [](Shop& s) { s.panel->gameObject()->SetActive(false); }, {"top", "under"}},
+        {"button's image disabled", [](Shop& s) { s.button->SetEnabled(false); }, {"top", "panel", "under"}},
+        {"button no longer a target", [](Shop& s) { s.button->raycastTarget = false; }, {"top", "panel", "under"}},
+        {"label becomes a target", [](Shop& s) { s.label->raycastTarget = true; },
+         {"top", "label", "button", "panel", "under"}},
+        {"bare rectangle given an image", [](Shop& s) { s.bare->AddComponent<Image>(); },
+         {"top", "bare", "button", "panel", "under"}},
+        {"new image inside the bare rectangle",
+         [](Shop& s) {
+             GameObject* go = GameObject::Create("new", s.bare->transform());
+             go->AddComponent<RectTransform>()->Stretch();
+             go->AddComponent<Image>();
+         },
+         {"top", "new", "button", "panel", "under"}},
+        {"under raised over its siblings", [](Shop& s) { s.under->transform()->SetAsLastSibling(); },
+         {"top", "under", "button", "panel"}},
+        {"under moved to the front canvas",
+         [](Shop& s) { s.under->transform()->SetParent(s.front->transform(), false); },
+         {"under", "top", "button", "panel"}},
+        {"button destroyed", [](Shop& s) { platform::Destroy(s.button->gameObject()); }, {"top", "panel", "under"}},
+        {"button's image destroyed", [](Shop& s) { platform::Destroy(s.button); }, {"top", "panel", "under"}},
+        {"front canvas sorted below", [](Shop& s) { s.front->GetComponent<Canvas>()->sortingOrder = -1; },
+         {"button", "panel", "under", "top"}},
+        {"front canvas disabled", [](Shop& s) { s.front->GetComponent<Canvas>()->SetEnabled(false); },
+         {"button", "panel", "under"}},
+        {"front canvas hidden", [](Shop& s) { s.front->SetActive(false); }, {"button", "panel", "under"}},
+        {"panel made a canvas of its own below",
+         [](Shop& s) { s.panel->gameObject()->AddComponent<Canvas>()->sortingOrder = -1; },
+         {"top", "under", "button", "panel"}},
+        {"a taller screen moves what is pinned to the middle",
+         [](Shop&) { Input::SetScreenSize(1080, 2400); }, {"panel", "under"}},
+    };
+    const Vector2 at{620, 960};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Input::SetScreenSize(1080, 1920);
+        Shop s{};
+        s.back = MakeCanvas(0);
+        s.front = MakeCanvas(5);
+        s.under = Box("under", s.back, {0.5f, 0.5f}, {}, {800, 800});
+        s.panel = Box("panel", s.back, {0.5f, 0.5f}, {}, {600, 600});
+        s.button = Box("button", s.panel->gameObject(), {0.5f, 0.5f}, {}, {200, 200});
+        GameObject* labelObject = Make("label", s.button->transform());
+        labelObject->AddComponent<RectTransform>()->Stretch();
+        s.label = labelObject->AddComponent<Text>();
+        s.bare = Make("bare", s.panel->transform());
+        s.bare->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {}, {300, 300});
+        s.top = Box("top", s.front, {0.5f, 0.5f}, {80, 0}, {20, 20});
+        ASSERT_EQ(HitNames(at), (std::vector<std::string>{"top", "button", "panel", "under"}));
+        c.change(s);
+        EXPECT_EQ(HitNames(at), c.after);
+        for (GameObject* root : {s.back, s.front}) platform::Destroy(root);
+        StepFrames(1);
+    }
+}
+
 TEST_F(UiCanvasTest, HitTestWorksInScreenPixelsOfASmallerScreen) {
     Input::SetScreenSize(540, 960);
     GameObject* canvas = MakeCanvas();
@@ -232,6 +309,35 @@ TEST_F(UiCanvasTest, TapsShorterThanAFrameClickTheButtonsTheyLandOnInTheirOrder)
     }
     StepFrames(4);
     EXPECT_EQ(clicks, "ab");
+}
+
+// The bottom canvas of the moment reads the taps for all of them: one tap, one click, however
+// the canvases are shown and sorted in between.
+TEST_F(UiCanvasTest, EachTapIsReadOnceWhicheverCanvasIsAtTheBottom) {
+    GameObject* a = MakeCanvas(0);
+    GameObject* b = MakeCanvas(5);
+    int clicks = 0;
+    Box("button", b, {0.5f, 0.5f}, {}, {300, 150})->gameObject()->AddComponent<Button>()->onClick.Add([&] { ++clicks; });
+    Canvas* canvasA = a->GetComponent<Canvas>();
+    Canvas* canvasB = b->GetComponent<Canvas>();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"as made", [] {}},
+        {"a hidden", [&] { a->SetActive(false); }},
+        {"a shown above b", [&] {
+             a->SetActive(true);
+             canvasA->sortingOrder = 10;
+         }},
+        {"a tied with b, made first", [&] { canvasB->sortingOrder = 10; }},
+        {"a disabled", [&] { canvasA->SetEnabled(false); }},
+        {"a third canvas below both", [&] { MakeCanvas(-3); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        const int before = clicks;
+        Tap({540, 960}, {540, 960});
+        EXPECT_EQ(clicks, before + 1);
+    }
 }
 
 TEST_F(UiCanvasTest, ButtonRemovedBetweenPressAndReleaseDoesNothing) {

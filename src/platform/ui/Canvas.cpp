@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/Input.h"
 #include "platform/Transform.h"
@@ -36,61 +37,120 @@ void Collect(const Transform* t, bool isRoot, std::vector<Graphic*>& out) {
     for (const Transform* child : t->children()) Collect(child, false, out);
 }
 
-// What the hit test needs of a canvas: its raycast targets in drawing order, each with its
-// rectangle. The rectangles are placed on the way down, each from the one it sits in, so
-// none is worked out again from the canvas root for every graphic below it.
-struct Target {
-    const Graphic* graphic;
-    Rect rect;
+// What the hit test keeps between calls, made from the canvases' shape alone (which objects,
+// components and flags): the active canvases in registry order, and for each the rectangles on
+// the way down to its raycast targets, in drawing order, without the subtrees that hold none.
+// It holds while GameObject::ShapeVersion() and the raycast flags stay as they were; the
+// rectangles themselves are placed anew in every call, from the anchors and scales of the
+// moment, each from the one it sits in, exactly as RectTransform::GetCanvasRect finds it.
+struct Node {
+    const RectTransform* rt;  // null only on a canvas root without a rectangle
+    int32_t container;        // the node whose rectangle this one is placed in; -1: the canvas
+    bool isRoot;              // the canvas's own object: its rectangle is the canvas
+    uint32_t firstTarget, endTarget;  // its raycast-target graphics in Kept::targets
 };
-// The rectangle children are placed in: a RectTransform's (with its accumulated scale), or
-// the canvas itself (none), exactly as RectTransform::GetCanvasRect finds it upwards.
-struct Container {
-    Rect rect;
-    Vector2 scale;
-    bool isCanvas;
+struct Layer {
+    Canvas* canvas;
+    uint32_t firstNode, endNode;
 };
+struct Kept {
+    uint64_t canvasesShape = UINT64_MAX;  // the shape `canvases` was made at
+    uint64_t nodesShape = UINT64_MAX, nodesFlags = UINT64_MAX;
+    std::vector<Canvas*> canvases;  // active, registry order
+    std::vector<Layer> layers;      // one per canvas, alike
+    std::vector<Node> nodes;
+    std::vector<const Graphic*> targets;
+    std::vector<Graphic*> scratch;
+    // Each call's working lists.
+    std::vector<uint32_t> order;  // layers by sorting order
+    std::vector<Rect> rects;
+    std::vector<Vector2> scales;
+};
+Kept& Keep() {
+    static Kept k;
+    return k;
+}
 
-void CollectTargets(const Transform* t, bool isRoot, const Container& in, const Rect& canvasRect,
-                    std::vector<Graphic*>& scratch, std::vector<Target>& out) {
+const std::vector<Canvas*>& KeptCanvases() {
+    Kept& k = Keep();
+    if (k.canvasesShape != GameObject::ShapeVersion()) {
+        k.canvases.clear();
+        for (const Ref<Canvas>& r : Registry())
+            if (Canvas* c = r.get(); c && c->isActiveAndEnabled()) k.canvases.push_back(c);
+        k.canvasesShape = GameObject::ShapeVersion();
+    }
+    return k.canvases;
+}
+
+void Gather(const Transform* t, bool isRoot, int32_t container, Kept& k) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy() || go->IsDestroyed()) return;
-    const bool hasCanvas = go->GetComponent<Canvas>() != nullptr;
-    if (!isRoot && hasCanvas) return;  // a layer of its own
-    Container here = in;
+    if (!isRoot && go->GetComponent<Canvas>()) return;  // a layer of its own
     const RectTransform* rt = go->GetComponent<RectTransform>();
-    Rect own{};
-    if (hasCanvas) {
-        own = canvasRect;
-        here = {canvasRect, {1, 1}, true};
-    } else if (rt) {
-        own = in.isCanvas ? rt->PlaceIn(canvasRect, {1, 1}) : rt->PlaceIn(in.rect, in.scale);
-        const Vector3 s = t->localScale();
-        Vector2 scale{s.x, s.y};  // as RectTransform::CanvasScale
-        if (!in.isCanvas) scale = {scale.x * in.scale.x, scale.y * in.scale.y};
-        here = {own, scale, false};
+    const size_t mark = k.nodes.size(), targetsMark = k.targets.size();
+    int32_t here = container;  // a plain object between rectangles places nothing
+    if (isRoot || rt) {
+        k.nodes.push_back({rt, container, isRoot, 0, 0});
+        if (rt) {
+            k.scratch.clear();
+            go->GetComponents<Graphic>(k.scratch);
+            for (const Graphic* g : k.scratch)
+                if (g->enabled() && g->raycastTarget) k.targets.push_back(g);
+        }
+        k.nodes.back().firstTarget = static_cast<uint32_t>(targetsMark);
+        k.nodes.back().endTarget = static_cast<uint32_t>(k.targets.size());
+        here = isRoot ? -1 : static_cast<int32_t>(mark);
     }
-    if (rt) {
-        scratch.clear();
-        go->GetComponents<Graphic>(scratch);
-        for (const Graphic* g : scratch)
-            if (g->enabled() && g->raycastTarget) out.push_back({g, own});
+    for (const Transform* child : t->children()) Gather(child, false, here, k);
+    if (k.targets.size() == targetsMark) k.nodes.resize(mark);  // nothing below can be hit
+}
+
+void KeepTargets() {
+    Kept& k = Keep();
+    const std::vector<Canvas*>& canvases = KeptCanvases();
+    if (k.nodesShape == GameObject::ShapeVersion() && k.nodesFlags == RaycastFlag::Changes()) return;
+    k.layers.clear();
+    k.nodes.clear();
+    k.targets.clear();
+    for (Canvas* c : canvases) {
+        const auto first = static_cast<uint32_t>(k.nodes.size());
+        Gather(c->transform(), true, -1, k);
+        k.layers.push_back({c, first, static_cast<uint32_t>(k.nodes.size())});
     }
-    for (const Transform* child : t->children()) CollectTargets(child, false, here, canvasRect, scratch, out);
+    k.nodesShape = GameObject::ShapeVersion();
+    k.nodesFlags = RaycastFlag::Changes();
+}
+
+// A stable insertion sort by sorting order: a handful of canvases, and std::stable_sort may
+// take a buffer.
+template <typename T, typename OrderOf>
+void SortByOrder(std::vector<T>& list, OrderOf orderOf) {
+    for (size_t i = 1; i < list.size(); ++i) {
+        T c = list[i];
+        size_t j = i;
+        for (; j > 0 && orderOf(list[j - 1]) > orderOf(c); --j) list[j] = list[j - 1];
+        list[j] = c;
+    }
 }
 }  // namespace
 
-void Canvas::Awake() { Registry().push_back(Ref<Canvas>(this)); }
+void Canvas::Awake() {
+    // The hit test keeps what it found of this canvas until its shape changes.
+    gameObject()->WatchShape();
+    Registry().push_back(Ref<Canvas>(this));
+}
 
 void Canvas::OnDestroy() {
     std::erase_if(Registry(), [this](const Ref<Canvas>& r) { return !r || r.get() == this; });
 }
 
 void Canvas::Update() {
-    // One canvas reads the input for all of them: the bottom one of this frame.
-    static std::vector<Canvas*> active;
-    ActiveCanvases(active);
-    if (!active.empty() && active.front() == this) ProcessInput();
+    // One canvas reads the input for all of them: the bottom one of this frame, the first of
+    // the lowest sorting order.
+    const Canvas* bottom = nullptr;
+    for (const Canvas* c : KeptCanvases())
+        if (!bottom || c->sortingOrder < bottom->sortingOrder) bottom = c;
+    if (bottom == this) ProcessInput();
 }
 
 Vector2 Canvas::CanvasSize() {
@@ -118,34 +178,52 @@ std::vector<Canvas*> Canvas::ActiveCanvases() {
 }
 
 void Canvas::ActiveCanvases(std::vector<Canvas*>& out) {
-    out.clear();
-    for (const Ref<Canvas>& r : Registry())
-        if (Canvas* c = r.get(); c && c->isActiveAndEnabled()) out.push_back(c);
-    // A stable insertion sort: a handful of canvases, and std::stable_sort may take a buffer.
-    for (size_t i = 1; i < out.size(); ++i) {
-        Canvas* c = out[i];
-        size_t j = i;
-        for (; j > 0 && out[j - 1]->sortingOrder > c->sortingOrder; --j) out[j] = out[j - 1];
-        out[j] = c;
-    }
+    out = KeptCanvases();
+    SortByOrder(out, [](const Canvas* c) { return c->sortingOrder; });
 }
 
 void Canvas::CollectGraphics(std::vector<Graphic*>& out) const { Collect(transform(), true, out); }
 
 void Canvas::RaycastAll(Vector3 screenPos, std::vector<Ref<GameObject>>& out) {
     const Vector2 p = ScreenToCanvas({screenPos.x, screenPos.y});
-    // Asked in every frame a finger is down: the lists are kept, not made anew.
-    static std::vector<Canvas*> canvases;
-    static std::vector<Graphic*> scratch;
-    static std::vector<Target> targets;
-    ActiveCanvases(canvases);
-    targets.clear();
+    // Asked in every frame a finger is down: what it is made from is kept, not found anew.
+    KeepTargets();
+    Kept& k = Keep();
+    k.order.clear();
+    for (uint32_t i = 0; i < k.layers.size(); ++i) k.order.push_back(i);
+    SortByOrder(k.order, [&k](uint32_t i) { return k.layers[i].canvas->sortingOrder; });
+    k.rects.resize(k.nodes.size());
+    k.scales.resize(k.nodes.size());
     const Rect canvasRect = CanvasRect();
-    for (Canvas* c : canvases) CollectTargets(c->transform(), true, {canvasRect, {1, 1}, true}, canvasRect, scratch, targets);
-    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
-        if (!it->rect.Contains(p)) continue;
-        Ref<GameObject> obj(it->graphic->gameObject());
-        if (std::find(out.begin(), out.end(), obj) == out.end()) out.push_back(obj);
+    for (const uint32_t l : k.order) {
+        for (uint32_t i = k.layers[l].firstNode; i < k.layers[l].endNode; ++i) {
+            const Node& n = k.nodes[i];
+            if (n.isRoot) {
+                k.rects[i] = canvasRect;
+                continue;
+            }
+            const Vector3 s = n.rt->transform()->localScale();
+            if (n.container < 0) {
+                k.rects[i] = n.rt->PlaceIn(canvasRect, {1, 1});
+                k.scales[i] = {s.x, s.y};
+            } else {
+                const auto c = static_cast<size_t>(n.container);
+                const Vector2 ps = k.scales[c];
+                k.rects[i] = n.rt->PlaceIn(k.rects[c], ps);
+                k.scales[i] = {s.x * ps.x, s.y * ps.y};
+            }
+        }
+    }
+    // Top-most first: the last layer, the last node, the last graphic.
+    for (auto l = k.order.rbegin(); l != k.order.rend(); ++l) {
+        for (uint32_t i = k.layers[*l].endNode; i-- > k.layers[*l].firstNode;) {
+            const Node& n = k.nodes[i];
+            if (n.firstTarget == n.endTarget || !k.rects[i].Contains(p)) continue;
+            for (uint32_t g = n.endTarget; g-- > n.firstTarget;) {
+                Ref<GameObject> obj(k.targets[g]->gameObject());
+                if (std::find(out.begin(), out.end(), obj) == out.end()) out.push_back(obj);
+            }
+        }
     }
 }
 
