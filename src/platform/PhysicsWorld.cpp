@@ -39,35 +39,48 @@ struct Proxy {
     Collider* c = nullptr;  // null once unregistered
     Rigidbody* rb = nullptr;
     Bounds bounds{};
-    uint64_t seq = 0;    // registration order: ties of the sweep order go by it
-    uint64_t moved = 0;  // the last step that took it anew (its contacts are found again)
-    uint64_t query = 0;  // the last search that met it
+    uint64_t seq = 0;       // registration order: ties of the sweep order go by it
+    uint64_t moved = 0;     // the last step that took it anew (its contacts are found again)
+    uint64_t query = 0;     // the last search that met it
     uint64_t searched = 0;  // the last step that searched its contacts
     int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // its cells (x1 < x0: none)
     bool inWorld = false;
     bool trigger = false;
-    bool wide = false;  // too wide for the grid: in the wide list instead
-    bool body = false;  // moved by the step: in Bodies()
-    bool gone = false;  // unregistered; freed after the next step
+    bool placed = false;       // in a grid
+    bool placedTrigger = false;  // in the triggers' grid (else the solid volumes')
+    bool wide = false;         // too wide for the grid: in its wide list instead
+    bool body = false;         // moved by the step: in `bodies`
+};
+// A volume's entry in a cell: its bounds across the floor, read by a search without going to
+// the volume's record.
+struct Entry {
+    float minX, maxX, minZ, maxZ;
+    uint32_t id;
 };
 constexpr uint32_t kBuckets = 4096;
+// The grid's cells, hashed into a fixed number of buckets: cells far apart may share one (a
+// search tests the bounds anyway), and a bucket keeps its memory once grown.
+struct Grid {
+    std::vector<std::vector<Entry>> buckets = std::vector<std::vector<Entry>>(kBuckets);
+    std::vector<Entry> wide;
+};
 struct Broad {
     std::vector<Proxy> proxies;
     std::vector<uint32_t> free;
     std::vector<uint32_t> gone, goneNow;  // unregistered since the last step, and in this one
-    std::vector<uint32_t> wide;
     std::vector<uint32_t> bodies;  // bodies the step moves, in registration order
     std::vector<uint32_t> movers;  // taken anew or moved in this step
     std::vector<Collider*> taking;
-    // The grid's cells, hashed into a fixed number of buckets: cells far apart may share one
-    // (a search tests the bounds anyway), and a bucket keeps its memory once grown.
-    std::vector<std::vector<uint32_t>> buckets = std::vector<std::vector<uint32_t>>(kBuckets);
+    // Triggers and solid volumes apart: only a pair with a trigger in it can report, and only a
+    // solid volume holds a body up.
+    Grid grids[2];  // solid, triggers
     uint64_t seq = 0, query = 0;
 };
 Broad& B() {
     static Broad b;
     return b;
 }
+constexpr unsigned kSolid = 1, kTriggers = 2;
 
 // The grid is flat (x and z): the shop stands on one floor. Cells of 2 units hold a few volumes
 // each; a volume over more than kMaxCells cells is kept in one list every search reads.
@@ -82,73 +95,102 @@ int32_t CellOf(float v) {
 uint32_t Bucket(int32_t x, int32_t z) {
     return (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u) & (kBuckets - 1);
 }
+Entry EntryOf(const Proxy& p, uint32_t id) {
+    return {p.bounds.min.x, p.bounds.max.x, p.bounds.min.z, p.bounds.max.z, id};
+}
 
-void Unlink(std::vector<uint32_t>& list, uint32_t id) {
-    auto it = std::find(list.begin(), list.end(), id);
-    if (it != list.end()) {
-        *it = list.back();
-        list.pop_back();
+// Every entry of `id` in the list (a volume over two cells of one bucket is in it twice).
+void Unlink(std::vector<Entry>& list, uint32_t id) {
+    for (size_t i = 0; i < list.size();) {
+        if (list[i].id == id) {
+            list[i] = list.back();
+            list.pop_back();
+        } else {
+            ++i;
+        }
     }
+}
+void Rewrite(std::vector<Entry>& list, const Entry& e) {
+    for (Entry& x : list)
+        if (x.id == e.id) x = e;
 }
 
 void LeaveGrid(Broad& b, uint32_t id) {
     Proxy& p = b.proxies[id];
+    if (!p.placed) return;
+    Grid& g = b.grids[p.placedTrigger];
     if (p.wide) {
-        Unlink(b.wide, id);
+        Unlink(g.wide, id);
     } else {
         for (int32_t x = p.x0; x <= p.x1; ++x)
-            for (int32_t z = p.z0; z <= p.z1; ++z) Unlink(b.buckets[Bucket(x, z)], id);
+            for (int32_t z = p.z0; z <= p.z1; ++z) Unlink(g.buckets[Bucket(x, z)], id);
     }
-    p.x1 = p.x0 - 1;
+    p.placed = false;
     p.wide = false;
 }
 
-// Puts a volume under its (new) bounds; one that stays in the same cells costs nothing.
+// Puts a volume under its (new) bounds.
 void PlaceInGrid(Broad& b, uint32_t id) {
     Proxy& p = b.proxies[id];
     const int32_t x0 = CellOf(p.bounds.min.x), x1 = CellOf(p.bounds.max.x);
     const int32_t z0 = CellOf(p.bounds.min.z), z1 = CellOf(p.bounds.max.z);
     const bool wide = int64_t{x1 - x0 + 1} * (z1 - z0 + 1) > kMaxCells || x1 < x0 || z1 < z0;
-    if (p.x1 >= p.x0 || p.wide) {
-        if (wide && p.wide) return;
-        if (!wide && !p.wide && x0 == p.x0 && x1 == p.x1 && z0 == p.z0 && z1 == p.z1) return;
-        LeaveGrid(b, id);
+    const Entry e = EntryOf(p, id);
+    Grid& g = b.grids[p.trigger];
+    if (p.placed && p.placedTrigger == p.trigger) {
+        if (wide && p.wide) {
+            Rewrite(g.wide, e);
+            return;
+        }
+        if (!wide && !p.wide && x0 == p.x0 && x1 == p.x1 && z0 == p.z0 && z1 == p.z1) {
+            for (int32_t x = x0; x <= x1; ++x)
+                for (int32_t z = z0; z <= z1; ++z) Rewrite(g.buckets[Bucket(x, z)], e);
+            return;
+        }
     }
+    LeaveGrid(b, id);
+    p.placed = true;
+    p.placedTrigger = p.trigger;
+    p.wide = wide;
     if (wide) {
-        b.wide.push_back(id);
-        b.proxies[id].wide = true;
+        g.wide.push_back(e);
         return;
     }
+    p.x0 = x0, p.x1 = x1, p.z0 = z0, p.z1 = z1;
     for (int32_t x = x0; x <= x1; ++x)
-        for (int32_t z = z0; z <= z1; ++z) b.buckets[Bucket(x, z)].push_back(id);
-    Proxy& q = b.proxies[id];
-    q.x0 = x0, q.x1 = x1, q.z0 = z0, q.z1 = z1;
+        for (int32_t z = z0; z <= z1; ++z) g.buckets[Bucket(x, z)].push_back(e);
 }
 
-// Calls f(id) once for every volume in the world that may meet `area` along x and z (a
-// superset; the caller tests the bounds), in no particular order.
+// Calls f(id) once for every volume in the grids of `which` whose bounds meet `area` along x
+// and z (touching included), in no particular order.
 template <class F>
-void ForNear(Broad& b, const Bounds& area, F&& f) {
+void ForNear(Broad& b, const Bounds& area, unsigned which, F&& f) {
     const uint64_t q = ++b.query;
-    auto visit = [&](uint32_t id) {
-        Proxy& p = b.proxies[id];
+    auto visit = [&](const Entry& e) {
+        if (e.minX > area.max.x || e.maxX < area.min.x || e.minZ > area.max.z || e.maxZ < area.min.z) return;
+        Proxy& p = b.proxies[e.id];
         if (p.query == q) return;
         p.query = q;
-        f(id);
+        f(e.id);
     };
-    for (uint32_t id : b.wide) visit(id);
     const int32_t x0 = CellOf(area.min.x), x1 = CellOf(area.max.x);
     const int32_t z0 = CellOf(area.min.z), z1 = CellOf(area.max.z);
-    if (int64_t{x1 - x0 + 1} * (z1 - z0 + 1) > kMaxCells || x1 < x0 || z1 < z0) {
-        for (uint32_t id = 0; id < b.proxies.size(); ++id)
-            if (b.proxies[id].inWorld) visit(id);
-        return;
-    }
-    for (int32_t x = x0; x <= x1; ++x)
-        for (int32_t z = z0; z <= z1; ++z) {
-            const std::vector<uint32_t>& cell = b.buckets[Bucket(x, z)];
-            for (size_t i = 0; i < cell.size(); ++i) visit(cell[i]);
+    const bool all = int64_t{x1 - x0 + 1} * (z1 - z0 + 1) > kMaxCells || x1 < x0 || z1 < z0;
+    for (unsigned k = 0; k < 2; ++k) {
+        if (!(which & (1u << k))) continue;
+        const Grid& g = b.grids[k];
+        for (const Entry& e : g.wide) visit(e);
+        if (all) {
+            for (uint32_t id = 0; id < b.proxies.size(); ++id) {
+                const Proxy& p = b.proxies[id];
+                if (p.placed && !p.wide && p.placedTrigger == (k == 1)) visit(EntryOf(p, id));
+            }
+            continue;
         }
+        for (int32_t x = x0; x <= x1; ++x)
+            for (int32_t z = z0; z <= z1; ++z)
+                for (const Entry& e : g.buckets[Bucket(x, z)]) visit(e);
+    }
 }
 
 // The sweep order of two volumes: left edge, ties by registration order.
@@ -243,7 +285,6 @@ void PhysicsWorld::Unregister(Collider* c) {
     Broad& b = B();
     LeaveWorld(b, c->_proxy);
     b.proxies[c->_proxy].c = nullptr;
-    b.proxies[c->_proxy].gone = true;
     b.gone.push_back(c->_proxy);
     c->_proxy = Collider::kNoSlot;
     Collider** link = &c->transform()->_colliders;
@@ -461,7 +502,7 @@ void PhysicsWorld::MoveBodies(float dt, uint64_t now) {
         float support = floorY;
         const Collider* supportCollider = nullptr;
         uint64_t supportSeq = 0;
-        ForNear(b, before, [&](uint32_t oid) {
+        ForNear(b, before, kSolid, [&](uint32_t oid) {
             const Proxy& o = b.proxies[oid];
             if (oid == id || o.trigger) return;
             const Bounds& ob = o.bounds;
@@ -523,7 +564,7 @@ void PhysicsWorld::FindContacts(uint64_t now, bool full) {
         Proxy& m = b.proxies[id];
         if (!m.inWorld) continue;
         m.searched = now;
-        ForNear(b, m.bounds, [&](uint32_t oid) {
+        ForNear(b, m.bounds, m.trigger ? kSolid | kTriggers : kTriggers, [&](uint32_t oid) {
             const Proxy& o = b.proxies[oid];
             if (oid == id || (o.moved == now && o.searched == now)) return;
             if (!m.bounds.Intersects(o.bounds)) return;
