@@ -51,18 +51,12 @@ struct Proxy {
     bool wide = false;         // too wide for the grid: in its wide list instead
     bool body = false;         // moved by the step: in `bodies`
 };
-// A volume's entry in a cell: its bounds across the floor, read by a search without going to
-// the volume's record.
-struct Entry {
-    float minX, maxX, minZ, maxZ;
-    uint32_t id;
-};
 constexpr uint32_t kBuckets = 4096;
 // The grid's cells, hashed into a fixed number of buckets: cells far apart may share one (a
 // search tests the bounds anyway), and a bucket keeps its memory once grown.
 struct Grid {
-    std::vector<std::vector<Entry>> buckets = std::vector<std::vector<Entry>>(kBuckets);
-    std::vector<Entry> wide;
+    std::vector<std::vector<uint32_t>> buckets = std::vector<std::vector<uint32_t>>(kBuckets);
+    std::vector<uint32_t> wide;
 };
 struct Broad {
     std::vector<Proxy> proxies;
@@ -95,24 +89,16 @@ int32_t CellOf(float v) {
 uint32_t Bucket(int32_t x, int32_t z) {
     return (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u) & (kBuckets - 1);
 }
-Entry EntryOf(const Proxy& p, uint32_t id) {
-    return {p.bounds.min.x, p.bounds.max.x, p.bounds.min.z, p.bounds.max.z, id};
-}
-
 // Every entry of `id` in the list (a volume over two cells of one bucket is in it twice).
-void Unlink(std::vector<Entry>& list, uint32_t id) {
+void Unlink(std::vector<uint32_t>& list, uint32_t id) {
     for (size_t i = 0; i < list.size();) {
-        if (list[i].id == id) {
+        if (list[i] == id) {
             list[i] = list.back();
             list.pop_back();
         } else {
             ++i;
         }
     }
-}
-void Rewrite(std::vector<Entry>& list, const Entry& e) {
-    for (Entry& x : list)
-        if (x.id == e.id) x = e;
 }
 
 void LeaveGrid(Broad& b, uint32_t id) {
@@ -129,49 +115,40 @@ void LeaveGrid(Broad& b, uint32_t id) {
     p.wide = false;
 }
 
-// Puts a volume under its (new) bounds.
+// Puts a volume under its (new) bounds; one that stays in the same cells costs nothing.
 void PlaceInGrid(Broad& b, uint32_t id) {
     Proxy& p = b.proxies[id];
     const int32_t x0 = CellOf(p.bounds.min.x), x1 = CellOf(p.bounds.max.x);
     const int32_t z0 = CellOf(p.bounds.min.z), z1 = CellOf(p.bounds.max.z);
     const bool wide = int64_t{x1 - x0 + 1} * (z1 - z0 + 1) > kMaxCells || x1 < x0 || z1 < z0;
-    const Entry e = EntryOf(p, id);
     Grid& g = b.grids[p.trigger];
     if (p.placed && p.placedTrigger == p.trigger) {
-        if (wide && p.wide) {
-            Rewrite(g.wide, e);
-            return;
-        }
-        if (!wide && !p.wide && x0 == p.x0 && x1 == p.x1 && z0 == p.z0 && z1 == p.z1) {
-            for (int32_t x = x0; x <= x1; ++x)
-                for (int32_t z = z0; z <= z1; ++z) Rewrite(g.buckets[Bucket(x, z)], e);
-            return;
-        }
+        if (wide && p.wide) return;
+        if (!wide && !p.wide && x0 == p.x0 && x1 == p.x1 && z0 == p.z0 && z1 == p.z1) return;
     }
     LeaveGrid(b, id);
     p.placed = true;
     p.placedTrigger = p.trigger;
     p.wide = wide;
     if (wide) {
-        g.wide.push_back(e);
+        g.wide.push_back(id);
         return;
     }
     p.x0 = x0, p.x1 = x1, p.z0 = z0, p.z1 = z1;
     for (int32_t x = x0; x <= x1; ++x)
-        for (int32_t z = z0; z <= z1; ++z) g.buckets[Bucket(x, z)].push_back(e);
+        for (int32_t z = z0; z <= z1; ++z) g.buckets[Bucket(x, z)].push_back(id);
 }
 
-// Calls f(id) once for every volume in the grids of `which` whose bounds meet `area` along x
-// and z (touching included), in no particular order.
+// Calls f(id) once for every volume in the grids of `which` that may meet `area` along x and z
+// (a superset: the caller tests the bounds), in no particular order.
 template <class F>
 void ForNear(Broad& b, const Bounds& area, unsigned which, F&& f) {
     const uint64_t q = ++b.query;
-    auto visit = [&](const Entry& e) {
-        if (e.minX > area.max.x || e.maxX < area.min.x || e.minZ > area.max.z || e.maxZ < area.min.z) return;
-        Proxy& p = b.proxies[e.id];
+    auto visit = [&](uint32_t id) {
+        Proxy& p = b.proxies[id];
         if (p.query == q) return;
         p.query = q;
-        f(e.id);
+        f(id);
     };
     const int32_t x0 = CellOf(area.min.x), x1 = CellOf(area.max.x);
     const int32_t z0 = CellOf(area.min.z), z1 = CellOf(area.max.z);
@@ -179,17 +156,17 @@ void ForNear(Broad& b, const Bounds& area, unsigned which, F&& f) {
     for (unsigned k = 0; k < 2; ++k) {
         if (!(which & (1u << k))) continue;
         const Grid& g = b.grids[k];
-        for (const Entry& e : g.wide) visit(e);
+        for (uint32_t id : g.wide) visit(id);
         if (all) {
             for (uint32_t id = 0; id < b.proxies.size(); ++id) {
                 const Proxy& p = b.proxies[id];
-                if (p.placed && !p.wide && p.placedTrigger == (k == 1)) visit(EntryOf(p, id));
+                if (p.placed && !p.wide && p.placedTrigger == (k == 1)) visit(id);
             }
             continue;
         }
         for (int32_t x = x0; x <= x1; ++x)
             for (int32_t z = z0; z <= z1; ++z)
-                for (const Entry& e : g.buckets[Bucket(x, z)]) visit(e);
+                for (uint32_t id : g.buckets[Bucket(x, z)]) visit(id);
     }
 }
 
@@ -275,7 +252,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     auto& slots = Slots();
     if (slots[c->_slot].changed) {
         auto& pending = Pending();
-        pending.erase(std::find(pending.begin(), pending.end(), c));
+        if (auto it = std::find(pending.begin(), pending.end(), c); it != pending.end()) pending.erase(it);
     }
     slots.erase(slots.begin() + c->_slot);
     for (size_t i = c->_slot; i < slots.size(); ++i) slots[i].c->_slot = static_cast<uint32_t>(i);
