@@ -104,6 +104,7 @@ class Collider : public Component {
     // same object (the chain its transform tells of a change).
     static constexpr uint32_t kNoSlot = UINT32_MAX;
     uint32_t _slot = kNoSlot;
+    uint32_t _proxy = kNoSlot;  // and its number in the steps' records
     Collider* _nextOnObject = nullptr;
 
     mutable Rigidbody* _body = nullptr;

@@ -18,9 +18,6 @@ namespace {
 struct Slot {
     Collider* c;
     Rigidbody* rb = nullptr;
-    Bounds bounds{};
-    uint64_t seen = 0;   // the step that took it (steps are numbered across every world)
-    uint32_t index = 0;  // its place in that step's snapshot
     bool live = false;
     bool trigger = false;
     bool changed = true;  // to be taken anew by the next step
@@ -29,82 +26,159 @@ std::vector<Slot>& Slots() {
     static std::vector<Slot> list;
     return list;
 }
+// The volumes told of a change since the last step (the slots with `changed` set).
+std::vector<Collider*>& Pending() {
+    static std::vector<Collider*> v;
+    return v;
+}
 
-struct Entry {
-    Collider* c;
-    Rigidbody* rb;
-    WorldShape* s;  // the volume's step copy (Collider::_stepShape)
-    Bounds bounds;  // its bounds and trigger flag, read by both passes without going to the volume
-    bool trigger;
-    // Shape, body and trigger flag as in the last step, and not moved by this one: its contacts
-    // with other such volumes are the last step's.
-    bool still;
+// What the steps keep of each registered volume, under a number that stays while the volume is
+// registered (slots move up when one before them goes). A volume in the world is in the grid
+// under its bounds; one that went dead or was unregistered is out of it.
+struct Proxy {
+    Collider* c = nullptr;  // null once unregistered
+    Rigidbody* rb = nullptr;
+    Bounds bounds{};
+    uint64_t seq = 0;       // registration order: ties of the sweep order go by it
+    uint64_t moved = 0;     // the last step that took it anew (its contacts are found again)
+    uint64_t query = 0;     // the last search that met it
+    uint64_t searched = 0;  // the last step that searched its contacts
+    int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // its cells (x1 < x0: none)
+    bool inWorld = false;
+    bool trigger = false;
+    bool placed = false;       // in a grid
+    bool placedTrigger = false;  // in the triggers' grid (else the solid volumes')
+    bool wide = false;         // too wide for the grid: in its wide list instead
+    bool body = false;         // moved by the step: in `bodies`
 };
+constexpr uint32_t kBuckets = 4096;
+// The grid's cells, hashed into a fixed number of buckets: cells far apart may share one (a
+// search tests the bounds anyway), and a bucket keeps its memory once grown.
+struct Grid {
+    std::vector<std::vector<uint32_t>> buckets = std::vector<std::vector<uint32_t>>(kBuckets);
+    std::vector<uint32_t> wide;
+};
+struct Broad {
+    std::vector<Proxy> proxies;
+    std::vector<uint32_t> free;
+    std::vector<uint32_t> gone, goneNow;  // unregistered since the last step, and in this one
+    std::vector<uint32_t> bodies;  // bodies the step moves, in registration order
+    std::vector<uint32_t> movers;  // taken anew or moved in this step
+    std::vector<Collider*> taking;
+    // Triggers and solid volumes apart: only a pair with a trigger in it can report, and only a
+    // solid volume holds a body up.
+    Grid grids[2];  // solid, triggers
+    uint64_t seq = 0, query = 0;
+};
+Broad& B() {
+    static Broad b;
+    return b;
+}
+constexpr unsigned kSolid = 1, kTriggers = 2;
 
-// Rebuilt every step; kept to avoid allocating.
-std::vector<Entry>& Scratch() {
-    static std::vector<Entry> v;
-    return v;
+// The grid is flat (x and z): the shop stands on one floor. Cells of 2 units hold a few volumes
+// each; a volume over more than kMaxCells cells is kept in one list every search reads.
+constexpr float kCell = 2.0f;
+constexpr int32_t kMaxCells = 64;
+int32_t CellOf(float v) {
+    const float f = std::floor(v * (1.0f / kCell));
+    if (!(f > -1048576.0f)) return -1048576;  // NaN included
+    if (f > 1048576.0f) return 1048576;
+    return static_cast<int32_t>(f);
 }
-// Where each volume of the last step's snapshot stands in this one, for those that stood still.
-constexpr uint32_t kNone = UINT32_MAX;
-std::vector<uint32_t>& LastToNow() {
-    static std::vector<uint32_t> v;
-    return v;
+uint32_t Bucket(int32_t x, int32_t z) {
+    return (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u) & (kBuckets - 1);
 }
-// Each snapshot entry's place in the sweep order.
-std::vector<uint32_t>& Places() {
-    static std::vector<uint32_t> v;
-    return v;
+// Every entry of `id` in the list (a volume over two cells of one bucket is in it twice).
+void Unlink(std::vector<uint32_t>& list, uint32_t id) {
+    for (size_t i = 0; i < list.size();) {
+        if (list[i] == id) {
+            list[i] = list.back();
+            list.pop_back();
+        } else {
+            ++i;
+        }
+    }
 }
+
+void LeaveGrid(Broad& b, uint32_t id) {
+    Proxy& p = b.proxies[id];
+    if (!p.placed) return;
+    Grid& g = b.grids[p.placedTrigger];
+    if (p.wide) {
+        Unlink(g.wide, id);
+    } else {
+        for (int32_t x = p.x0; x <= p.x1; ++x)
+            for (int32_t z = p.z0; z <= p.z1; ++z) Unlink(g.buckets[Bucket(x, z)], id);
+    }
+    p.placed = false;
+    p.wide = false;
+}
+
+// Puts a volume under its (new) bounds; one that stays in the same cells costs nothing.
+void PlaceInGrid(Broad& b, uint32_t id) {
+    Proxy& p = b.proxies[id];
+    const int32_t x0 = CellOf(p.bounds.min.x), x1 = CellOf(p.bounds.max.x);
+    const int32_t z0 = CellOf(p.bounds.min.z), z1 = CellOf(p.bounds.max.z);
+    const bool wide = int64_t{x1 - x0 + 1} * (z1 - z0 + 1) > kMaxCells || x1 < x0 || z1 < z0;
+    Grid& g = b.grids[p.trigger];
+    if (p.placed && p.placedTrigger == p.trigger) {
+        if (wide && p.wide) return;
+        if (!wide && !p.wide && x0 == p.x0 && x1 == p.x1 && z0 == p.z0 && z1 == p.z1) return;
+    }
+    LeaveGrid(b, id);
+    p.placed = true;
+    p.placedTrigger = p.trigger;
+    p.wide = wide;
+    if (wide) {
+        g.wide.push_back(id);
+        return;
+    }
+    p.x0 = x0, p.x1 = x1, p.z0 = z0, p.z1 = z1;
+    for (int32_t x = x0; x <= x1; ++x)
+        for (int32_t z = z0; z <= z1; ++z) g.buckets[Bucket(x, z)].push_back(id);
+}
+
+// Calls f(id) once for every volume in the grids of `which` that may meet `area` along x and z
+// (a superset: the caller tests the bounds), in no particular order.
+template <class F>
+void ForNear(Broad& b, const Bounds& area, unsigned which, F&& f) {
+    const uint64_t q = ++b.query;
+    auto visit = [&](uint32_t id) {
+        Proxy& p = b.proxies[id];
+        if (p.query == q) return;
+        p.query = q;
+        f(id);
+    };
+    const int32_t x0 = CellOf(area.min.x), x1 = CellOf(area.max.x);
+    const int32_t z0 = CellOf(area.min.z), z1 = CellOf(area.max.z);
+    const bool all = int64_t{x1 - x0 + 1} * (z1 - z0 + 1) > kMaxCells || x1 < x0 || z1 < z0;
+    for (unsigned k = 0; k < 2; ++k) {
+        if (!(which & (1u << k))) continue;
+        const Grid& g = b.grids[k];
+        for (uint32_t id : g.wide) visit(id);
+        if (all) {
+            for (uint32_t id = 0; id < b.proxies.size(); ++id) {
+                const Proxy& p = b.proxies[id];
+                if (p.placed && !p.wide && p.placedTrigger == (k == 1)) visit(id);
+            }
+            continue;
+        }
+        for (int32_t x = x0; x <= x1; ++x)
+            for (int32_t z = z0; z <= z1; ++z)
+                for (uint32_t id : g.buckets[Bucket(x, z)]) visit(id);
+    }
+}
+
+// The sweep order of two volumes: left edge, ties by registration order.
+bool Before(float ax, uint64_t as, float bx, uint64_t bs) { return ax < bx || (ax == bx && as < bs); }
+
 // Steps are numbered across every world, so a volume taken by one world's step is never taken
 // for still by another's.
 uint64_t& StepCount() {
     static uint64_t n = 0;
     return n;
 }
-struct SortKey {
-    float x;
-    uint32_t index;
-};
-std::vector<SortKey>& SortKeys() {
-    static std::vector<SortKey> v;
-    return v;
-}
-// Last step's snapshot, in snapshot order: its keys (kept in SortKeys, in their sorted order)
-// serve again while the snapshot holds the same volumes.
-std::vector<const Collider*>& LastColliders() {
-    static std::vector<const Collider*> v;
-    return v;
-}
-// A volume of the sweep, in sweep order: its bounds (the left edge first, for the stop test)
-// and the flags the pair test reads, side by side, so that the candidates of a sweep are read
-// from one array instead of through the snapshot and the volumes.
-struct SweepBox {
-    float minX, maxX, minY, maxY, minZ, maxZ;
-    uint32_t pos;    // place in sweep order
-    uint32_t entry;  // place in the snapshot
-    uint32_t from;   // the first place in Moving() after this one
-    bool trigger;
-    bool still;
-    Rigidbody* rb;
-    // All six compares and one branch: which of them fails first is hard to predict.
-    bool Intersects(const SweepBox& o) const {
-        return (minX <= o.maxX) & (maxX >= o.minX) & (minY <= o.maxY) & (maxY >= o.minY) & (minZ <= o.maxZ) &
-               (maxZ >= o.minZ);
-    }
-};
-std::vector<SweepBox>& Swept() {
-    static std::vector<SweepBox> v;
-    return v;
-}
-// The volumes that did not stand still, in sweep order.
-std::vector<SweepBox>& Moving() {
-    static std::vector<SweepBox> v;
-    return v;
-}
-
-uint64_t Order(uint32_t first, uint32_t second) { return uint64_t{first} << 32 | second; }
 
 uint64_t PairKey(const Collider* a, const Collider* b) {
     uint64_t x = a->HandleIndex(), y = b->HandleIndex();
@@ -126,6 +200,27 @@ bool Contains(const std::vector<uint64_t>& sorted, uint64_t key) {
     return base != sorted.data() + sorted.size() && *base == key;
 }
 
+void AddBody(Broad& b, uint32_t id) {
+    const uint64_t seq = b.proxies[id].seq;
+    auto at = std::lower_bound(b.bodies.begin(), b.bodies.end(), seq,
+                               [&](uint32_t x, uint64_t s) { return b.proxies[x].seq < s; });
+    b.bodies.insert(at, id);
+    b.proxies[id].body = true;
+}
+void RemoveBody(Broad& b, uint32_t id) {
+    b.bodies.erase(std::find(b.bodies.begin(), b.bodies.end(), id));
+    b.proxies[id].body = false;
+}
+
+// Takes a volume out of the world (gone dead or unregistered): out of the grid and the bodies.
+void LeaveWorld(Broad& b, uint32_t id) {
+    Proxy& p = b.proxies[id];
+    if (!p.inWorld) return;
+    LeaveGrid(b, id);
+    if (p.body) RemoveBody(b, id);
+    p.inWorld = false;
+}
+
 }  // namespace
 
 void PhysicsWorld::Register(Collider* c) {
@@ -133,6 +228,20 @@ void PhysicsWorld::Register(Collider* c) {
     auto& slots = Slots();
     c->_slot = static_cast<uint32_t>(slots.size());
     slots.push_back({c});
+    Pending().push_back(c);
+    Broad& b = B();
+    uint32_t id;
+    if (!b.free.empty()) {
+        id = b.free.back();
+        b.free.pop_back();
+        b.proxies[id] = {};
+    } else {
+        id = static_cast<uint32_t>(b.proxies.size());
+        b.proxies.emplace_back();
+    }
+    b.proxies[id].c = c;
+    b.proxies[id].seq = ++b.seq;
+    c->_proxy = id;
     Transform* t = c->transform();
     c->_nextOnObject = t->_colliders;
     t->_colliders = c;
@@ -141,18 +250,38 @@ void PhysicsWorld::Register(Collider* c) {
 void PhysicsWorld::Unregister(Collider* c) {
     if (c->_slot == Collider::kNoSlot) return;
     auto& slots = Slots();
+    if (slots[c->_slot].changed) {
+        auto& pending = Pending();
+        if (auto it = std::find(pending.begin(), pending.end(), c); it != pending.end()) pending.erase(it);
+    }
     slots.erase(slots.begin() + c->_slot);
     for (size_t i = c->_slot; i < slots.size(); ++i) slots[i].c->_slot = static_cast<uint32_t>(i);
     c->_slot = Collider::kNoSlot;
+    // Its contacts end at the next step (without a word, unless it is live again by then); the
+    // number stays taken until then, as the contacts name it.
+    Broad& b = B();
+    LeaveWorld(b, c->_proxy);
+    b.proxies[c->_proxy].c = nullptr;
+    b.gone.push_back(c->_proxy);
+    c->_proxy = Collider::kNoSlot;
     Collider** link = &c->transform()->_colliders;
     while (*link != c) link = &(*link)->_nextOnObject;
     *link = c->_nextOnObject;
     c->_nextOnObject = nullptr;
 }
 
+void PhysicsWorld::BodyChanged(const Rigidbody& rb) {
+    if (const GameObject* o = rb.gameObject(); o && o->transform()->_colliders) o->transform()->TellContacts();
+}
+
 size_t PhysicsWorld::ColliderCount() { return Slots().size(); }
 
-void PhysicsWorld::MarkChanged(const Collider* c) { Slots()[c->_slot].changed = true; }
+void PhysicsWorld::MarkChanged(const Collider* c) {
+    Slot& slot = Slots()[c->_slot];
+    if (slot.changed) return;
+    slot.changed = true;
+    Pending().push_back(const_cast<Collider*>(c));
+}
 
 // A volume carried over must be as it was taken: a centre, size or trigger flag changed without
 // Collider::Changed() would go unseen in a release build, so a debug build stops on it.
@@ -240,60 +369,93 @@ Vector3 PhysicsWorld::Slide(const SphereCollider& mover, Vector3 motion) {
 }
 
 void PhysicsWorld::Step(float dt) {
-    // One snapshot of the active volumes serves both passes. Each volume keeps its copy of the
-    // shape from step to step; it is copied again only when the volume's shape was computed anew.
-    // Only the volumes told of a change are read; the others are as the last step found them.
-    const uint64_t step = ++StepCount();
-    auto& all = Scratch();
-    auto& lastToNow = LastToNow();
-    all.clear();
-    lastToNow.assign(_lastCount, kNone);
-    for (Slot& slot : Slots()) {
-        Collider* c = slot.c;
-        bool still;
-        if (slot.changed) {
-            slot.changed = false;
-            slot.live = c->isActiveAndEnabled();
-            if (!slot.live) continue;
-            Rigidbody* rb = c->attachedRigidbody();
-            const WorldShape& shape = c->Shape();
-            const uint64_t stamp = c->ShapeStamp();
-            still = _lastStep != 0 && slot.seen == _lastStep && c->_stepStamp == stamp &&
-                    c->_stepBody == rb && c->_stepTrigger == c->isTrigger;
-            if (c->_stepStamp != stamp) {
-                c->_stepShape = shape;
-                c->_stepStamp = stamp;
-            }
-            c->_stepBody = rb;
-            c->_stepTrigger = c->isTrigger;
-            slot.rb = rb;
-            slot.bounds = c->_stepShape.bounds;
-            slot.trigger = c->isTrigger;
-        } else {
-            if (!slot.live) continue;
+    // Only the volumes told of a change are read; the others are as the last step found them,
+    // and so are their contacts with each other. A world that did not take the last step (none
+    // yet, or another world's came in between) finds every contact again.
+    const bool full = _lastStep == 0 || _lastStep != StepCount();
+    const uint64_t now = ++StepCount();
+    Broad& b = B();
+    auto& slots = Slots();
 #ifndef NDEBUG
-            CheckUntold(*c);
+    for (const Slot& slot : slots)
+        if (slot.live && !slot.changed) CheckUntold(*slot.c);
 #endif
-            still = _lastStep != 0 && slot.seen == _lastStep;
+    b.movers.clear();
+    b.goneNow.swap(b.gone);
+    for (uint32_t id : b.goneNow) b.proxies[id].moved = now;
+    b.taking.swap(Pending());
+    for (Collider* c : b.taking) {
+        Slot& slot = slots[c->_slot];
+        slot.changed = false;
+        const uint32_t id = c->_proxy;
+        Proxy& p = b.proxies[id];
+        slot.live = c->isActiveAndEnabled();
+        if (!slot.live) {
+            if (p.inWorld) {
+                LeaveWorld(b, id);
+                p.moved = now;
+            }
+            continue;
         }
-        const auto index = static_cast<uint32_t>(all.size());
-        if (still) lastToNow[slot.index] = index;
-        slot.seen = step;
-        slot.index = index;
-        all.push_back({c, slot.rb, &c->_stepShape, slot.bounds, slot.trigger, still});
+        // Each volume keeps its copy of the shape from step to step; it is copied again only
+        // when the volume's shape was computed anew.
+        Rigidbody* rb = c->attachedRigidbody();
+        const WorldShape& shape = c->Shape();
+        const uint64_t stamp = c->ShapeStamp();
+        const bool still =
+            p.inWorld && c->_stepStamp == stamp && c->_stepBody == rb && c->_stepTrigger == c->isTrigger;
+        if (c->_stepStamp != stamp) {
+            c->_stepShape = shape;
+            c->_stepStamp = stamp;
+        }
+        c->_stepBody = rb;
+        c->_stepTrigger = c->isTrigger;
+        slot.rb = rb;
+        slot.trigger = c->isTrigger;
+        // Moved by the step: a simulated body on the volume's own object (one that is switched
+        // on or off, or made kinematic, tells this volume).
+        const bool body = !c->isTrigger && rb && rb->gameObject() == c->gameObject() && rb->isSimulated() &&
+                          rb->isActiveAndEnabled();
+        p.inWorld = true;
+        if (body && !p.body) AddBody(b, id);
+        if (!body && p.body) RemoveBody(b, id);
+        if (still) continue;
+        p.rb = rb;
+        p.bounds = c->_stepShape.bounds;
+        p.trigger = c->isTrigger;
+        PlaceInGrid(b, id);
+        if (p.moved != now) {
+            p.moved = now;
+            b.movers.push_back(id);
+        }
     }
-    MoveBodies(dt);
-    FindContacts();
-    _lastStep = step;
-    _lastCount = all.size();
+    b.taking.clear();
+    if (full) {
+        b.movers.clear();
+        for (const Slot& slot : slots) {
+            if (!slot.live) continue;
+            b.proxies[slot.c->_proxy].moved = now;
+            b.movers.push_back(slot.c->_proxy);
+        }
+    }
+    MoveBodies(dt, now);
+    FindContacts(now, full);
+    // No contact names the volumes unregistered before this step any more.
+    for (uint32_t id : b.goneNow) {
+        b.proxies[id] = {};
+        b.free.push_back(id);
+    }
+    b.goneNow.clear();
+    _lastStep = now;
 }
 
-void PhysicsWorld::MoveBodies(float dt) {
-    auto& all = Scratch();
-    for (Entry& e : all) {
+void PhysicsWorld::MoveBodies(float dt, uint64_t now) {
+    Broad& b = B();
+    for (size_t i = 0; i < b.bodies.size(); ++i) {
+        const uint32_t id = b.bodies[i];
+        Proxy& e = b.proxies[id];
         Collider* c = e.c;
         Rigidbody* rb = e.rb;
-        if (e.trigger || !rb || rb->gameObject() != c->gameObject()) continue;
         if (!rb->isSimulated() || !rb->isActiveAndEnabled()) continue;
         Transform* t = c->transform();
         if (rb->_sleeping) {
@@ -310,26 +472,29 @@ void PhysicsWorld::MoveBodies(float dt) {
         const Bounds before = e.bounds;
         if (rb->useGravity) rb->velocity.y += gravity * dt;
         Vector3 step = rb->velocity * dt;
-        // What holds the body up: the floor, or the highest solid top below its bottom. The
-        // bounds only narrow the search; a turned volume holds the body only where it really
-        // lies under it, which the body lowered onto that top shows.
+        // What holds the body up: the floor, or the highest solid top below its bottom (of equal
+        // tops, the volume registered first). The bounds only narrow the search; a turned volume
+        // holds the body only where it really lies under it, which the body lowered onto that
+        // top shows.
         float support = floorY;
         const Collider* supportCollider = nullptr;
-        for (const Entry& o : all) {
-            if (o.c == c || o.trigger) continue;
-            // The bounds first: they are in the entry, while the walk up the parents reads the
-            // objects of every volume.
+        uint64_t supportSeq = 0;
+        ForNear(b, before, kSolid, [&](uint32_t oid) {
+            const Proxy& o = b.proxies[oid];
+            if (oid == id || o.trigger) return;
             const Bounds& ob = o.bounds;
             bool underneath = ob.min.x < before.max.x && ob.max.x > before.min.x && ob.min.z < before.max.z &&
                               ob.max.z > before.min.z;
-            if (!underneath || ob.max.y > before.min.y + 1e-3f || ob.max.y <= support) continue;
-            if (o.rb == rb || o.c->transform()->IsChildOf(t)) continue;
-            WorldShape lowered = *e.s;
+            if (!underneath || ob.max.y > before.min.y + 1e-3f) return;
+            if (!(ob.max.y > support || (ob.max.y == support && supportCollider && o.seq < supportSeq))) return;
+            if (o.rb == rb || o.c->transform()->IsChildOf(t)) return;
+            WorldShape lowered = c->_stepShape;
             lowered.Move({0, ob.max.y - before.min.y - 1e-3f, 0});
-            if (!Overlap(lowered, *o.s)) continue;
+            if (!Overlap(lowered, o.c->_stepShape)) return;
             support = ob.max.y;
             supportCollider = o.c;
-        }
+            supportSeq = o.seq;
+        });
         float bottom = before.min.y + step.y;
         bool landed = false;
         if (bottom < support) {
@@ -337,12 +502,16 @@ void PhysicsWorld::MoveBodies(float dt) {
             rb->velocity = {};
             landed = true;
         }
-        t->SetPosition(t->position() + step);
-        e.s->Move(step);
-        e.bounds = e.s->bounds;
+        t->SetPosition(t->position() + step);  // tells the volume's slot for the next step
+        c->_stepShape.Move(step);
+        e.bounds = c->_stepShape.bounds;
+        PlaceInGrid(b, id);
         c->_stepStamp = 0;
-        e.still = false;
-        Slots()[c->_slot].changed = true;  // its transform tells too; the step's copy moved
+        if (e.moved != now) {
+            e.moved = now;
+            b.movers.push_back(id);
+        }
+        MarkChanged(c);  // the step's copy moved
         if (landed) {
             rb->_sleeping = true;
             rb->_restPos = t->position();
@@ -353,138 +522,88 @@ void PhysicsWorld::MoveBodies(float dt) {
     }
 }
 
-void PhysicsWorld::FindContacts() {
-    auto& all = Scratch();
-    // Sweep along x: after sorting by the left edge, a volume can only meet those that start
-    // before it ends. Ties keep registration order, so the contact order is repeatable (keys of
-    // left edge and place in the snapshot: what a stable sort gives, without the buffer it
-    // would allocate on every step).
-    // Between two steps few volumes come or go and few move far: when the snapshot holds the
-    // same volumes as last step, last step's order is sorted again by insertion, in about one
-    // pass; otherwise a full sort.
-    auto& keys = SortKeys();
-    auto& last = LastColliders();
-    auto less = [](const SortKey& a, const SortKey& b) { return a.x < b.x || (a.x == b.x && a.index < b.index); };
-    bool same = last.size() == all.size() && keys.size() == all.size();
-    for (size_t i = 0; same && i < all.size(); ++i) same = last[i] == all[i].c;
-    if (same) {
-        for (SortKey& k : keys) k.x = all[k.index].bounds.min.x;
-        for (size_t i = 1; i < keys.size(); ++i) {
-            const SortKey k = keys[i];
-            size_t j = i;
-            for (; j > 0 && less(k, keys[j - 1]); --j) keys[j] = keys[j - 1];
-            keys[j] = k;
-        }
-    } else {
-        keys.clear();
-        for (uint32_t i = 0; i < all.size(); ++i) keys.push_back({all[i].bounds.min.x, i});
-        std::sort(keys.begin(), keys.end(), less);
-        last.clear();
-        for (const Entry& e : all) last.push_back(e.c);  // compared, never followed
+namespace {
+// Two contacts in the order of their step's sweep: by the first volume, then by the second.
+// The first volumes' keys are equal only when they are the same volume.
+bool Earlier(float ax, uint64_t as, float bx, uint64_t bs, float cx, uint64_t cs, float dx, uint64_t ds) {
+    if (as != cs) return Before(ax, as, cx, cs);
+    return Before(bx, bs, dx, ds);
+}
+}  // namespace
+
+void PhysicsWorld::FindContacts(uint64_t now, bool full) {
+    Broad& b = B();
+    // Each volume taken anew or moved meets the ones near it in the grid; two that both stand
+    // still touch as they did in the last step. A pair of two moved volumes is found from the
+    // side searched first.
+    _found.clear();
+    for (uint32_t id : b.movers) {
+        Proxy& m = b.proxies[id];
+        if (!m.inWorld) continue;
+        m.searched = now;
+        ForNear(b, m.bounds, m.trigger ? kSolid | kTriggers : kTriggers, [&](uint32_t oid) {
+            const Proxy& o = b.proxies[oid];
+            if (oid == id || (o.moved == now && o.searched == now)) return;
+            if (!m.bounds.Intersects(o.bounds)) return;
+            // Only pairs with a body on at least one side and a trigger on at least one side
+            // report contacts.
+            if ((!m.trigger && !o.trigger) || (!m.rb && !o.rb)) return;
+            if (m.rb && m.rb == o.rb) return;
+            const bool mFirst = Before(m.bounds.min.x, m.seq, o.bounds.min.x, o.seq);
+            const uint32_t ia = mFirst ? id : oid, ib = mFirst ? oid : id;
+            const Proxy& pa = b.proxies[ia];
+            const Proxy& pb = b.proxies[ib];
+            if (!Overlap(pa.c->_stepShape, pb.c->_stepShape)) return;
+            _found.push_back({pa.c, pb.c, PairKey(pa.c, pb.c), pa.bounds.min.x, pb.bounds.min.x, pa.seq, pb.seq,
+                              ia, ib});
+        });
     }
 
-    // The entries stay where they are; the sweep goes through copies of their bounds and flags
-    // laid out in the sorted order. A volume that stood still is tested only against the later
-    // ones that did not, through a list of those in sweep order.
-    auto& swept = Swept();
-    auto& moving = Moving();
-    auto& places = Places();
-    swept.resize(all.size());
-    moving.clear();
-    places.resize(all.size());
-    for (uint32_t i = 0; i < keys.size(); ++i) {
-        const Entry& e = all[keys[i].index];
-        SweepBox& box = swept[i];  // written field by field: a whole copy stalled on its own stores
-        box.minX = e.bounds.min.x;
-        box.maxX = e.bounds.max.x;
-        box.minY = e.bounds.min.y;
-        box.maxY = e.bounds.max.y;
-        box.minZ = e.bounds.min.z;
-        box.maxZ = e.bounds.max.z;
-        box.pos = i;
-        box.entry = keys[i].index;
-        box.trigger = e.trigger;
-        box.still = e.still;
-        box.rb = e.rb;
-        places[keys[i].index] = i;
-        if (!e.still) moving.push_back(box);
-        box.from = static_cast<uint32_t>(moving.size());
-    }
-
-    _current.clear();
-    // Two volumes that both stood still touch as they did in the last step.
-    const auto& lastToNow = LastToNow();
-    for (const Pair& p : _pairs) {
-        const uint32_t ia = lastToNow[p.ia], ib = lastToNow[p.ib];
-        if (ia == kNone || ib == kNone || !all[ia].still || !all[ib].still) continue;
-        if (places[ia] < places[ib])
-            _current.push_back({p.a, p.b, p.key, Order(places[ia], places[ib]), ia, ib});
+    _dropped.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < _pairs.size(); ++i) {
+        const Pair& p = _pairs[i];
+        if (!full && b.proxies[p.pa].moved != now && b.proxies[p.pb].moved != now)
+            _pairs[kept++] = p;
         else
-            _current.push_back({p.b, p.a, p.key, Order(places[ib], places[ia]), ib, ia});
+            _dropped.push_back(p);
     }
-    const size_t kept = _current.size();
+    _pairs.resize(kept);
+    if (_found.empty() && _dropped.empty()) return;
 
-    // Only pairs with a body on at least one side and a trigger on at least one side report
-    // contacts. Reached only by candidates whose bounds meet, so kept out of the loops.
-    auto pairUp = [&](const SweepBox& a, const SweepBox& b) {
-        if ((!a.trigger && !b.trigger) || (!a.rb && !b.rb)) return;
-        if (a.rb && a.rb == b.rb) return;
-        const Entry& ea = all[a.entry];
-        const Entry& eb = all[b.entry];
-        if (!Overlap(*ea.s, *eb.s)) return;
-        _current.push_back({ea.c, eb.c, PairKey(ea.c, eb.c), Order(a.pos, b.pos), a.entry, b.entry});
+    _foundKeys.clear();
+    for (const Pair& p : _found) _foundKeys.push_back(p.key);
+    std::sort(_foundKeys.begin(), _foundKeys.end());
+    _droppedKeys.clear();
+    for (const Pair& p : _dropped) _droppedKeys.push_back(p.key);
+    std::sort(_droppedKeys.begin(), _droppedKeys.end());
+    auto byOrder = [](const Pair& x, const Pair& y) {
+        return Earlier(x.ax, x.sa, x.bx, x.sb, y.ax, y.sa, y.bx, y.sb);
     };
-    const SweepBox* const box = swept.data();
-    const SweepBox* const move = moving.data();
-    const size_t count = swept.size(), moves = moving.size();
-    for (size_t i = 0; i < count; ++i) {
-        const SweepBox& a = box[i];
-        const float right = a.maxX;
-        if (a.still) {
-            for (size_t k = a.from; k < moves && move[k].minX <= right; ++k)
-                if (a.Intersects(move[k])) pairUp(a, move[k]);
-        } else {
-            for (size_t j = i + 1; j < count && box[j].minX <= right; ++j)
-                if (a.Intersects(box[j])) pairUp(a, box[j]);
-        }
-    }
-
-    // Most steps find the very contacts of the last one: the kept ones were among them, and so
-    // is every one found anew (no key comes twice), so nothing to tell.
-    bool unchanged = _current.size() == _pairs.size();
-    for (size_t i = kept; unchanged && i < _current.size(); ++i) unchanged = Contains(_prevKeys, _current[i].key);
-    if (unchanged) {
-        _pairs.swap(_current);
-        return;
-    }
-    _curKeys.clear();
-    for (const Pair& p : _current) _curKeys.push_back(p.key);
-    std::sort(_curKeys.begin(), _curKeys.end());
-    auto byOrder = [](const Pair& x, const Pair& y) { return x.order < y.order; };
 
     // Exits first, in the order of the last step's sweep; then the new contacts in this one's.
+    // Most steps find again the very contacts they dropped: nothing to tell.
     _events.clear();
-    for (const Pair& p : _pairs)
-        if (!Contains(_curKeys, p.key)) _events.push_back(p);
+    for (const Pair& p : _dropped)
+        if (!Contains(_foundKeys, p.key)) _events.push_back(p);
     std::sort(_events.begin(), _events.end(), byOrder);
     for (const Pair& p : _events) {
         Collider* a = p.a.get();
-        Collider* b = p.b.get();
-        if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
-        Dispatch(a, b, false);
-        if (p.a && p.b) Dispatch(b, a, false);
+        Collider* c = p.b.get();
+        if (!a || !c || !a->isActiveAndEnabled() || !c->isActiveAndEnabled()) continue;
+        Dispatch(a, c, false);
+        if (p.a && p.b) Dispatch(c, a, false);
     }
     _events.clear();
-    for (size_t i = kept; i < _current.size(); ++i)
-        if (!Contains(_prevKeys, _current[i].key)) _events.push_back(_current[i]);
+    for (const Pair& p : _found)
+        if (!Contains(_droppedKeys, p.key)) _events.push_back(p);
     std::sort(_events.begin(), _events.end(), byOrder);
     for (const Pair& p : _events) {
         if (Collider* a = p.a.get(); a && p.b) Dispatch(a, p.b.get(), true);
-        if (Collider* b = p.b.get(); b && p.a) Dispatch(b, p.a.get(), true);
+        if (Collider* c = p.b.get(); c && p.a) Dispatch(c, p.a.get(), true);
     }
     _events.clear();
-    _pairs.swap(_current);
-    _prevKeys.swap(_curKeys);
+    _pairs.insert(_pairs.end(), _found.begin(), _found.end());
 }
 
 void PhysicsWorld::Dispatch(Collider* self, Collider* other, bool enter) {

@@ -18,6 +18,7 @@ namespace platform {
 
 class Collider;
 class SphereCollider;
+class Rigidbody;
 
 class PhysicsWorld final : public FixedStepSystem {
 public:
@@ -31,6 +32,8 @@ public:
     static size_t ColliderCount();
     // What the next step takes of a registered volume is taken anew, not carried over.
     static void MarkChanged(const Collider* c);
+    // A body made kinematic or simulated: the volumes on its object are taken again.
+    static void BodyChanged(const Rigidbody& rb);
 
     // Where the object of `mover` ends up when moved by `motion` over the ground: fixed volumes
     // hold the sphere back, the part of the motion into a surface is dropped and the rest slides
@@ -42,18 +45,20 @@ private:
     struct Pair {
         Ref<Collider> a, b;  // a is the one that came first in its step's sweep order
         uint64_t key;        // the two handle indices
-        uint64_t order;      // the places of a and b in that sweep order: the order of discovery
-        uint32_t ia, ib;     // the places of a and b in that step's snapshot
+        // Their keys in that sweep order (left edge, then registration order): the order of
+        // discovery, in which the contact's begin and end are told.
+        float ax, bx;
+        uint64_t sa, sb;
+        uint32_t pa, pb;  // the two volumes' numbers in the steps' records
     };
-    void MoveBodies(float dt);
-    void FindContacts();
+    void MoveBodies(float dt, uint64_t now);
+    void FindContacts(uint64_t now, bool full);
     static void Dispatch(Collider* self, Collider* other, bool enter);
     static void CheckUntold(const Collider& c);  // debug builds
 
-    std::vector<Pair> _pairs, _current, _events;
-    std::vector<uint64_t> _prevKeys, _curKeys;
-    uint64_t _lastStep = 0;    // the number of this world's last step (0: none yet)
-    size_t _lastCount = 0;     // and the size of its snapshot
+    std::vector<Pair> _pairs, _found, _dropped, _events;
+    std::vector<uint64_t> _foundKeys, _droppedKeys;
+    uint64_t _lastStep = 0;  // the number of this world's last step (0: none yet)
 };
 
 }  // namespace platform

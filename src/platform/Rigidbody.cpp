@@ -1,9 +1,14 @@
 #include "platform/Rigidbody.h"
 
+#include "platform/PhysicsWorld.h"
+
 namespace platform {
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
-    _isKinematic = kinematic;
+    if (_isKinematic != kinematic) {
+        _isKinematic = kinematic;
+        PhysicsWorld::BodyChanged(*this);
+    }
     _sleeping = false;
     if (kinematic) velocity = {};
 }

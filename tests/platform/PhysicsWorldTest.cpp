@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -378,6 +380,179 @@ TEST_F(PhysicsWorldTest, SlideHoldsACharacterBackAndKeepsItsMoveAlongTheSurface)
     item->gameObject()->AddComponent<Rigidbody>();
     Vector3 got = slide({0, 0, 0}, {0, 0, 4});
     EXPECT_NEAR(got.z, 4, 1e-3);
+}
+
+// The step searches only near what moved. However far and however many volumes move in a step,
+// and whatever comes and goes, it must tell what a test of every pair tells, in the order of
+// the sweep along x: ended contacts by the last step's left edges, new ones by this step's,
+// ties by registration order (a volume switched on again counts as registered anew).
+TEST_F(PhysicsWorldTest, ContactsAreThoseOfEveryPairWhereverVolumesMove) {
+    struct Vol {
+        Collider* c;
+        uint64_t seq;
+    };
+    std::vector<Vol> vols;
+    uint64_t seq = 0;
+    uint32_t rnd = 12345;
+    auto next = [&](float lo, float hi) {
+        rnd = rnd * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(rnd >> 8) / 16777216.0f;
+    };
+    auto label = [](char kind, int i) {
+        std::string s(1, kind);
+        s += std::to_string(i);
+        return s;
+    };
+    for (int i = 0; i < 14; ++i) {
+        GameObject* a = Area(label('a', i).c_str(), {next(-20, 20), 0.5f, next(-20, 20)});
+        auto* box = a->GetComponent<BoxCollider>();
+        box->size = {next(0.5f, 5), 1, next(0.5f, 5)};
+        if (i % 3 == 0) a->transform()->SetLocalEulerAngles({0, 30, 0});
+        vols.push_back({box, ++seq});
+    }
+    GameObject* hall = Area("hall", {0, 0.5f, 30});  // wider than any cell
+    hall->GetComponent<BoxCollider>()->size = {90, 1, 8};
+    vols.push_back({hall->GetComponent<BoxCollider>(), ++seq});
+    std::vector<GameObject*> walkers;
+    for (int i = 0; i < 24; ++i) {
+        GameObject* w = Walker(label('w', i).c_str(), {next(-20, 20), 0.5f, next(-20, 20)}, i % 5 != 0);
+        w->GetComponent<SphereCollider>()->radius = next(0.2f, 1.2f);
+        if (i % 7 == 3) w->GetComponent<SphereCollider>()->isTrigger = true;
+        walkers.push_back(w);
+        vols.push_back({w->GetComponent<SphereCollider>(), ++seq});
+    }
+
+    struct Contact {
+        Collider *a, *b;
+        float ax, bx;
+        uint64_t sa, sb;
+    };
+    auto name = [](const Collider* c) { return c->gameObject()->name; };
+    auto order = [](const Contact& x, const Contact& y) {
+        if (x.sa != y.sa) return x.ax < y.ax || (x.ax == y.ax && x.sa < y.sa);
+        return x.bx < y.bx || (x.bx == y.bx && x.sb < y.sb);
+    };
+    auto same = [](const Contact& x, const Contact& y) {
+        return (x.a == y.a && x.b == y.b) || (x.a == y.b && x.b == y.a);
+    };
+    std::vector<Contact> last;
+    for (int frame = 0; frame < 300; ++frame) {
+        for (GameObject* w : walkers) {
+            const float roll = next(0, 1);
+            Vector3 p = w->transform()->position();
+            if (roll < 0.3f) p += Vector3{next(-0.6f, 0.6f), 0, next(-0.6f, 0.6f)};
+            else if (roll < 0.34f) p = {next(-25, 25), 0.5f, next(-25, 35)};  // far, in one step
+            w->transform()->SetPosition(p);
+        }
+        if (frame % 40 == 20) {  // one area off for a while, then on again: registered anew
+            auto* box = vols[frame / 40 % 14].c;
+            box->SetEnabled(!box->enabled());
+            if (box->enabled())
+                for (Vol& v : vols)
+                    if (v.c == box) v.seq = ++seq;
+        }
+        log.clear();
+        world.Step(0.02f);
+
+        std::vector<Contact> now;
+        for (size_t i = 0; i < vols.size(); ++i)
+            for (size_t j = i + 1; j < vols.size(); ++j) {
+                Vol x = vols[i], y = vols[j];
+                if (!x.c->isActiveAndEnabled() || !y.c->isActiveAndEnabled()) continue;
+                if (!x.c->isTrigger && !y.c->isTrigger) continue;
+                if (!x.c->attachedRigidbody() && !y.c->attachedRigidbody()) continue;
+                const float xx = x.c->WorldBounds().min.x, yx = y.c->WorldBounds().min.x;
+                if (!(xx < yx || (xx == yx && x.seq < y.seq))) std::swap(x, y);
+                if (!Overlap(x.c->Shape(), y.c->Shape())) continue;
+                now.push_back({x.c, y.c, x.c->WorldBounds().min.x, y.c->WorldBounds().min.x, x.seq, y.seq});
+            }
+        std::vector<Contact> ended, began;
+        for (const Contact& c : last)
+            if (std::none_of(now.begin(), now.end(), [&](const Contact& n) { return same(c, n); }) &&
+                c.a->isActiveAndEnabled() && c.b->isActiveAndEnabled())
+                ended.push_back(c);
+        for (const Contact& c : now)
+            if (std::none_of(last.begin(), last.end(), [&](const Contact& l) { return same(c, l); }))
+                began.push_back(c);
+        std::sort(ended.begin(), ended.end(), order);
+        std::sort(began.begin(), began.end(), order);
+        std::vector<std::string> expected;
+        for (const Contact& c : ended) {
+            expected.push_back(name(c.a) + "-" + name(c.b));
+            expected.push_back(name(c.b) + "-" + name(c.a));
+        }
+        for (const Contact& c : began) {
+            expected.push_back(name(c.a) + "+" + name(c.b));
+            expected.push_back(name(c.b) + "+" + name(c.a));
+        }
+        ASSERT_EQ(log, expected) << "frame " << frame;
+        last = now;
+    }
+}
+
+// Volumes that just touch across the edge of a grid cell (every 2 units) meet; a hair apart
+// they do not.
+TEST_F(PhysicsWorldTest, VolumesThatTouchOnACellEdgeMeet) {
+    struct Case {
+        const char* name;
+        Vector3 area, walker;
+        bool touch;
+    };
+    const float apart = std::nextafter(2.5f, 3.0f);
+    const Case cases[] = {
+        {"right edge at x 2", {1, 0.5f, 0}, {2.5f, 0.5f, 0}, true},
+        {"a hair right of it", {1, 0.5f, 0}, {apart, 0.5f, 0}, false},
+        {"left edge at x -2", {-3, 0.5f, 0}, {-1.5f, 0.5f, 0}, true},
+        {"far edge at z 2", {0, 0.5f, 1}, {0, 0.5f, 2.5f}, true},
+        {"near edge at z -2", {0, 0.5f, -3}, {0, 0.5f, -1.5f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* area = Area("area", c.area);
+        GameObject* w = Walker("walker", {50, 0.5f, 50});
+        w->GetComponent<SphereCollider>()->radius = 0.5f;
+        StepFrames(2);
+        w->transform()->SetPosition(c.walker);  // moved in, onto the edge
+        log.clear();
+        StepFrames(2);
+        EXPECT_EQ(log.size(), c.touch ? 2u : 0u);
+        log.clear();
+        w->transform()->SetPosition({50, 0.5f, 50});
+        area->transform()->SetPosition(c.area + (c.walker - c.area) * 2.0f);  // the area moves...
+        StepFrames(2);
+        log.clear();
+        area->transform()->SetPosition(c.area);  // ...and comes back onto the still walker's edge
+        w->transform()->SetPosition(c.walker);
+        StepFrames(2);
+        EXPECT_EQ(log.size(), c.touch ? 2u : 0u);
+        engine.Destroy(area);
+        engine.Destroy(w);
+        StepFrames(1);
+    }
+}
+
+// A body the step moves stops when made kinematic and falls again when let go.
+TEST_F(PhysicsWorldTest, ABodyMadeKinematicInTheAirStaysThereUntilLetGo) {
+    GameObject* egg = Make("egg");
+    egg->transform()->SetPosition({0, 5, 0});
+    egg->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+    auto* body = egg->AddComponent<Rigidbody>();
+    StepSeconds(0.5f);
+    const float held = egg->transform()->position().y;
+    EXPECT_LT(held, 5.0f);
+    body->SetIsKinematic(true);
+    StepSeconds(0.5f);
+    EXPECT_EQ(egg->transform()->position().y, held);
+    body->SetIsKinematic(false);
+    StepSeconds(2);
+    EXPECT_NEAR(egg->transform()->position().y, 0.1f, 1e-3);
+    body->SetEnabled(false);
+    egg->transform()->SetPosition({0, 5, 0});
+    StepSeconds(0.5f);
+    EXPECT_EQ(egg->transform()->position().y, 5.0f) << "a body switched off is not moved";
+    body->SetEnabled(true);
+    StepSeconds(2);
+    EXPECT_NEAR(egg->transform()->position().y, 0.1f, 1e-3);
 }
 
 }  // namespace
