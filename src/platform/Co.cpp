@@ -43,10 +43,13 @@ struct alignas(64) Scheduler::Run {
     bool used = false, running = false, finished = false, stopRequested = false, failed = false,
          releasing = false;
     bool onTimer = false;  // its wait is an entry of one of the time lists
-    uint32_t hostIndex = 0, hostGen = 0;
+    // Its host's handle has gone while the run is still on it. A host's handle goes only where
+    // its runs are stopped; this marks those that stopping left (see HostGone and BeginWait).
+    bool hostGone = false;
     Component* host = nullptr;
     int64_t beginFrame = 0;
     WaitCondition pred;
+    uint32_t hostIndex = 0, hostGen = 0;
     double wakeAt = 0;
     uint64_t order = 0;  // of its current wait
     Co::Handle root;
@@ -170,10 +173,12 @@ uint32_t Scheduler::Alloc() {
     } else {
         index = _runCount++;
         if ((index & (kBlockRuns - 1)) == 0) _blocks.push_back(new Run[kBlockRuns]);
+        _liveGens.push_back(0);
     }
     Run& r = At(index);
     r.used = true;
-    r.running = r.finished = r.stopRequested = r.failed = r.releasing = r.onTimer = false;
+    _liveGens[index] = r.gen;
+    r.running = r.finished = r.stopRequested = r.failed = r.releasing = r.onTimer = r.hostGone = false;
     r.kind = WaitKind::None;
     ++_live;
     return index;
@@ -220,6 +225,8 @@ void Scheduler::BeginWait(uint32_t index, coro::coroutine_handle<> leaf, WaitAwa
     r.kind = w.kind;
     r.beginFrame = t.frameCount;
     ++r.waitSeq;
+    // Started on a host whose object was destroyed earlier in the frame: dropped at its turn.
+    if (r.host && !r.hostGone && !HandleTable::Resolve(r.hostIndex, r.hostGen)) r.hostGone = true;
     if (w.kind == WaitKind::EndOfFrame) {
         _eofNew.push_back({index, r.gen, r.waitSeq});
         return;
@@ -232,7 +239,7 @@ void Scheduler::BeginWait(uint32_t index, coro::coroutine_handle<> leaf, WaitAwa
         r.wakeAt = (scaled ? t.time : t.unscaledTime) + w.seconds;
         // A run whose host has already gone is looked at every frame instead, so that it is
         // dropped at its turn as every waiting run of a gone host is.
-        if (!r.host || HandleTable::Resolve(r.hostIndex, r.hostGen)) {
+        if (!r.hostGone) {
             (scaled ? _scaled : _realtime).push_back({r.wakeAt, r.beginFrame, order, index, r.gen, r.waitSeq});
             double& next = scaled ? _scaledNext : _realtimeNext;
             if (r.wakeAt < next) next = r.wakeAt;
@@ -247,6 +254,7 @@ void Scheduler::OnRootFinished(uint32_t index, bool failed) {
     if (index >= _runCount) return;
     Run& r = At(index);
     r.finished = true;
+    _liveGens[index] = 0;
     r.failed = r.failed || failed;
 }
 
@@ -262,6 +270,7 @@ void Scheduler::Stop(Coroutine run) {
     if (r.running) {
         // Destroyed once it has suspended. Unlinked now: the host may be gone by then.
         r.stopRequested = true;
+        _liveGens[run.index] = 0;
         UnlinkHost(run.index);
         return;
     }
@@ -305,9 +314,11 @@ void Scheduler::OrphanRunsOf(Component* host) {
 }
 
 void Scheduler::Orphan(uint32_t index) {
-    const Run& r = At(index);
-    // Only a wait on a time can be missed: every other wait is looked at in every pass.
-    if (!r.used || !r.onTimer) return;
+    Run& r = At(index);
+    if (!r.used) return;
+    r.hostGone = true;
+    // Only a wait on a time can be passed over: every other wait is looked at in every pass.
+    if (!r.onTimer) return;
     const Waiter e{r.order, index, r.gen, r.waitSeq, true};
     if (_inPass && e.order > _passAt && e.order < _passEnd) {
         // Still ahead in this pass.
@@ -319,16 +330,11 @@ void Scheduler::Orphan(uint32_t index) {
     _orphans.push_back(e);
 }
 
-bool Scheduler::IsRunning(Coroutine run) const {
-    if (!run || run.index >= _runCount) return false;
-    const Run& r = At(run.index);
-    return r.used && r.gen == run.gen && !r.finished && !r.stopRequested;
-}
-
 void Scheduler::Release(uint32_t index) {
     Run& r = At(index);
     if (!r.used || r.releasing) return;
     r.releasing = true;
+    _liveGens[index] = 0;
     UnlinkHost(index);
     if (r.onTimer) {
         r.onTimer = false;
@@ -448,7 +454,7 @@ void Scheduler::ResumeWaiting() {
             continue;
         }
         if (fromDue && !e.orphan) r.onTimer = false;  // its entry has left its list
-        if (r.host && HandleTable::Resolve(r.hostIndex, r.hostGen) == nullptr) {
+        if (r.hostGone) {
             Release(e.run);
         } else if (!Ready(r.kind, r.beginFrame, r.wakeAt, r.pred, t)) {
             // (A gone host's time that is not due yet keeps its entry in its list.)
@@ -471,7 +477,7 @@ void Scheduler::ResumeEndOfFrame() {
         Entry e = _eofWaiting[i];
         Run& r = At(e.run);
         if (!r.used || r.gen != e.gen || r.waitSeq != e.seq || r.kind != WaitKind::EndOfFrame) continue;
-        if (r.host && HandleTable::Resolve(r.hostIndex, r.hostGen) == nullptr) {
+        if (r.hostGone) {
             Release(e.run);
             continue;
         }

@@ -153,7 +153,10 @@ class Scheduler {
     Coroutine Start(Component* host, Co co);
     void Stop(Coroutine run);
     void StopAllOf(Component* host);
-    bool IsRunning(Coroutine run) const;
+    // Asked many times a frame (a queue that is busy, a run waited for): one small array.
+    bool IsRunning(Coroutine run) const {
+        return run && run.index < _liveGens.size() && _liveGens[run.index] == run.gen;
+    }
     size_t RunningCount() const { return _live; }
 
     // Frame steps: waits on time, frames and predicates; then waits for the end of the frame.
@@ -202,6 +205,8 @@ class Scheduler {
     std::vector<Run*> _blocks;
     uint32_t _runCount = 0;
     std::vector<uint32_t> _free;
+    // Per run, its generation while it goes on (not ended, not stopped), else 0.
+    std::vector<uint32_t> _liveGens;
     // Waits looked at every frame (frames, conditions, and times whose host had already gone),
     // in the order they began; those begun since the last pass wait in _newPolled.
     std::vector<Waiter> _polled, _newPolled;

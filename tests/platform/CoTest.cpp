@@ -56,6 +56,11 @@ Co DelayCount(int* ends) {
     ++*ends;
 }
 
+Co UntilCount(int* ends) {
+    co_await WaitUntil([] { return Time::frameCount() >= 100; });
+    ++*ends;
+}
+
 Co Throws(int* reached) {
     co_await NextFrame();
 #if defined(__cpp_exceptions)
@@ -343,14 +348,15 @@ TEST_F(CoTest, RunsLeftOnAGoneHostAreDroppedByTheNextPass) {
     Host* doomed = obj->AddComponent<Host>();
     int ends = 0;
     Coroutine missed = doomed->StartCoroutine(DelayCount(&ends));
+    Coroutine missedToo = doomed->StartCoroutine(UntilCount(&ends));
     Coroutine neighbour = doomed->StartCoroutine(DelayCount(&ends));
     doomed->StartCoroutine(StopsAnotherWhenStopped(&neighbour));
     struct Probe : Component {
         GameObject* obj;
         Host* doomed;
         int* ends;
-        Coroutine missed, late;
-        bool missedInLate = true, lateInLate = true;
+        Coroutine missed, missedToo, late;
+        bool missedInLate = true, missedTooInLate = true, lateInLate = true;
         void Update() override {
             if (Time::frameCount() != 1) return;
             Destroy(obj);
@@ -359,6 +365,7 @@ TEST_F(CoTest, RunsLeftOnAGoneHostAreDroppedByTheNextPass) {
         void LateUpdate() override {
             if (Time::frameCount() != 1) return;
             missedInLate = Scheduler::Current().IsRunning(missed);
+            missedTooInLate = Scheduler::Current().IsRunning(missedToo);
             lateInLate = Scheduler::Current().IsRunning(late);
         }
     };
@@ -367,9 +374,11 @@ TEST_F(CoTest, RunsLeftOnAGoneHostAreDroppedByTheNextPass) {
     probe->doomed = doomed;
     probe->ends = &ends;
     probe->missed = missed;
+    probe->missedToo = missedToo;
     StepFrames(1);
     EXPECT_TRUE(probe->late);
     EXPECT_FALSE(probe->missedInLate);
+    EXPECT_FALSE(probe->missedTooInLate);
     EXPECT_FALSE(probe->lateInLate);
     EXPECT_EQ(Scheduler::Current().RunningCount(), 0u);
     EXPECT_EQ(ends, 0);
