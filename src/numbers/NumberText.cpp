@@ -171,7 +171,8 @@ std::string NumberText::Fixed(float value, int decimals) {
     const int n = std::snprintf(buf, sizeof buf, "%.*f", precision, static_cast<double>(value));
     if (n >= 0 && static_cast<size_t>(n) < sizeof buf) return std::string(buf, static_cast<size_t>(n));
 #else
-    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
+    const std::to_chars_result r =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
     if (r.ec == std::errc()) return std::string(buf, r.ptr);
 #endif
     std::ostringstream out;  // more digits than the buffer holds

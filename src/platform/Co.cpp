@@ -163,7 +163,9 @@ Scheduler& Scheduler::Current() {
     return *g_current;
 }
 
-Scheduler::Run& Scheduler::At(uint32_t index) const { return _blocks[index >> kBlockShift][index & (kBlockRuns - 1)]; }
+Scheduler::Run& Scheduler::At(uint32_t index) const {
+    return _blocks[index >> kBlockShift][index & (kBlockRuns - 1)];
+}
 
 uint32_t Scheduler::Alloc() {
     uint32_t index;
@@ -240,7 +242,8 @@ void Scheduler::BeginWait(uint32_t index, coro::coroutine_handle<> leaf, WaitAwa
         // A run whose host has already gone is looked at every frame instead, so that it is
         // dropped at its turn as every waiting run of a gone host is.
         if (!r.hostGone) {
-            (scaled ? _scaled : _realtime).push_back({r.wakeAt, r.beginFrame, order, index, r.gen, r.waitSeq});
+            (scaled ? _scaled : _realtime)
+                .push_back({r.wakeAt, r.beginFrame, order, index, r.gen, r.waitSeq});
             double& next = scaled ? _scaledNext : _realtimeNext;
             if (r.wakeAt < next) next = r.wakeAt;
             r.onTimer = true;
@@ -424,7 +427,8 @@ void Scheduler::ResumeWaiting() {
     const size_t scaledDue = _due.size();
     TakeDue(_realtime, _realtimeNext, t.unscaledTime, t.frameCount);
     if (scaledDue > 0 && scaledDue < _due.size())
-        std::inplace_merge(_due.begin(), _due.begin() + static_cast<std::ptrdiff_t>(scaledDue), _due.end(), byOrder);
+        std::inplace_merge(_due.begin(), _due.begin() + static_cast<std::ptrdiff_t>(scaledDue), _due.end(),
+                           byOrder);
     if (!_orphans.empty()) {
         for (const Waiter& e : _orphans)
             if (Waits(At(e.run), e.gen, e.seq)) _due.push_back(e);

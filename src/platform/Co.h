@@ -211,7 +211,7 @@ class Scheduler {
     // in the order they began; those begun since the last pass wait in _newPolled.
     std::vector<Waiter> _polled, _newPolled;
     // Waits on scaled and on unscaled time, in the order they began, and the earliest time each
-    // list waits for: a frame before it passes over neither.
+    // list waits for: a frame before that time leaves the list unread.
     std::vector<Timer> _scaled, _realtime;
     double _scaledNext, _realtimeNext;
     size_t _staleTimers = 0;  // timer entries whose run has gone since
@@ -221,7 +221,7 @@ class Scheduler {
     size_t _dueAt = 0;
     std::vector<Entry> _eofWaiting, _eofNew;
     uint64_t _order = 0;
-    uint64_t _passAt = 0, _passEnd = 0;  // the wait being looked at, the first begun in this pass
+    uint64_t _passAt = 0, _passEnd = 0;  // order of the wait being looked at, of the first begun in the pass
     bool _inPass = false;
     uint32_t _epoch = 0;  // bumped when everything is stopped
     size_t _live = 0;

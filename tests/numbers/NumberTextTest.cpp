@@ -184,8 +184,9 @@ TEST(NumberTextTest, IgnoresTheGlobalLocale) {
 // The coin counter's text: printf's rounding of the exact binary value, as the classic stream
 // wrote it (halves to even, a value just under a half down, the largest floats in full).
 TEST(NumberTextTest, FixedWritesWhatTheClassicStreamWrites) {
-    const float values[] = {0.0f,   -0.0f,   0.125f,  0.375f, 2.675f, 99.995f, 1234.5f, 1e10f, 3.4e38f,
-                            -3.4e38f, 1e-40f, std::numeric_limits<float>::infinity()};
+    const float values[] = {0.0f,    -0.0f,    0.125f,  0.375f,
+                            2.675f,  99.995f,  1234.5f, 1e10f,
+                            3.4e38f, -3.4e38f, 1e-40f,  std::numeric_limits<float>::infinity()};
     for (float v : values)
         for (int decimals : {0, 1, 2, 4}) {
             std::ostringstream stream;

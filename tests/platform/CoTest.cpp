@@ -398,7 +398,8 @@ TEST_F(CoTest, WaitsGoOnInOrderWhenManyStoppedRunsAreCleared) {
     for (Coroutine run : stopped) host->StopCoroutine(run);
     log.erase(std::remove(log.begin(), log.end(), "stopped:start"), log.end());
     StepSeconds(0.45f);
-    EXPECT_EQ(log, (std::vector<std::string>{"first:start", "middle:start", "last:start", "middle:end", "last:end"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"first:start", "middle:start", "last:start", "middle:end",
+                                             "last:end"}));
     StepSeconds(0.05f);
     EXPECT_EQ(log.back(), "first:end");
     EXPECT_EQ(Scheduler::Current().RunningCount(), 0u);
