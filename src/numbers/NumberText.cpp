@@ -163,9 +163,21 @@ std::string NumberText::General(float value) {
 }
 
 std::string NumberText::Fixed(float value, int decimals) {
-    std::ostringstream out;
+    // printf's %f text (as the classic stream wrote it) without a stream: the coin counter
+    // writes one every frame while it rolls.
+    const int precision = decimals < 0 ? 0 : decimals;
+    char buf[96];
+#if defined(_LIBCPP_VERSION)
+    const int n = std::snprintf(buf, sizeof buf, "%.*f", precision, static_cast<double>(value));
+    if (n >= 0 && static_cast<size_t>(n) < sizeof buf) return std::string(buf, static_cast<size_t>(n));
+#else
+    const std::to_chars_result r =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
+    if (r.ec == std::errc()) return std::string(buf, r.ptr);
+#endif
+    std::ostringstream out;  // more digits than the buffer holds
     out.imbue(std::locale::classic());
-    out.precision(decimals < 0 ? 0 : decimals);
+    out.precision(precision);
     out << std::fixed << value;
     return out.str();
 }

@@ -1,7 +1,10 @@
 #include "platform/Co.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <new>
 #include <string>
 
@@ -15,6 +18,13 @@ namespace {
 constexpr uint32_t kNone = UINT32_MAX;
 Scheduler* g_current = nullptr;
 
+// Runs are kept in blocks of this many.
+constexpr uint32_t kBlockShift = 6;
+constexpr uint32_t kBlockRuns = 1u << kBlockShift;
+
+// A little slack so that a wait of 0.5 s at 60 frames per second ends on frame 30, not 31.
+constexpr double kSlack = 1e-6;
+
 // Size-class free lists for coroutine frames (main thread only).
 constexpr size_t kClassBytes = 64;
 constexpr size_t kClasses = 32;
@@ -25,22 +35,26 @@ std::vector<void*>& FreeFrames(size_t cls) {
 }
 }  // namespace
 
-struct Scheduler::Run {
-    Co::Handle root;
-    coro::coroutine_handle<> leaf;
-    Component* host = nullptr;
-    uint32_t hostIndex = 0, hostGen = 0;
-    uint32_t prevInHost = kNone, nextInHost = kNone;
+// What every look at a waiting run reads comes first, within one cache line.
+struct alignas(64) Scheduler::Run {
     uint32_t gen = 1;
     uint32_t waitSeq = 0;
     WaitKind kind = WaitKind::None;
-    double wakeAt = 0;
-    int64_t beginFrame = 0;
-    // The predicate of a WaitUntil/WaitWhile, moved out of the awaiter: g++ 12 may destroy a
-    // co_await operand's temporaries twice, which is harmless only while they are empty.
-    std::function<bool()> pred;
     bool used = false, running = false, finished = false, stopRequested = false, failed = false,
          releasing = false;
+    bool onTimer = false;  // its wait is an entry of one of the time lists
+    // Its host's handle has gone while the run is still on it. A host's handle goes only where
+    // its runs are stopped; this marks those that stopping left (see HostGone and BeginWait).
+    bool hostGone = false;
+    Component* host = nullptr;
+    int64_t beginFrame = 0;
+    WaitCondition pred;
+    uint32_t hostIndex = 0, hostGen = 0;
+    double wakeAt = 0;
+    uint64_t order = 0;  // of its current wait
+    Co::Handle root;
+    coro::coroutine_handle<> leaf;
+    uint32_t prevInHost = kNone, nextInHost = kNone;
 };
 
 // ---- Co -------------------------------------------------------------------------------
@@ -129,11 +143,15 @@ WaitAwaiter WaitRun(Coroutine run) {
 
 // ---- Scheduler ------------------------------------------------------------------------
 
-Scheduler::Scheduler() : _runs(new std::deque<Run>()) { g_current = this; }
+namespace {
+constexpr double kNever = std::numeric_limits<double>::infinity();
+}  // namespace
+
+Scheduler::Scheduler() : _scaledNext(kNever), _realtimeNext(kNever) { g_current = this; }
 
 Scheduler::~Scheduler() {
     StopAll();
-    delete _runs;
+    for (Run* block : _blocks) delete[] block;
     if (g_current == this) g_current = nullptr;
 }
 
@@ -145,18 +163,24 @@ Scheduler& Scheduler::Current() {
     return *g_current;
 }
 
+Scheduler::Run& Scheduler::At(uint32_t index) const {
+    return _blocks[index >> kBlockShift][index & (kBlockRuns - 1)];
+}
+
 uint32_t Scheduler::Alloc() {
     uint32_t index;
     if (!_free.empty()) {
         index = _free.back();
         _free.pop_back();
     } else {
-        index = static_cast<uint32_t>(_runs->size());
-        _runs->emplace_back();
+        index = _runCount++;
+        if ((index & (kBlockRuns - 1)) == 0) _blocks.push_back(new Run[kBlockRuns]);
+        _liveGens.push_back(0);
     }
-    Run& r = (*_runs)[index];
+    Run& r = At(index);
     r.used = true;
-    r.running = r.finished = r.stopRequested = r.failed = r.releasing = false;
+    _liveGens[index] = r.gen;
+    r.running = r.finished = r.stopRequested = r.failed = r.releasing = r.onTimer = r.hostGone = false;
     r.kind = WaitKind::None;
     ++_live;
     return index;
@@ -165,7 +189,7 @@ uint32_t Scheduler::Alloc() {
 Coroutine Scheduler::Start(Component* host, Co co) {
     if (!co.Valid()) return {};
     uint32_t index = Alloc();
-    Run& r = (*_runs)[index];
+    Run& r = At(index);
     r.root = co.Release();
     r.leaf = r.root;
     r.root.promise().run = index;
@@ -175,7 +199,7 @@ Coroutine Scheduler::Start(Component* host, Co co) {
         r.hostIndex = host->HandleIndex();
         r.hostGen = host->HandleGeneration();
         r.nextInHost = host->_firstRun;
-        if (host->_firstRun != kNone) (*_runs)[host->_firstRun].prevInHost = index;
+        if (host->_firstRun != kNone) At(host->_firstRun).prevInHost = index;
         host->_firstRun = index;
     }
     Coroutine handle{index, r.gen};
@@ -184,10 +208,11 @@ Coroutine Scheduler::Start(Component* host, Co co) {
 }
 
 void Scheduler::Resume(uint32_t index) {
-    Run& r = (*_runs)[index];
+    Run& r = At(index);
     r.running = true;
     r.kind = WaitKind::None;
-    r.pred = nullptr;
+    r.onTimer = false;
+    r.pred = {};
     coro::coroutine_handle<> leaf = r.leaf;
     leaf.resume();
     r.running = false;
@@ -195,39 +220,60 @@ void Scheduler::Resume(uint32_t index) {
 }
 
 void Scheduler::BeginWait(uint32_t index, coro::coroutine_handle<> leaf, WaitAwaiter& w) {
-    if (index >= _runs->size()) return;
-    Run& r = (*_runs)[index];
+    if (index >= _runCount) return;
+    Run& r = At(index);
     const TimeState& t = Time::State();
     r.leaf = leaf;
     r.kind = w.kind;
     r.beginFrame = t.frameCount;
-    if (w.kind == WaitKind::Until || w.kind == WaitKind::While) r.pred = std::move(w.pred);
-    if (w.kind == WaitKind::Scaled) r.wakeAt = t.time + w.seconds;
-    if (w.kind == WaitKind::Realtime) r.wakeAt = t.unscaledTime + w.seconds;
     ++r.waitSeq;
-    Entry e{index, r.gen, r.waitSeq};
-    (w.kind == WaitKind::EndOfFrame ? _eofNew : _new).push_back(e);
+    // Started on a host whose object was destroyed earlier in the frame: dropped at its turn.
+    if (r.host && !r.hostGone && !HandleTable::Resolve(r.hostIndex, r.hostGen)) r.hostGone = true;
+    if (w.kind == WaitKind::EndOfFrame) {
+        _eofNew.push_back({index, r.gen, r.waitSeq});
+        return;
+    }
+    const uint64_t order = _order++;
+    r.order = order;
+    if (w.kind == WaitKind::Until || w.kind == WaitKind::While) r.pred = w.pred;
+    if (w.kind == WaitKind::Scaled || w.kind == WaitKind::Realtime) {
+        const bool scaled = w.kind == WaitKind::Scaled;
+        r.wakeAt = (scaled ? t.time : t.unscaledTime) + w.seconds;
+        // A run whose host has already gone is looked at every frame instead, so that it is
+        // dropped at its turn as every waiting run of a gone host is.
+        if (!r.hostGone) {
+            (scaled ? _scaled : _realtime)
+                .push_back({r.wakeAt, r.beginFrame, order, index, r.gen, r.waitSeq});
+            double& next = scaled ? _scaledNext : _realtimeNext;
+            if (r.wakeAt < next) next = r.wakeAt;
+            r.onTimer = true;
+            return;
+        }
+    }
+    _newPolled.push_back({order, index, r.gen, r.waitSeq});
 }
 
 void Scheduler::OnRootFinished(uint32_t index, bool failed) {
-    if (index >= _runs->size()) return;
-    Run& r = (*_runs)[index];
+    if (index >= _runCount) return;
+    Run& r = At(index);
     r.finished = true;
+    _liveGens[index] = 0;
     r.failed = r.failed || failed;
 }
 
-bool Scheduler::IsFailed(uint32_t index) const { return index < _runs->size() && (*_runs)[index].failed; }
+bool Scheduler::IsFailed(uint32_t index) const { return index < _runCount && At(index).failed; }
 void Scheduler::MarkFailed(uint32_t index) {
-    if (index < _runs->size()) (*_runs)[index].failed = true;
+    if (index < _runCount) At(index).failed = true;
 }
 
 void Scheduler::Stop(Coroutine run) {
-    if (!run || run.index >= _runs->size()) return;
-    Run& r = (*_runs)[run.index];
+    if (!run || run.index >= _runCount) return;
+    Run& r = At(run.index);
     if (!r.used || r.gen != run.gen) return;
     if (r.running) {
         // Destroyed once it has suspended. Unlinked now: the host may be gone by then.
         r.stopRequested = true;
+        _liveGens[run.index] = 0;
         UnlinkHost(run.index);
         return;
     }
@@ -235,13 +281,13 @@ void Scheduler::Stop(Coroutine run) {
 }
 
 void Scheduler::UnlinkHost(uint32_t index) {
-    Run& r = (*_runs)[index];
+    Run& r = At(index);
     if (!r.host) return;
     if (r.prevInHost != kNone)
-        (*_runs)[r.prevInHost].nextInHost = r.nextInHost;
+        At(r.prevInHost).nextInHost = r.nextInHost;
     else
         r.host->_firstRun = r.nextInHost;
-    if (r.nextInHost != kNone) (*_runs)[r.nextInHost].prevInHost = r.prevInHost;
+    if (r.nextInHost != kNone) At(r.nextInHost).prevInHost = r.prevInHost;
     r.host = nullptr;
     r.prevInHost = r.nextInHost = kNone;
 }
@@ -250,31 +296,61 @@ void Scheduler::StopAllOf(Component* host) {
     if (!host) return;
     uint32_t i = host->_firstRun;
     while (i != kNone) {
-        uint32_t next = (*_runs)[i].nextInHost;
-        Stop({i, (*_runs)[i].gen});
+        uint32_t next = At(i).nextInHost;
+        Stop({i, At(i).gen});
         i = next;
     }
+    // What a stopped run's teardown started or kept here on a host that has gone must still be
+    // dropped at its turn in the next pass over the waits.
+    if (host->_firstRun != kNone && !HandleTable::Resolve(host->HandleIndex(), host->HandleGeneration()))
+        OrphanRunsOf(host);
 }
 
-bool Scheduler::IsRunning(Coroutine run) const {
-    if (!run || run.index >= _runs->size()) return false;
-    const Run& r = (*_runs)[run.index];
-    return r.used && r.gen == run.gen && !r.finished && !r.stopRequested;
+void Scheduler::HostGone(Component* host) {
+    StopAllOf(host);
+    // The host's handle goes right after this.
+    if (host->_firstRun != kNone) OrphanRunsOf(host);
+}
+
+void Scheduler::OrphanRunsOf(Component* host) {
+    for (uint32_t i = host->_firstRun; i != kNone; i = At(i).nextInHost) Orphan(i);
+}
+
+void Scheduler::Orphan(uint32_t index) {
+    Run& r = At(index);
+    if (!r.used) return;
+    r.hostGone = true;
+    // Only a wait on a time can be passed over: every other wait is looked at in every pass.
+    if (!r.onTimer) return;
+    const Waiter e{r.order, index, r.gen, r.waitSeq, true};
+    if (_inPass && e.order > _passAt && e.order < _passEnd) {
+        // Still ahead in this pass.
+        auto at = std::upper_bound(_due.begin() + static_cast<std::ptrdiff_t>(_dueAt), _due.end(), e,
+                                   [](const Waiter& a, const Waiter& b) { return a.order < b.order; });
+        _due.insert(at, e);
+        return;
+    }
+    _orphans.push_back(e);
 }
 
 void Scheduler::Release(uint32_t index) {
-    Run& r = (*_runs)[index];
+    Run& r = At(index);
     if (!r.used || r.releasing) return;
     r.releasing = true;
+    _liveGens[index] = 0;
     UnlinkHost(index);
+    if (r.onTimer) {
+        r.onTimer = false;
+        ++_staleTimers;
+    }
     Co::Handle root = r.root;
     r.root = nullptr;
     r.leaf = nullptr;
     r.kind = WaitKind::None;
-    r.pred = nullptr;  // may release what the predicate captured
+    r.pred = {};
     // Destroying the root frame destroys the nested frames it holds.
     if (root) root.destroy();
-    Run& again = (*_runs)[index];
+    Run& again = At(index);
     again.used = false;
     again.releasing = false;
     if (++again.gen == 0) again.gen = 1;
@@ -282,48 +358,120 @@ void Scheduler::Release(uint32_t index) {
     --_live;
 }
 
-bool Scheduler::Ready(const Run& r) const {
-    const TimeState& t = Time::State();
-    if (t.frameCount == r.beginFrame) return false;
-    // A little slack so that a wait of 0.5 s at 60 frames per second ends on frame 30, not 31.
-    constexpr double kSlack = 1e-6;
-    switch (r.kind) {
+bool Scheduler::Waits(const Run& r, uint32_t gen, uint32_t seq) const {
+    return r.used && r.gen == gen && r.waitSeq == seq && r.kind != WaitKind::None;
+}
+
+namespace {
+bool Ready(const WaitKind kind, int64_t beginFrame, double wakeAt, const WaitCondition& pred,
+           const TimeState& t) {
+    if (t.frameCount == beginFrame) return false;
+    switch (kind) {
         case WaitKind::Scaled:
-            return t.time + kSlack >= r.wakeAt;
+            return t.time + kSlack >= wakeAt;
         case WaitKind::Realtime:
-            return t.unscaledTime + kSlack >= r.wakeAt;
+            return t.unscaledTime + kSlack >= wakeAt;
         case WaitKind::NextFrame:
             return true;
         case WaitKind::Until:
-            return r.pred && r.pred();
+            return pred && pred();
         case WaitKind::While:
-            return !(r.pred && r.pred());
+            return !(pred && pred());
         default:
             return false;
     }
 }
+}  // namespace
+
+// Moves the waits that are due to _due, in the order they began, keeping the rest in theirs. A
+// wait begun in this very frame stays for the next one, as every wait does. Whether a wait is due
+// is read from its entry alone: those that are not are passed over without looking at their run.
+void Scheduler::TakeDue(std::vector<Timer>& timers, double& next, double now, int64_t frame) {
+    if (!(now + kSlack >= next)) return;
+    double earliest = kNever;
+    size_t kept = 0;
+    for (const Timer& e : timers) {
+        if (now + kSlack >= e.at && e.beginFrame != frame) {
+            _due.push_back({e.order, e.run, e.gen, e.seq});
+            continue;
+        }
+        if (e.at < earliest) earliest = e.at;
+        timers[kept++] = e;
+    }
+    timers.resize(kept);
+    next = earliest;
+}
+
+void Scheduler::DropStaleTimers() {
+    for (auto [timers, next] : {std::pair{&_scaled, &_scaledNext}, std::pair{&_realtime, &_realtimeNext}}) {
+        std::erase_if(*timers, [this](const Timer& e) {
+            const Run& r = At(e.run);
+            return !r.onTimer || !Waits(r, e.gen, e.seq);
+        });
+        *next = kNever;
+        for (const Timer& e : *timers)
+            if (e.at < *next) *next = e.at;
+    }
+    _staleTimers = 0;
+}
 
 void Scheduler::ResumeWaiting() {
-    _waiting.insert(_waiting.end(), _new.begin(), _new.end());
-    _new.clear();
-    _next.clear();
-    // Runs resumed here that wait again land in _new, behind every run that began waiting
-    // earlier: the order of resumption is the order in which the waits began.
-    for (size_t i = 0; i < _waiting.size(); ++i) {
-        Entry e = _waiting[i];
-        Run& r = (*_runs)[e.run];
-        if (!r.used || r.gen != e.gen || r.waitSeq != e.seq || r.kind == WaitKind::None) continue;
-        if (r.host && HandleTable::Resolve(r.hostIndex, r.hostGen) == nullptr) {
-            Release(e.run);
-            continue;
-        }
-        if (!Ready(r)) {
-            _next.push_back(e);
-            continue;
-        }
-        Resume(e.run);
+    const TimeState& t = Time::State();
+    _polled.insert(_polled.end(), _newPolled.begin(), _newPolled.end());
+    _newPolled.clear();
+    if (_staleTimers > 64 && _staleTimers * 2 > _scaled.size() + _realtime.size()) DropStaleTimers();
+
+    auto byOrder = [](const Waiter& a, const Waiter& b) { return a.order < b.order; };
+    _due.clear();
+    TakeDue(_scaled, _scaledNext, t.time, t.frameCount);
+    const size_t scaledDue = _due.size();
+    TakeDue(_realtime, _realtimeNext, t.unscaledTime, t.frameCount);
+    if (scaledDue > 0 && scaledDue < _due.size())
+        std::inplace_merge(_due.begin(), _due.begin() + static_cast<std::ptrdiff_t>(scaledDue), _due.end(),
+                           byOrder);
+    if (!_orphans.empty()) {
+        for (const Waiter& e : _orphans)
+            if (Waits(At(e.run), e.gen, e.seq)) _due.push_back(e);
+        _orphans.clear();
+        std::sort(_due.begin(), _due.end(), byOrder);
     }
-    _waiting.swap(_next);
+
+    // One walk over the waits looked at every frame and the due times together, in the order the
+    // waits began. Runs resumed here that wait again come after every run that began waiting
+    // earlier, in the next pass.
+    const uint32_t epoch = _epoch;
+    _inPass = true;
+    _passEnd = _order;
+    _dueAt = 0;
+    const size_t n = _polled.size();
+    size_t i = 0, kept = 0;
+    for (;;) {
+        const bool polledLeft = i < n, dueLeft = _dueAt < _due.size();
+        if (!polledLeft && !dueLeft) break;
+        const bool fromDue = dueLeft && (!polledLeft || _due[_dueAt].order < _polled[i].order);
+        const Waiter e = fromDue ? _due[_dueAt++] : _polled[i++];
+        _passAt = e.order;
+        Run& r = At(e.run);
+        if (!Waits(r, e.gen, e.seq)) {
+            // A due time whose run was stopped since its wait began: its entry is gone now.
+            if (fromDue && !e.orphan && _staleTimers > 0) --_staleTimers;
+            continue;
+        }
+        if (fromDue && !e.orphan) r.onTimer = false;  // its entry has left its list
+        if (r.hostGone) {
+            Release(e.run);
+        } else if (!Ready(r.kind, r.beginFrame, r.wakeAt, r.pred, t)) {
+            // (A gone host's time that is not due yet keeps its entry in its list.)
+            if (!fromDue) _polled[kept++] = e;
+            continue;
+        } else {
+            Resume(e.run);
+        }
+        if (_epoch != epoch) return;  // everything was stopped meanwhile, the lists with it
+    }
+    _polled.resize(kept);
+    _due.clear();
+    _inPass = false;
 }
 
 void Scheduler::ResumeEndOfFrame() {
@@ -331,9 +479,9 @@ void Scheduler::ResumeEndOfFrame() {
     _eofNew.clear();
     for (size_t i = 0; i < _eofWaiting.size(); ++i) {
         Entry e = _eofWaiting[i];
-        Run& r = (*_runs)[e.run];
+        Run& r = At(e.run);
         if (!r.used || r.gen != e.gen || r.waitSeq != e.seq || r.kind != WaitKind::EndOfFrame) continue;
-        if (r.host && HandleTable::Resolve(r.hostIndex, r.hostGen) == nullptr) {
+        if (r.hostGone) {
             Release(e.run);
             continue;
         }
@@ -343,12 +491,20 @@ void Scheduler::ResumeEndOfFrame() {
 }
 
 void Scheduler::StopAll() {
-    for (uint32_t i = 0; i < _runs->size(); ++i) {
-        Run& r = (*_runs)[i];
+    for (uint32_t i = 0; i < _runCount; ++i) {
+        Run& r = At(i);
         if (r.used && !r.running) Release(i);
     }
-    _waiting.clear();
-    _new.clear();
+    _polled.clear();
+    _newPolled.clear();
+    _scaled.clear();
+    _realtime.clear();
+    _scaledNext = _realtimeNext = kNever;
+    _due.clear();
+    _orphans.clear();
+    _staleTimers = 0;
+    _inPass = false;
+    ++_epoch;
     _eofWaiting.clear();
     _eofNew.clear();
 }

@@ -6,7 +6,7 @@
 namespace platform {
 
 Component::~Component() {
-    if (_firstRun != UINT32_MAX) Scheduler::Current().StopAllOf(this);
+    if (_firstRun != UINT32_MAX) Scheduler::Current().HostGone(this);
 }
 
 void Component::RefreshLive() {

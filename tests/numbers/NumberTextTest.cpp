@@ -181,4 +181,25 @@ TEST(NumberTextTest, IgnoresTheGlobalLocale) {
     EXPECT_EQ(fixed, "5.00");
 }
 
+// The coin counter's text: printf's rounding of the exact binary value, as the classic stream
+// wrote it (halves to even, a value just under a half down, the largest floats in full).
+TEST(NumberTextTest, FixedWritesWhatTheClassicStreamWrites) {
+    const float values[] = {0.0f,    -0.0f,    0.125f,  0.375f,
+                            2.675f,  99.995f,  1234.5f, 1e10f,
+                            3.4e38f, -3.4e38f, 1e-40f,  std::numeric_limits<float>::infinity()};
+    for (float v : values)
+        for (int decimals : {0, 1, 2, 4}) {
+            std::ostringstream stream;
+            stream.imbue(std::locale::classic());
+            stream.precision(decimals);
+            stream << std::fixed << v;
+            EXPECT_EQ(NumberText::Fixed(v, decimals), stream.str()) << v << " " << decimals;
+        }
+    EXPECT_EQ(NumberText::Fixed(2.5f, -1), "2");
+    std::string longer(102, '0');  // longer than the buffer; built in place (g++ 12's false -Wrestrict)
+    longer[0] = '1';
+    longer[1] = '.';
+    EXPECT_EQ(NumberText::Fixed(1.0f, 100), longer);
+}
+
 }  // namespace
