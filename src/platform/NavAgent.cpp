@@ -232,8 +232,6 @@ void NavAgent::Separate(float dt) {
     }
     const Vector3 pos = transform()->position();
     const float reach = radius + g.maxRadius;
-    const int32_t x0 = CellOf(pos.x - reach), x1 = CellOf(pos.x + reach);
-    const int32_t z0 = CellOf(pos.z - reach), z1 = CellOf(pos.z + reach);
 
     // The overlapping neighbours, summed in the order of All() as a walk over every agent would.
     struct Near {
@@ -253,8 +251,16 @@ void NavAgent::Separate(float dt) {
         if (other == this || other->avoidancePriority > avoidancePriority) return;
         near.push_back({other->_listIndex, f.x, f.z, other});
     };
-    const int64_t cells = (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1);
-    if (g.placed.size() <= kFewAgents || cells < 0 || cells > static_cast<int64_t>(kBuckets)) {
+    // The cells are worked out only where the buckets may be asked.
+    int32_t x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    bool everyAgent = g.placed.size() <= kFewAgents;
+    if (!everyAgent) {
+        x0 = CellOf(pos.x - reach), x1 = CellOf(pos.x + reach);
+        z0 = CellOf(pos.z - reach), z1 = CellOf(pos.z + reach);
+        const int64_t cells = (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1);
+        everyAgent = cells < 0 || cells > static_cast<int64_t>(kBuckets);
+    }
+    if (everyAgent) {
         for (const Filed& f : g.placed) consider(f);
     } else {
         seen.clear();

@@ -71,14 +71,10 @@ void Transform::KeepInverseRotation() const {
     _rotInvVersion = _version;
 }
 
-void Transform::SetPosition(Vector3 p) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-    Touch();
-}
+void Transform::SetPosition(Vector3 p) { SetLocal(_localPosition, _parent ? _parent->InverseTransformPoint(p) : p); }
 
 void Transform::SetRotation(Quaternion q) {
-    _localRotation = _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q.normalized();
-    Touch();
+    SetLocal(_localRotation, _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q.normalized());
 }
 
 Vector3 Transform::lossyScale() const {

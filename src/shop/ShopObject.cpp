@@ -1,5 +1,7 @@
 #include "shop/ShopObject.h"
 
+#include <cstring>
+
 #include "persistence/ParameterContainer.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -13,6 +15,7 @@ using platform::Vector3;
 namespace {
 
 constexpr float kRollStepDegrees = 10.0f;
+constexpr Quaternion kRest = Quaternion::identity();
 
 }  // namespace
 
@@ -83,6 +86,7 @@ ShopObject::CalcedMoveData::CalcedMoveData(MoveData data) : _data(std::move(data
         _model = ModelTurn::Roll;
     } else if (_data.RollRotTr) {
         _modelFrom = _data.RollRotTr->localRotation();
+        _modelStraight = std::memcmp(&_modelFrom, &kRest, sizeof kRest) == 0;
         _model = ModelTurn::Straighten;
     }
     // Blends from the current rotation each frame: faster than linear, exact at r = 1.
@@ -93,8 +97,16 @@ void ShopObject::CalcedMoveData::TurnFrame(float r) {
     if (_model == ModelTurn::Roll) {
         if (Transform* tr = _data.RollRotTr.get()) tr->SetLocalRotation(tr->localRotation() * _addRot);
     } else if (_model == ModelTurn::Straighten) {
-        if (Transform* tr = _data.RollRotTr.get())
-            tr->SetLocalRotation(Quaternion::Lerp(_modelFrom, Quaternion::identity(), r));
+        if (Transform* tr = _data.RollRotTr.get()) {
+            // A model that starts out straight stays straight: the blend of the rest rotation with
+            // itself is the rest rotation, to the bit, at every r.
+            if (_modelStraight && r >= 0 && r <= 1) {
+                const Quaternion now = tr->localRotation();
+                if (std::memcmp(&now, &kRest, sizeof kRest) != 0) tr->SetLocalRotation(kRest);
+            } else {
+                tr->SetLocalRotation(Quaternion::Lerp(_modelFrom, Quaternion::identity(), r));
+            }
+        }
     }
     if (_turnToEnd) {
         Transform* tr = _data.moveObjTr.get();

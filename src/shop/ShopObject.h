@@ -71,6 +71,7 @@ class ShopObject : public platform::Component {
         platform::Quaternion _addRot{};
         ModelTurn _model = ModelTurn::None;
         platform::Quaternion _modelFrom{};  // the model's rotation when a straightening began
+        bool _modelStraight = false;        // ... and it was the rest rotation already
         bool _turnToEnd = false;
         platform::Vector3 _lastEnd{};  // where a followed node was last seen
         bool _reported = false;
