@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "platform/GameObject.h"
@@ -188,13 +187,6 @@ void NavAgent::Update() {
     }
     Separate(dt);
 }
-
-namespace {
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
 
 // Turns towards the walking direction. The turn is a function of its inputs alone, so when they
 // are the same to the bit as last frame's and the rotation is still the one it left, setting it

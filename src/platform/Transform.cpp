@@ -74,7 +74,15 @@ void Transform::KeepInverseRotation() const {
 void Transform::SetPosition(Vector3 p) { SetLocal(_localPosition, _parent ? _parent->InverseTransformPoint(p) : p); }
 
 void Transform::SetRotation(Quaternion q) {
-    SetLocal(_localRotation, _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q.normalized());
+    if (!_parent) {
+        SetLocal(_localRotation, q.normalized());
+        return;
+    }
+    // Below a root, rotation() is the kept normalised rotation, whose inverse is kept too; a
+    // root's rotation() is its local one, inverted here.
+    const Quaternion inverse =
+        _parent->_parent ? _parent->InverseRotation() : Quaternion::Inverse(_parent->_localRotation);
+    SetLocal(_localRotation, (inverse * q).normalized());
 }
 
 Vector3 Transform::lossyScale() const {

@@ -2,7 +2,6 @@
 // Placement of a GameObject: local position, rotation and scale relative to the parent; world
 // values are computed through the parent chain.
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -92,11 +91,6 @@ class Transform final : public Object {
     friend class Component;
     friend class PhysicsWorld;
     void DetachChild(Transform* child);
-    // Bits, not ==: 0 and -0 are different values here, and NaN is the NaN it was.
-    template <typename T>
-    static bool SameBits(const T& a, const T& b) {
-        return std::memcmp(&a, &b, sizeof(T)) == 0;
-    }
     template <typename T>
     void SetLocal(T& field, const T& value) {
         if (SameBits(field, value)) return;

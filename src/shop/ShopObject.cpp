@@ -1,7 +1,5 @@
 #include "shop/ShopObject.h"
 
-#include <cstring>
-
 #include "persistence/ParameterContainer.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -86,7 +84,7 @@ ShopObject::CalcedMoveData::CalcedMoveData(MoveData data) : _data(std::move(data
         _model = ModelTurn::Roll;
     } else if (_data.RollRotTr) {
         _modelFrom = _data.RollRotTr->localRotation();
-        _modelStraight = std::memcmp(&_modelFrom, &kRest, sizeof kRest) == 0;
+        _modelStraight = platform::SameBits(_modelFrom, kRest);
         _model = ModelTurn::Straighten;
     }
     // Blends from the current rotation each frame: faster than linear, exact at r = 1.
@@ -101,8 +99,7 @@ void ShopObject::CalcedMoveData::TurnFrame(float r) {
             // A model that starts out straight stays straight: the blend of the rest rotation with
             // itself is the rest rotation, to the bit, at every r.
             if (_modelStraight && r >= 0 && r <= 1) {
-                const Quaternion now = tr->localRotation();
-                if (std::memcmp(&now, &kRest, sizeof kRest) != 0) tr->SetLocalRotation(kRest);
+                if (!platform::SameBits(tr->localRotation(), kRest)) tr->SetLocalRotation(kRest);
             } else {
                 tr->SetLocalRotation(Quaternion::Lerp(_modelFrom, Quaternion::identity(), r));
             }
