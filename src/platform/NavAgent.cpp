@@ -205,8 +205,13 @@ void NavAgent::Turn(float dt) {
         SameBits(key.maxDegrees, _turnKey.maxDegrees) && key.hasParent == _turnKey.hasParent &&
         SameBits(t->localRotation(), _turnLeft))
         return;
-    Quaternion want = Quaternion::LookRotation(key.look);
-    t->SetRotation(Quaternion::RotateTowards(key.from, want, key.maxDegrees));
+    // Turning round a corner takes some frames, all towards the same way to look.
+    if (!_wantKept || !SameBits(key.look, _wantLook)) {
+        _want = Quaternion::LookRotation(key.look);
+        _wantLook = key.look;
+        _wantKept = true;
+    }
+    t->SetRotation(Quaternion::RotateTowards(key.from, _want, key.maxDegrees));
     _turnKey = key;
     _turnLeft = t->localRotation();
     _turnKept = true;

@@ -62,12 +62,22 @@ void Transform::KeepNormalizedRotation() const {
     Vector3 p, s;
     Quaternion r;
     World(p, r, s);
-    _cacheRotN = r.normalized();
+    // A move that left the rotation as it was (a step, a push) leaves its normalised form, and
+    // the inverse of that, as they were: the square root and the divisions are not done again.
+    if (_rotNVersion == 0 || !SameBits(r, _rotNFrom)) {
+        _cacheRotN = r.normalized();
+        _rotNFrom = r;
+        ++_rotNChanges;
+    }
     _rotNVersion = _version;
 }
 
 void Transform::KeepInverseRotation() const {
-    _cacheRotInv = Quaternion::Inverse(NormalizedRotation());
+    const Quaternion& n = NormalizedRotation();
+    if (_rotInvVersion == 0 || _rotInvFrom != _rotNChanges) {
+        _cacheRotInv = Quaternion::Inverse(n);
+        _rotInvFrom = _rotNChanges;
+    }
     _rotInvVersion = _version;
 }
 

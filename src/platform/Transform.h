@@ -150,6 +150,8 @@ class Transform final : public Object {
     mutable Quaternion _cacheRot{};
     mutable Quaternion _cacheRotN{}, _cacheRotInv{};
     mutable uint64_t _rotNVersion = 0, _rotInvVersion = 0;  // 0: never (versions start at 1)
+    mutable Quaternion _rotNFrom{};  // the world rotation _cacheRotN was normalised from
+    mutable uint64_t _rotNChanges = 0, _rotInvFrom = 0;  // _cacheRotInv inverts the one of that count
 
     GameObject* _gameObject;
     Transform* _parent = nullptr;
