@@ -242,10 +242,12 @@ void NavAgent::Separate(float dt) {
     // Farther than reach (no agent is wider than the widest) along x or z is at least as far in
     // the plane (the distance below is never shorter than either side): it cannot overlap, so
     // which cells are asked, or whether every agent is, changes nothing but the work.
-    auto consider = [&](const Filed& f) {
-        if (!(std::fabs(pos.x - f.x) <= reach && std::fabs(pos.z - f.z) <= reach)) return;  // or NaN
+    // (Taken by value: held in registers, not read again after every store into the list.)
+    auto consider = [px = pos.x, pz = pos.z, reach, self = static_cast<const NavAgent*>(this),
+                     priority = avoidancePriority](const Filed& f) {
+        if (!(std::fabs(px - f.x) <= reach && std::fabs(pz - f.z) <= reach)) return;  // or NaN
         const NavAgent* other = f.agent;
-        if (other == this || other->avoidancePriority > avoidancePriority) return;
+        if (other == self || other->avoidancePriority > priority) return;
         near.push_back({other->_listIndex, f.x, f.z, other});
     };
     // The cells are worked out only where the buckets may be asked.
@@ -260,12 +262,22 @@ void NavAgent::Separate(float dt) {
     if (everyAgent) {
         for (const Filed& f : g.placed) consider(f);
     } else {
+        // The buckets already asked (two cells, one bucket): on the stack for the usual few.
+        constexpr size_t kFewCells = 16;
+        size_t few[kFewCells];
+        size_t asked = 0;
+        const bool onStack = (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1) <= int64_t{kFewCells};
         seen.clear();
         for (int32_t cx = x0; cx <= x1; ++cx)
             for (int32_t cz = z0; cz <= z1; ++cz) {
                 const size_t b = BucketOf(cx, cz);
-                if (std::find(seen.begin(), seen.end(), b) != seen.end()) continue;  // two cells, one bucket
-                seen.push_back(b);
+                if (onStack) {
+                    if (std::find(few, few + asked, b) != few + asked) continue;
+                    few[asked++] = b;
+                } else {
+                    if (std::find(seen.begin(), seen.end(), b) != seen.end()) continue;
+                    seen.push_back(b);
+                }
                 for (const Filed& f : g.buckets[b]) consider(f);
             }
         std::sort(near.begin(), near.end(), [](const Near& a, const Near& b) { return a.index < b.index; });
