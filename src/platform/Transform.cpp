@@ -81,7 +81,9 @@ void Transform::KeepInverseRotation() const {
     _rotInvVersion = _version;
 }
 
-void Transform::SetPosition(Vector3 p) { SetLocal(_localPosition, _parent ? _parent->InverseTransformPoint(p) : p); }
+void Transform::SetPosition(Vector3 p) {
+    SetLocal(_localPosition, _parent ? _parent->InverseTransformPoint(p) : p);
+}
 
 void Transform::SetRotation(Quaternion q) {
     if (!_parent) {

@@ -71,7 +71,7 @@ ShopObject::CalcedMoveData::CalcedMoveData(MoveData data) : _data(std::move(data
     _start = moving ? moving->position() : Vector3::zero();
     _lastEnd = _isTransformMove ? _data.EndTr->position() : _data.End;
 
-    Vector3 toEnd = EndPos() - _start;
+    Vector3 toEnd = EndPos(EndTr()) - _start;
     _dir = toEnd.magnitude() > 1e-5f ? toEnd.normalized() * 10.0f : Vector3::zero();
 
     // Rotation work, done in a fixed order each frame: roll or straighten the model, then turn
@@ -91,7 +91,7 @@ ShopObject::CalcedMoveData::CalcedMoveData(MoveData data) : _data(std::move(data
     _turnToEnd = _data.HasEndRot && _data.EndTr;
 }
 
-void ShopObject::CalcedMoveData::TurnFrame(float r) {
+void ShopObject::CalcedMoveData::TurnFrame(float r, Transform* moving, Transform* end) {
     if (_model == ModelTurn::Roll) {
         if (Transform* tr = _data.RollRotTr.get()) tr->SetLocalRotation(tr->localRotation() * _addRot);
     } else if (_model == ModelTurn::Straighten) {
@@ -105,23 +105,26 @@ void ShopObject::CalcedMoveData::TurnFrame(float r) {
             }
         }
     }
-    if (_turnToEnd) {
-        Transform* tr = _data.moveObjTr.get();
-        Transform* end = _data.EndTr.get();
-        if (tr && end) tr->SetRotation(Quaternion::Lerp(tr->rotation(), end->rotation(), r));
-    }
+    if (_turnToEnd && moving && end)
+        moving->SetRotation(Quaternion::Lerp(moving->rotation(), end->rotation(), r));
 }
 
-Vector3 ShopObject::CalcedMoveData::EndPos() {
+Transform* ShopObject::CalcedMoveData::EndTr() const {
+    return _isTransformMove ? _data.EndTr.get() : nullptr;
+}
+
+Vector3 ShopObject::CalcedMoveData::EndPos(const Transform* end) {
     // A followed node that has gone keeps the flight on the place it was last seen, rather than
     // sending it to the fixed end (the origin, mostly).
-    if (_isTransformMove && _data.EndTr) _lastEnd = _data.EndTr->position();
+    if (end) _lastEnd = end->position();
     return _lastEnd + _data.posOffset;
 }
 
-Vector3 ShopObject::CalcedMoveData::PosFunc(float r) {
+Vector3 ShopObject::CalcedMoveData::PosFunc(float r) { return PosAt(r, EndTr()); }
+
+Vector3 ShopObject::CalcedMoveData::PosAt(float r, const Transform* end) {
     float t = platform::Mathf::Clamp01(r);
-    Vector3 p = _start + (EndPos() - _start) * t;
+    Vector3 p = _start + (EndPos(end) - _start) * t;
     if (_isJump) p.y += 4.0f * t * (1.0f - t) * _data.JumpHeight;
     return p;
 }
@@ -133,8 +136,10 @@ bool ShopObject::CalcedMoveData::Frame(float r) {
         _reported = true;
         return false;
     }
-    Vector3 p = PosFunc(r);
-    TurnFrame(r);
+    // The followed node is looked up once a frame (handles stay valid until a destroy).
+    Transform* end = EndTr();
+    Vector3 p = PosAt(r, end);
+    TurnFrame(r, moving, end);
     moving->SetPosition(p);
     if (r >= 1 && _data.EndAction) _data.EndAction();
     return true;
