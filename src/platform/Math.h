@@ -33,7 +33,7 @@ inline bool Approximately(float a, float b) {
 // The same value to the bit (0 and -0 differ, a NaN is the NaN it was): what a step computed
 // from these inputs gave last time, it gives again.
 template <typename T>
-bool SameBits(const T& a, const T& b) {
+bool BitIdentical(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 

@@ -200,13 +200,13 @@ void NavAgent::Turn(float dt) {
     key.parentRotation = parent ? parent->rotation() : Quaternion::identity();
     key.maxDegrees = angularSpeed * dt;
     key.hasParent = parent != nullptr;
-    if (_turnKept && SameBits(key.look, _turnKey.look) && SameBits(key.from, _turnKey.from) &&
-        SameBits(key.parentRotation, _turnKey.parentRotation) &&
-        SameBits(key.maxDegrees, _turnKey.maxDegrees) && key.hasParent == _turnKey.hasParent &&
-        SameBits(t->localRotation(), _turnLeft))
+    if (_turnKept && BitIdentical(key.look, _turnKey.look) && BitIdentical(key.from, _turnKey.from) &&
+        BitIdentical(key.parentRotation, _turnKey.parentRotation) &&
+        BitIdentical(key.maxDegrees, _turnKey.maxDegrees) && key.hasParent == _turnKey.hasParent &&
+        BitIdentical(t->localRotation(), _turnLeft))
         return;
     // Turning round a corner takes some frames, all towards the same way to look.
-    if (!_wantKept || !SameBits(key.look, _wantLook)) {
+    if (!_wantKept || !BitIdentical(key.look, _wantLook)) {
         _want = Quaternion::LookRotation(key.look);
         _wantLook = key.look;
         _wantKept = true;

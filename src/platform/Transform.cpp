@@ -64,7 +64,7 @@ void Transform::KeepNormalizedRotation() const {
     World(p, r, s);
     // A move that left the rotation as it was (a step, a push) leaves its normalised form, and
     // the inverse of that, as they were: the square root and the divisions are not done again.
-    if (_rotNVersion == 0 || !SameBits(r, _rotNFrom)) {
+    if (_rotNVersion == 0 || !BitIdentical(r, _rotNFrom)) {
         _cacheRotN = r.normalized();
         _rotNFrom = r;
         ++_rotNChanges;

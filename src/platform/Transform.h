@@ -93,7 +93,7 @@ class Transform final : public Object {
     void DetachChild(Transform* child);
     template <typename T>
     void SetLocal(T& field, const T& value) {
-        if (SameBits(field, value)) return;
+        if (BitIdentical(field, value)) return;
         field = value;
         Touch();
     }

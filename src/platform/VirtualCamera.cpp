@@ -50,7 +50,7 @@ void VirtualCamera::Step(float dt) {
     } else {
         // Frame-rate independent ease towards the target. The step and the damping are the same
         // frame after frame: the exponential is kept for them.
-        if (!_easeKept || !SameBits(dt, _easeDt) || !SameBits(Damping, _easeDamping)) {
+        if (!_easeKept || !BitIdentical(dt, _easeDt) || !BitIdentical(Damping, _easeDamping)) {
             _easeK = 1.0f - std::exp(-dt * 3.0f / Damping);
             _easeDt = dt;
             _easeDamping = Damping;
@@ -62,7 +62,7 @@ void VirtualCamera::Step(float dt) {
         Vector3 dir = look->position() + LookAtOffset - t->position();
         if (dir.sqrMagnitude() > 1e-8f) {
             // Settled behind a target that stands still, it looks the same way frame after frame.
-            if (!_lookKept || !SameBits(dir, _lookDir)) {
+            if (!_lookKept || !BitIdentical(dir, _lookDir)) {
                 _look = Quaternion::LookRotation(dir);
                 _lookDir = dir;
                 _lookKept = true;

@@ -84,7 +84,7 @@ ShopObject::CalcedMoveData::CalcedMoveData(MoveData data) : _data(std::move(data
         _model = ModelTurn::Roll;
     } else if (_data.RollRotTr) {
         _modelFrom = _data.RollRotTr->localRotation();
-        _modelStraight = platform::SameBits(_modelFrom, kRest);
+        _modelStraight = platform::BitIdentical(_modelFrom, kRest);
         _model = ModelTurn::Straighten;
     }
     // Blends from the current rotation each frame: faster than linear, exact at r = 1.
@@ -99,7 +99,7 @@ void ShopObject::CalcedMoveData::TurnFrame(float r, Transform* moving, Transform
             // A model that starts out straight stays straight: the blend of the rest rotation with
             // itself is the rest rotation, to the bit, at every r.
             if (_modelStraight && r >= 0 && r <= 1) {
-                if (!platform::SameBits(tr->localRotation(), kRest)) tr->SetLocalRotation(kRest);
+                if (!platform::BitIdentical(tr->localRotation(), kRest)) tr->SetLocalRotation(kRest);
             } else {
                 tr->SetLocalRotation(Quaternion::Lerp(_modelFrom, Quaternion::identity(), r));
             }
