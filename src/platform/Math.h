@@ -3,6 +3,7 @@
 // Euler angles in degrees, applied z, then x, then y.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -28,6 +29,13 @@ inline bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
 }
 }  // namespace Mathf
+
+// The same value to the bit (0 and -0 differ, a NaN is the NaN it was): what a step computed
+// from these inputs gave last time, it gives again.
+template <typename T>
+bool BitIdentical(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 struct Vector2 {
     float x = 0, y = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "platform/GameObject.h"
@@ -189,13 +188,6 @@ void NavAgent::Update() {
     Separate(dt);
 }
 
-namespace {
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
-
 // Turns towards the walking direction. The turn is a function of its inputs alone, so when they
 // are the same to the bit as last frame's and the rotation is still the one it left, setting it
 // again would change nothing: the looking, turning and setting are skipped.
@@ -208,13 +200,18 @@ void NavAgent::Turn(float dt) {
     key.parentRotation = parent ? parent->rotation() : Quaternion::identity();
     key.maxDegrees = angularSpeed * dt;
     key.hasParent = parent != nullptr;
-    if (_turnKept && SameBits(key.look, _turnKey.look) && SameBits(key.from, _turnKey.from) &&
-        SameBits(key.parentRotation, _turnKey.parentRotation) &&
-        SameBits(key.maxDegrees, _turnKey.maxDegrees) && key.hasParent == _turnKey.hasParent &&
-        SameBits(t->localRotation(), _turnLeft))
+    if (_turnKept && BitIdentical(key.look, _turnKey.look) && BitIdentical(key.from, _turnKey.from) &&
+        BitIdentical(key.parentRotation, _turnKey.parentRotation) &&
+        BitIdentical(key.maxDegrees, _turnKey.maxDegrees) && key.hasParent == _turnKey.hasParent &&
+        BitIdentical(t->localRotation(), _turnLeft))
         return;
-    Quaternion want = Quaternion::LookRotation(key.look);
-    t->SetRotation(Quaternion::RotateTowards(key.from, want, key.maxDegrees));
+    // Turning round a corner takes some frames, all towards the same way to look.
+    if (!_wantKept || !BitIdentical(key.look, _wantLook)) {
+        _want = Quaternion::LookRotation(key.look);
+        _wantLook = key.look;
+        _wantKept = true;
+    }
+    t->SetRotation(Quaternion::RotateTowards(key.from, _want, key.maxDegrees));
     _turnKey = key;
     _turnLeft = t->localRotation();
     _turnKept = true;
@@ -232,8 +229,6 @@ void NavAgent::Separate(float dt) {
     }
     const Vector3 pos = transform()->position();
     const float reach = radius + g.maxRadius;
-    const int32_t x0 = CellOf(pos.x - reach), x1 = CellOf(pos.x + reach);
-    const int32_t z0 = CellOf(pos.z - reach), z1 = CellOf(pos.z + reach);
 
     // The overlapping neighbours, summed in the order of All() as a walk over every agent would.
     struct Near {
@@ -247,22 +242,42 @@ void NavAgent::Separate(float dt) {
     // Farther than reach (no agent is wider than the widest) along x or z is at least as far in
     // the plane (the distance below is never shorter than either side): it cannot overlap, so
     // which cells are asked, or whether every agent is, changes nothing but the work.
-    auto consider = [&](const Filed& f) {
-        if (!(std::fabs(pos.x - f.x) <= reach && std::fabs(pos.z - f.z) <= reach)) return;  // or NaN
+    // (Taken by value: held in registers, not read again after every store into the list.)
+    auto consider = [px = pos.x, pz = pos.z, reach, self = static_cast<const NavAgent*>(this),
+                     priority = avoidancePriority](const Filed& f) {
+        if (!(std::fabs(px - f.x) <= reach && std::fabs(pz - f.z) <= reach)) return;  // or NaN
         const NavAgent* other = f.agent;
-        if (other == this || other->avoidancePriority > avoidancePriority) return;
+        if (other == self || other->avoidancePriority > priority) return;
         near.push_back({other->_listIndex, f.x, f.z, other});
     };
-    const int64_t cells = (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1);
-    if (g.placed.size() <= kFewAgents || cells < 0 || cells > static_cast<int64_t>(kBuckets)) {
+    // The cells are worked out only where the buckets may be asked.
+    int32_t x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    bool everyAgent = g.placed.size() <= kFewAgents;
+    if (!everyAgent) {
+        x0 = CellOf(pos.x - reach), x1 = CellOf(pos.x + reach);
+        z0 = CellOf(pos.z - reach), z1 = CellOf(pos.z + reach);
+        const int64_t cells = (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1);
+        everyAgent = cells < 0 || cells > static_cast<int64_t>(kBuckets);
+    }
+    if (everyAgent) {
         for (const Filed& f : g.placed) consider(f);
     } else {
+        // The buckets already asked (two cells, one bucket): on the stack for the usual few.
+        constexpr size_t kFewCells = 16;
+        size_t few[kFewCells];
+        size_t asked = 0;
+        const bool onStack = (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1) <= int64_t{kFewCells};
         seen.clear();
         for (int32_t cx = x0; cx <= x1; ++cx)
             for (int32_t cz = z0; cz <= z1; ++cz) {
                 const size_t b = BucketOf(cx, cz);
-                if (std::find(seen.begin(), seen.end(), b) != seen.end()) continue;  // two cells, one bucket
-                seen.push_back(b);
+                if (onStack) {
+                    if (std::find(few, few + asked, b) != few + asked) continue;
+                    few[asked++] = b;
+                } else {
+                    if (std::find(seen.begin(), seen.end(), b) != seen.end()) continue;
+                    seen.push_back(b);
+                }
                 for (const Filed& f : g.buckets[b]) consider(f);
             }
         std::sort(near.begin(), near.end(), [](const Near& a, const Near& b) { return a.index < b.index; });

@@ -66,6 +66,10 @@ class NavAgent : public Component {
     TurnKey _turnKey{};
     Quaternion _turnLeft{};
     bool _turnKept = false;
+    // The way to look for the last walking direction.
+    Vector3 _wantLook{};
+    Quaternion _want{};
+    bool _wantKept = false;
 };
 
 }  // namespace platform

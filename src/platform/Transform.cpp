@@ -62,23 +62,39 @@ void Transform::KeepNormalizedRotation() const {
     Vector3 p, s;
     Quaternion r;
     World(p, r, s);
-    _cacheRotN = r.normalized();
+    // A move that left the rotation as it was (a step, a push) leaves its normalised form, and
+    // the inverse of that, as they were: the square root and the divisions are not done again.
+    if (_rotNVersion == 0 || !BitIdentical(r, _rotNFrom)) {
+        _cacheRotN = r.normalized();
+        _rotNFrom = r;
+        ++_rotNChanges;
+    }
     _rotNVersion = _version;
 }
 
 void Transform::KeepInverseRotation() const {
-    _cacheRotInv = Quaternion::Inverse(NormalizedRotation());
+    const Quaternion& n = NormalizedRotation();
+    if (_rotInvVersion == 0 || _rotInvFrom != _rotNChanges) {
+        _cacheRotInv = Quaternion::Inverse(n);
+        _rotInvFrom = _rotNChanges;
+    }
     _rotInvVersion = _version;
 }
 
 void Transform::SetPosition(Vector3 p) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-    Touch();
+    SetLocal(_localPosition, _parent ? _parent->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(Quaternion q) {
-    _localRotation = _parent ? (Quaternion::Inverse(_parent->rotation()) * q).normalized() : q.normalized();
-    Touch();
+    if (!_parent) {
+        SetLocal(_localRotation, q.normalized());
+        return;
+    }
+    // Below a root, rotation() is the kept normalised rotation, whose inverse is kept too; a
+    // root's rotation() is its local one, inverted here.
+    const Quaternion inverse =
+        _parent->_parent ? _parent->InverseRotation() : Quaternion::Inverse(_parent->_localRotation);
+    SetLocal(_localRotation, (inverse * q).normalized());
 }
 
 Vector3 Transform::lossyScale() const {

@@ -32,26 +32,17 @@ class Transform final : public Object {
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* other) const;
 
+    // A setter that leaves the value as it was, to the bit, changes nothing: the subtree stays
+    // as it was marked and every placement kept from it stays good (a model held straight, a
+    // turn to where it already looks, a step that rounds to nothing, frame after frame).
     Vector3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p) {
-        _localPosition = p;
-        Touch();
-    }
+    void SetLocalPosition(Vector3 p) { SetLocal(_localPosition, p); }
     Quaternion localRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion q) {
-        _localRotation = q.normalized();
-        Touch();
-    }
+    void SetLocalRotation(Quaternion q) { SetLocal(_localRotation, q.normalized()); }
     Vector3 localScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) {
-        _localScale = s;
-        Touch();
-    }
+    void SetLocalScale(Vector3 s) { SetLocal(_localScale, s); }
     Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) {
-        _localRotation = Quaternion::Euler(e);
-        Touch();
-    }
+    void SetLocalEulerAngles(Vector3 e) { SetLocal(_localRotation, Quaternion::Euler(e)); }
 
     // Read many times a frame for every object: a root's and a kept placement are read inline.
     Vector3 position() const {
@@ -89,8 +80,7 @@ class Transform final : public Object {
 
     void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
     void Rotate(Vector3 eulerDegrees) {
-        _localRotation = (_localRotation * Quaternion::Euler(eulerDegrees)).normalized();
-        Touch();
+        SetLocal(_localRotation, (_localRotation * Quaternion::Euler(eulerDegrees)).normalized());
     }
     void LookAt(Vector3 worldTarget, Vector3 up = Vector3::up());
 
@@ -101,6 +91,12 @@ class Transform final : public Object {
     friend class Component;
     friend class PhysicsWorld;
     void DetachChild(Transform* child);
+    template <typename T>
+    void SetLocal(T& field, const T& value) {
+        if (BitIdentical(field, value)) return;
+        field = value;
+        Touch();
+    }
     Vector3 WorldPosition() const;
     // The world rotation normalised, and its inverse, kept for the version they were computed
     // at: the same numbers as computing them again, without the square root and the divisions.
@@ -154,6 +150,8 @@ class Transform final : public Object {
     mutable Quaternion _cacheRot{};
     mutable Quaternion _cacheRotN{}, _cacheRotInv{};
     mutable uint64_t _rotNVersion = 0, _rotInvVersion = 0;  // 0: never (versions start at 1)
+    mutable Quaternion _rotNFrom{};  // the world rotation _cacheRotN was normalised from
+    mutable uint64_t _rotNChanges = 0, _rotInvFrom = 0;  // _cacheRotInv inverts the one of that count
 
     GameObject* _gameObject;
     Transform* _parent = nullptr;

@@ -48,13 +48,27 @@ void VirtualCamera::Step(float dt) {
         t->SetPosition(want);
         _placed = true;
     } else {
-        // Frame-rate independent ease towards the target.
-        const float k = 1.0f - std::exp(-dt * 3.0f / Damping);
-        t->SetPosition(Vector3::LerpUnclamped(t->position(), want, k));
+        // Frame-rate independent ease towards the target. The step and the damping are the same
+        // frame after frame: the exponential is kept for them.
+        if (!_easeKept || !BitIdentical(dt, _easeDt) || !BitIdentical(Damping, _easeDamping)) {
+            _easeK = 1.0f - std::exp(-dt * 3.0f / Damping);
+            _easeDt = dt;
+            _easeDamping = Damping;
+            _easeKept = true;
+        }
+        t->SetPosition(Vector3::LerpUnclamped(t->position(), want, _easeK));
     }
     if (const Transform* look = LookAt.get()) {
         Vector3 dir = look->position() + LookAtOffset - t->position();
-        if (dir.sqrMagnitude() > 1e-8f) t->SetRotation(Quaternion::LookRotation(dir));
+        if (dir.sqrMagnitude() > 1e-8f) {
+            // Settled behind a target that stands still, it looks the same way frame after frame.
+            if (!_lookKept || !BitIdentical(dir, _lookDir)) {
+                _look = Quaternion::LookRotation(dir);
+                _lookDir = dir;
+                _lookKept = true;
+            }
+            t->SetRotation(_look);
+        }
     }
 }
 

@@ -57,6 +57,11 @@ class VirtualCamera : public Component {
     Vector3 DesiredPosition() const;
     bool _placed = false;
     uint64_t _liveSince = 0;
+    // The ease's factor for the last step and damping, and the last look's direction and rotation.
+    bool _easeKept = false, _lookKept = false;
+    float _easeDt = 0, _easeDamping = 0, _easeK = 0;
+    Vector3 _lookDir{};
+    Quaternion _look{};
 };
 
 }  // namespace platform

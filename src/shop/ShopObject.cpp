@@ -13,6 +13,7 @@ using platform::Vector3;
 namespace {
 
 constexpr float kRollStepDegrees = 10.0f;
+constexpr Quaternion kRest = Quaternion::identity();
 
 }  // namespace
 
@@ -70,7 +71,7 @@ ShopObject::CalcedMoveData::CalcedMoveData(MoveData data) : _data(std::move(data
     _start = moving ? moving->position() : Vector3::zero();
     _lastEnd = _isTransformMove ? _data.EndTr->position() : _data.End;
 
-    Vector3 toEnd = EndPos() - _start;
+    Vector3 toEnd = EndPos(EndTr()) - _start;
     _dir = toEnd.magnitude() > 1e-5f ? toEnd.normalized() * 10.0f : Vector3::zero();
 
     // Rotation work, done in a fixed order each frame: roll or straighten the model, then turn
@@ -83,36 +84,47 @@ ShopObject::CalcedMoveData::CalcedMoveData(MoveData data) : _data(std::move(data
         _model = ModelTurn::Roll;
     } else if (_data.RollRotTr) {
         _modelFrom = _data.RollRotTr->localRotation();
+        _modelStraight = platform::BitIdentical(_modelFrom, kRest);
         _model = ModelTurn::Straighten;
     }
     // Blends from the current rotation each frame: faster than linear, exact at r = 1.
     _turnToEnd = _data.HasEndRot && _data.EndTr;
 }
 
-void ShopObject::CalcedMoveData::TurnFrame(float r) {
+void ShopObject::CalcedMoveData::TurnFrame(float r, Transform* moving, Transform* end) {
     if (_model == ModelTurn::Roll) {
         if (Transform* tr = _data.RollRotTr.get()) tr->SetLocalRotation(tr->localRotation() * _addRot);
     } else if (_model == ModelTurn::Straighten) {
-        if (Transform* tr = _data.RollRotTr.get())
-            tr->SetLocalRotation(Quaternion::Lerp(_modelFrom, Quaternion::identity(), r));
+        if (Transform* tr = _data.RollRotTr.get()) {
+            // A model that starts out straight stays straight: the blend of the rest rotation with
+            // itself is the rest rotation, to the bit, at every r.
+            if (_modelStraight && r >= 0 && r <= 1) {
+                if (!platform::BitIdentical(tr->localRotation(), kRest)) tr->SetLocalRotation(kRest);
+            } else {
+                tr->SetLocalRotation(Quaternion::Lerp(_modelFrom, Quaternion::identity(), r));
+            }
+        }
     }
-    if (_turnToEnd) {
-        Transform* tr = _data.moveObjTr.get();
-        Transform* end = _data.EndTr.get();
-        if (tr && end) tr->SetRotation(Quaternion::Lerp(tr->rotation(), end->rotation(), r));
-    }
+    if (_turnToEnd && moving && end)
+        moving->SetRotation(Quaternion::Lerp(moving->rotation(), end->rotation(), r));
 }
 
-Vector3 ShopObject::CalcedMoveData::EndPos() {
+Transform* ShopObject::CalcedMoveData::EndTr() const {
+    return _isTransformMove ? _data.EndTr.get() : nullptr;
+}
+
+Vector3 ShopObject::CalcedMoveData::EndPos(const Transform* end) {
     // A followed node that has gone keeps the flight on the place it was last seen, rather than
     // sending it to the fixed end (the origin, mostly).
-    if (_isTransformMove && _data.EndTr) _lastEnd = _data.EndTr->position();
+    if (end) _lastEnd = end->position();
     return _lastEnd + _data.posOffset;
 }
 
-Vector3 ShopObject::CalcedMoveData::PosFunc(float r) {
+Vector3 ShopObject::CalcedMoveData::PosFunc(float r) { return PosAt(r, EndTr()); }
+
+Vector3 ShopObject::CalcedMoveData::PosAt(float r, const Transform* end) {
     float t = platform::Mathf::Clamp01(r);
-    Vector3 p = _start + (EndPos() - _start) * t;
+    Vector3 p = _start + (EndPos(end) - _start) * t;
     if (_isJump) p.y += 4.0f * t * (1.0f - t) * _data.JumpHeight;
     return p;
 }
@@ -124,8 +136,10 @@ bool ShopObject::CalcedMoveData::Frame(float r) {
         _reported = true;
         return false;
     }
-    Vector3 p = PosFunc(r);
-    TurnFrame(r);
+    // The followed node is looked up once a frame (handles stay valid until a destroy).
+    Transform* end = EndTr();
+    Vector3 p = PosAt(r, end);
+    TurnFrame(r, moving, end);
     moving->SetPosition(p);
     if (r >= 1 && _data.EndAction) _data.EndAction();
     return true;

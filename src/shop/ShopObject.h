@@ -58,8 +58,10 @@ class ShopObject : public platform::Component {
         bool Frame(float r);
 
       private:
-        platform::Vector3 EndPos();
-        void TurnFrame(float r);
+        platform::Transform* EndTr() const;  // the followed node, if it is followed and still there
+        platform::Vector3 EndPos(const platform::Transform* end);
+        platform::Vector3 PosAt(float r, const platform::Transform* end);
+        void TurnFrame(float r, platform::Transform* moving, platform::Transform* end);
         enum class ModelTurn : uint8_t { None, Roll, Straighten };
 
         std::string _name;
@@ -71,6 +73,7 @@ class ShopObject : public platform::Component {
         platform::Quaternion _addRot{};
         ModelTurn _model = ModelTurn::None;
         platform::Quaternion _modelFrom{};  // the model's rotation when a straightening began
+        bool _modelStraight = false;        // ... and it was the rest rotation already
         bool _turnToEnd = false;
         platform::Vector3 _lastEnd{};  // where a followed node was last seen
         bool _reported = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -364,6 +365,51 @@ TEST_F(EngineTest, KeptPlacementsFollowEveryChangeUpTheChain) {
         if (kept.leaf->parent() == kept.top) fresh.leaf->SetParent(fresh.top, false);
         const std::vector<float> got = read(kept), want = read(fresh);
         for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-4f) << "value " << i;
+    }
+}
+
+// A setter that leaves the local value as it was, to the bit, marks nothing; one that changes a
+// single bit (a zero's sign) is a change like any other: stored, marked, and seen below.
+TEST_F(EngineTest, ASetterThatChangesNoBitMarksNothing) {
+    const Vector3 negZero{-0.0f, 2, 3};
+    const struct Case {
+        const char* name;
+        std::function<void(Transform*)> same, signFlipped;
+        std::function<bool(const Transform*)> flipped;
+    } cases[] = {
+        {"local position", [](Transform* t) { t->SetLocalPosition({0, 2, 3}); },
+         [&](Transform* t) { t->SetLocalPosition(negZero); },
+         [](const Transform* t) { return std::signbit(t->localPosition().x); }},
+        {"world position", [](Transform* t) { t->SetPosition({0, 2, 3}); },
+         [&](Transform* t) { t->SetPosition(negZero); },
+         [](const Transform* t) { return std::signbit(t->localPosition().x); }},
+        {"local scale", [](Transform* t) { t->SetLocalScale({0, 2, 3}); },
+         [&](Transform* t) { t->SetLocalScale(negZero); },
+         [](const Transform* t) { return std::signbit(t->localScale().x); }},
+        {"local rotation", [](Transform* t) { t->SetLocalRotation({0, 0.6f, 0, 0.8f}); },
+         [](Transform* t) { t->SetLocalRotation({-0.0f, 0.6f, 0, 0.8f}); },
+         [](const Transform* t) { return std::signbit(t->localRotation().x); }},
+        {"world rotation", [](Transform* t) { t->SetRotation({0, 0.6f, 0, 0.8f}); },
+         [](Transform* t) { t->SetRotation({-0.0f, 0.6f, 0, 0.8f}); },
+         [](const Transform* t) { return std::signbit(t->localRotation().x); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform* t = Make("t")->transform();
+        Transform* child = Make("child", t)->transform();
+        child->SetLocalPosition({1, 0, 0});
+        c.same(t);
+        const Vector3 before = child->position();
+        const uint64_t version = child->WorldVersion();
+        c.same(t);
+        EXPECT_EQ(child->WorldVersion(), version);
+        EXPECT_EQ(child->position(), before);
+        c.signFlipped(t);
+        EXPECT_TRUE(c.flipped(t));
+        EXPECT_NE(child->WorldVersion(), version);
+        // A real change after the idle ones still reaches the child.
+        t->SetLocalPosition({5, 5, 5});
+        EXPECT_NEAR(child->position().y, 5, 1e-4f);
     }
 }
 

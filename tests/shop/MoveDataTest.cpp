@@ -164,6 +164,21 @@ TEST_F(MoveDataTest, StraightensTheModelAndTurnsTowardTheEnd) {
     EXPECT_NEAR(Quaternion::Angle(end->rotation(), item->rotation()), 0.0f, 0.05f);
 }
 
+// A model straight at the start stays straight without being touched, and one tilted from
+// elsewhere during the flight is straightened again at the next frame, as the blend would.
+TEST_F(MoveDataTest, AStraightModelIsHeldStraightThroughTheFlight) {
+    Transform* model = Make("model", item)->transform();
+    CalcedMoveData move(MoveData(item, {2, 0, 0}).ModModelRot(model));
+    move.Frame(0);
+    move.Frame(0.25f);
+    EXPECT_EQ(model->localRotation(), Quaternion::identity());
+    model->SetLocalRotation(Quaternion::Euler(0, 0, 30));
+    move.Frame(0.5f);
+    EXPECT_EQ(model->localRotation(), Quaternion::identity());
+    move.Frame(1);
+    EXPECT_EQ(model->localRotation(), Quaternion::identity());
+}
+
 TEST_F(MoveDataTest, UpdateBalloonSetsOnlyWhatIsGiven) {
     host->UpdateBalloon("coin", "1");  // no balloon: nothing happens
     ShopBalloon* balloon = Make("balloon", host->transform())->AddComponent<ShopBalloon>();
