@@ -347,16 +347,28 @@ Vector3 PhysicsWorld::Slide(const SphereCollider& mover, Vector3 motion) {
     constexpr int kMaxSteps = 256, kPasses = 4;
     const int steps = std::clamp(static_cast<int>(std::ceil(len / (0.5f * r))), 1, kMaxSteps);
     const Vector3 step = motion / static_cast<float>(steps);
+    Broad& b = B();
+    const auto& slots = Slots();
+    static std::vector<uint32_t> near;  // kept: no allocation per call
     Vector3 p = from;
     for (int s = 0; s < steps; ++s) {
         p += step;
         for (int pass = 0; pass < kPasses; ++pass) {
             bool pushed = false;
             const Bounds reach{p - Vector3{r, r, r}, p + Vector3{r, r, r}};
-            for (const Slot& slot : Slots()) {
-                // Known dead, a trigger or with a body since the last step: not a fixed volume.
-                if (!slot.changed && (!slot.live || slot.trigger || slot.rb)) continue;
-                Collider* c = slot.c;
+            // The fixed volumes the last step took that stand near, and every volume told of a
+            // change since (read as they are now), in registration order: pushes depend on it.
+            near.clear();
+            ForNear(b, reach, kSolid, [&](uint32_t id) {
+                const Collider* c = b.proxies[id].c;
+                if (!c) return;
+                const Slot& slot = slots[c->_slot];
+                if (!slot.changed && slot.live && !slot.trigger && !slot.rb) near.push_back(c->_slot);
+            });
+            for (const Collider* c : Pending()) near.push_back(c->_slot);
+            std::sort(near.begin(), near.end());
+            for (uint32_t at : near) {
+                Collider* c = slots[at].c;
                 if (c == &mover || c->isTrigger || !c->isActiveAndEnabled()) continue;
                 if (c->attachedRigidbody() || c->transform()->IsChildOf(self)) continue;
                 const WorldShape& solid = c->Shape();
