@@ -43,6 +43,7 @@ struct Proxy {
     uint64_t moved = 0;     // the last step that took it anew (its contacts are found again)
     uint64_t query = 0;     // the last search that met it
     uint64_t searched = 0;  // the last step that searched its contacts
+    uint64_t told = 0;      // the last step that took it (told of a change, or gone)
     int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // its cells (x1 < x0: none)
     bool inWorld = false;
     bool trigger = false;
@@ -234,7 +235,9 @@ void PhysicsWorld::Register(Collider* c) {
     if (!b.free.empty()) {
         id = b.free.back();
         b.free.pop_back();
+        const uint64_t told = b.proxies[id].told;
         b.proxies[id] = {};
+        b.proxies[id].told = told;
     } else {
         id = static_cast<uint32_t>(b.proxies.size());
         b.proxies.emplace_back();
@@ -344,16 +347,28 @@ Vector3 PhysicsWorld::Slide(const SphereCollider& mover, Vector3 motion) {
     constexpr int kMaxSteps = 256, kPasses = 4;
     const int steps = std::clamp(static_cast<int>(std::ceil(len / (0.5f * r))), 1, kMaxSteps);
     const Vector3 step = motion / static_cast<float>(steps);
+    Broad& b = B();
+    const auto& slots = Slots();
+    static std::vector<uint32_t> near;  // kept: no allocation per call
     Vector3 p = from;
     for (int s = 0; s < steps; ++s) {
         p += step;
         for (int pass = 0; pass < kPasses; ++pass) {
             bool pushed = false;
             const Bounds reach{p - Vector3{r, r, r}, p + Vector3{r, r, r}};
-            for (const Slot& slot : Slots()) {
-                // Known dead, a trigger or with a body since the last step: not a fixed volume.
-                if (!slot.changed && (!slot.live || slot.trigger || slot.rb)) continue;
-                Collider* c = slot.c;
+            // The fixed volumes the last step took that stand near, and every volume told of a
+            // change since (read as they are now), in registration order: pushes depend on it.
+            near.clear();
+            ForNear(b, reach, kSolid, [&](uint32_t id) {
+                const Collider* c = b.proxies[id].c;
+                if (!c) return;
+                const Slot& slot = slots[c->_slot];
+                if (!slot.changed && slot.live && !slot.trigger && !slot.rb) near.push_back(c->_slot);
+            });
+            for (const Collider* c : Pending()) near.push_back(c->_slot);
+            std::sort(near.begin(), near.end());
+            for (uint32_t at : near) {
+                Collider* c = slots[at].c;
                 if (c == &mover || c->isTrigger || !c->isActiveAndEnabled()) continue;
                 if (c->attachedRigidbody() || c->transform()->IsChildOf(self)) continue;
                 const WorldShape& solid = c->Shape();
@@ -382,13 +397,14 @@ void PhysicsWorld::Step(float dt) {
 #endif
     b.movers.clear();
     b.goneNow.swap(b.gone);
-    for (uint32_t id : b.goneNow) b.proxies[id].moved = now;
+    for (uint32_t id : b.goneNow) b.proxies[id].moved = b.proxies[id].told = now;
     b.taking.swap(Pending());
     for (Collider* c : b.taking) {
         Slot& slot = slots[c->_slot];
         slot.changed = false;
         const uint32_t id = c->_proxy;
         Proxy& p = b.proxies[id];
+        p.told = now;
         slot.live = c->isActiveAndEnabled();
         if (!slot.live) {
             if (p.inWorld) {
@@ -438,24 +454,32 @@ void PhysicsWorld::Step(float dt) {
             b.movers.push_back(slot.c->_proxy);
         }
     }
-    MoveBodies(dt, now);
+    MoveBodies(dt, now, full);
     FindContacts(now, full);
     // No contact names the volumes unregistered before this step any more.
     for (uint32_t id : b.goneNow) {
         b.proxies[id] = {};
+        b.proxies[id].told = now;  // a sleeper it held must not take its successor for it
         b.free.push_back(id);
     }
     b.goneNow.clear();
     _lastStep = now;
 }
 
-void PhysicsWorld::MoveBodies(float dt, uint64_t now) {
+void PhysicsWorld::MoveBodies(float dt, uint64_t now, bool full) {
     Broad& b = B();
     for (size_t i = 0; i < b.bodies.size(); ++i) {
         const uint32_t id = b.bodies[i];
         Proxy& e = b.proxies[id];
         Collider* c = e.c;
         Rigidbody* rb = e.rb;
+        // A sleeper found asleep by an earlier step, with nothing told of it or its support since
+        // (a move, switching on or off, a new body, going away) and no velocity given, is as that
+        // step found it.
+        if (rb->_sleeping && !full && rb->_checkedAt != 0 && e.told <= rb->_checkedAt &&
+            (rb->_supportGen == 0 || b.proxies[rb->_supportProxy].told <= rb->_checkedAt) &&
+            rb->velocity.sqrMagnitude() == 0)
+            continue;
         if (!rb->isSimulated() || !rb->isActiveAndEnabled()) continue;
         Transform* t = c->transform();
         if (rb->_sleeping) {
@@ -466,7 +490,10 @@ void PhysicsWorld::MoveBodies(float dt, uint64_t now) {
                 auto* sc = static_cast<Collider*>(o);
                 supportHolds = sc && sc->isActiveAndEnabled() && sc->WorldBounds().max.y == rb->_supportTop;
             }
-            if (supportHolds && rb->velocity.sqrMagnitude() == 0 && t->position() == rb->_restPos) continue;
+            if (supportHolds && rb->velocity.sqrMagnitude() == 0 && t->position() == rb->_restPos) {
+                rb->_checkedAt = now;
+                continue;
+            }
             rb->_sleeping = false;
         }
         const Bounds before = e.bounds;
@@ -518,6 +545,8 @@ void PhysicsWorld::MoveBodies(float dt, uint64_t now) {
             rb->_supportTop = support;
             rb->_supportIndex = supportCollider ? supportCollider->HandleIndex() : 0;
             rb->_supportGen = supportCollider ? supportCollider->HandleGeneration() : 0;
+            rb->_supportProxy = supportCollider ? supportCollider->_proxy : 0;
+            rb->_checkedAt = 0;
         }
     }
 }

@@ -51,7 +51,7 @@ private:
         uint64_t sa, sb;
         uint32_t pa, pb;  // the two volumes' numbers in the steps' records
     };
-    void MoveBodies(float dt, uint64_t now);
+    void MoveBodies(float dt, uint64_t now, bool full);
     void FindContacts(uint64_t now, bool full);
     static void Dispatch(Collider* self, Collider* other, bool enter);
     static void CheckUntold(const Collider& c);  // debug builds

@@ -24,7 +24,11 @@ class Rigidbody : public Component {
     bool _sleeping = false;
     Vector3 _restPos{};
     uint32_t _supportIndex = 0, _supportGen = 0;  // handle of the supporting volume (0: floor)
+    uint32_t _supportProxy = 0;  // its number in the contact world's records
     float _supportTop = 0;
+    // The last step that found it still asleep; while neither it nor its support has been told
+    // of a change since, and no velocity was given, that is still so.
+    uint64_t _checkedAt = 0;
 };
 
 }  // namespace platform

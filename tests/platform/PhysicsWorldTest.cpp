@@ -239,6 +239,40 @@ TEST_F(PhysicsWorldTest, SlideFollowsAWallThatChangesBetweenSteps) {
     EXPECT_LT(PhysicsWorld::Slide(*ball, {2, 0, 0}).x, 0.61f);
 }
 
+// Slide reads the walls that stood still from the last step's grid and the others as they are:
+// a wall some cells away, moved, switched off or come since that step.
+TEST_F(PhysicsWorldTest, SlideMeetsTheWallsAsTheyAreNowWhereverTheGridHasThem) {
+    struct Case {
+        const char* name;
+        void (*change)(GameObject* wall);
+        float x;  // where the walker gets with a move of 8 along x
+    };
+    const Case cases[] = {
+        {"still, three cells on", [](GameObject*) {}, 4.6f},
+        {"moved after the step", [](GameObject* w) { w->transform()->SetPosition({3, 0.5f, 0}); }, 2.6f},
+        {"switched off after the step", [](GameObject* w) { w->SetActive(false); }, 8},
+        {"gone after the step", [](GameObject* w) { w->GetComponent<BoxCollider>()->SetEnabled(false); }, 8},
+    };
+    GameObject* w = Walker("walker", {0, 0.5f, 0}, false);
+    auto* ball = w->GetComponent<SphereCollider>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* wall = Make("wall");
+        wall->transform()->SetPosition({5, 0.5f, 0});
+        wall->AddComponent<BoxCollider>()->size = {0.2f, 1, 4};
+        StepFrames(2);
+        c.change(wall);
+        EXPECT_NEAR(PhysicsWorld::Slide(*ball, {8, 0, 0}).x, c.x, 1e-3);
+        Destroy(wall);
+        StepFrames(1);
+    }
+    // One come since the last step holds too.
+    GameObject* late = Make("late wall");
+    late->transform()->SetPosition({-3, 0.5f, 0});
+    late->AddComponent<BoxCollider>()->size = {0.2f, 1, 4};
+    EXPECT_NEAR(PhysicsWorld::Slide(*ball, {-8, 0, 0}).x, -2.6f, 1e-3);
+}
+
 TEST_F(PhysicsWorldTest, SimulatedBodiesFallAndRestOnWhatIsBelow) {
     GameObject* table = Make("table");
     table->transform()->SetPosition({0, 0.5f, 0});
@@ -273,6 +307,89 @@ TEST_F(PhysicsWorldTest, ARestingBodyFallsWhenWhatHoldsItUpGoesOrItIsMoved) {
     EXPECT_NEAR(egg->transform()->position().y, 0.1f, 1e-3);
 
     egg->transform()->SetPosition({3, 2, 0});  // picked up and dropped by code
+    StepSeconds(1);
+    EXPECT_NEAR(egg->transform()->position().y, 0.1f, 1e-3);
+}
+
+// A sleeper is not looked at again while nothing it rests on or is was told of a change: each
+// such change must still wake it, whenever it comes after the body fell asleep.
+TEST_F(PhysicsWorldTest, ASleeperWakesForEveryChangeToItOrWhatHoldsItUp) {
+    struct Case {
+        const char* name;
+        void (*change)(GameObject* table, BoxCollider* top, Rigidbody* body);
+        float x, y;  // where the egg rests a second later
+    };
+    const Case cases[] = {
+        {"nothing", [](GameObject*, BoxCollider*, Rigidbody*) {}, 0, 1.1f},
+        {"support lowered", [](GameObject* t, BoxCollider*, Rigidbody*) { t->transform()->SetPosition({0, 0.25f, 0}); },
+         0, 0.85f},
+        {"support switched off", [](GameObject* t, BoxCollider*, Rigidbody*) { t->SetActive(false); }, 0, 0.1f},
+        {"support's volume off", [](GameObject*, BoxCollider* b, Rigidbody*) { b->SetEnabled(false); }, 0, 0.1f},
+        {"support's box made lower",
+         [](GameObject*, BoxCollider* b, Rigidbody*) {
+             b->size = {2, 0.5f, 2};
+             b->Changed();
+         },
+         0, 0.85f},
+        {"a velocity given by code", [](GameObject*, BoxCollider*, Rigidbody* rb) { rb->velocity = {3, 0, 0}; }, 0.06f,
+         1.1f},
+        {"body off while the support goes, then on",
+         [](GameObject* t, BoxCollider*, Rigidbody* rb) {
+             rb->SetEnabled(false);
+             t->SetActive(false);
+         },
+         0, 1.1f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* table = Make("table");
+        table->transform()->SetPosition({0, 0.5f, 0});
+        auto* top = table->AddComponent<BoxCollider>();
+        top->size = {2, 1, 2};
+        GameObject* egg = Make("egg");
+        egg->transform()->SetPosition({0, 1.5f, 0});
+        egg->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+        auto* body = egg->AddComponent<Rigidbody>();
+        StepSeconds(1);
+        ASSERT_TRUE(body->IsSleeping());
+        c.change(table, top, body);
+        StepSeconds(1);
+        if (!body->isActiveAndEnabled()) {
+            // Held still while off; let go again it finds its support gone.
+            EXPECT_NEAR(egg->transform()->position().y, c.y, 1e-3);
+            body->SetEnabled(true);
+            StepSeconds(1);
+            EXPECT_NEAR(egg->transform()->position().y, 0.1f, 1e-3);
+        } else {
+            EXPECT_NEAR(egg->transform()->position().x, c.x, 1e-3);
+            EXPECT_NEAR(egg->transform()->position().y, c.y, 1e-3);
+        }
+        Destroy(table);
+        Destroy(egg);
+        StepFrames(1);
+    }
+}
+
+// The support's record number is taken by a volume that comes after it went: the sleeper on it
+// must not take the newcomer for its support.
+TEST_F(PhysicsWorldTest, ASleeperFallsWhenItsSupportGoesAndAnotherVolumeComes) {
+    GameObject* table = Make("table");
+    table->transform()->SetPosition({0, 0.5f, 0});
+    table->AddComponent<BoxCollider>()->size = {2, 1, 2};
+    GameObject* egg = Make("egg");
+    egg->transform()->SetPosition({0, 1.5f, 0});
+    egg->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+    auto* body = egg->AddComponent<Rigidbody>();
+    StepSeconds(1);
+    ASSERT_TRUE(body->IsSleeping());
+    body->SetEnabled(false);
+    Destroy(table);
+    StepFrames(2);
+    GameObject* other = Make("shelf");
+    other->transform()->SetPosition({6, 0.5f, 0});
+    other->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    StepFrames(2);
+    body->SetEnabled(true);
     StepSeconds(1);
     EXPECT_NEAR(egg->transform()->position().y, 0.1f, 1e-3);
 }
