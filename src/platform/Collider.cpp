@@ -49,11 +49,10 @@ bool SphereTouches(const WorldShape& sphere, const WorldShape& other) {
     return (q - sphere.centre).sqrMagnitude() <= sphere.radius * sphere.radius;
 }
 
-}  // namespace
-
-WorldShape WorldShape::Box(Vector3 centre, Quaternion rotation, Vector3 half) {
+// A turned box, and how far its bounds reach from its centre.
+WorldShape MakeBox(Vector3 centre, Quaternion rotation, Vector3 half, Vector3& reach) {
     WorldShape s;
-    s.kind = Kind::Box;
+    s.kind = WorldShape::Kind::Box;
     s.centre = centre;
     const Quaternion r = rotation.normalized();
     s.axis[0] = r * Vector3{1, 0, 0};
@@ -65,7 +64,15 @@ WorldShape WorldShape::Box(Vector3 centre, Quaternion rotation, Vector3 half) {
                       std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
                       std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
     s.bounds = {centre - ext, centre + ext};
+    reach = ext;
     return s;
+}
+
+}  // namespace
+
+WorldShape WorldShape::Box(Vector3 centre, Quaternion rotation, Vector3 half) {
+    Vector3 reach;
+    return MakeBox(centre, rotation, half, reach);
 }
 
 WorldShape WorldShape::Sphere(Vector3 centre, float radius) {
@@ -125,7 +132,7 @@ void Transform::TellContacts() const {
 Vector3 Collider::WorldCenter() const { return transform()->TransformPoint(center); }
 
 const WorldShape& Collider::ComputeKept(uint64_t version) const {
-    _shape = ComputeShape();
+    ComputeShape(_shape);
     _shapeVersion = version;
     _shapeCenter = center;
     _shapeSize = Size();
@@ -133,14 +140,28 @@ const WorldShape& Collider::ComputeKept(uint64_t version) const {
     return _shape;
 }
 
-WorldShape BoxCollider::ComputeShape() const {
+void BoxCollider::ComputeShape(WorldShape& shape) const {
     Vector3 pos, scale;
     Quaternion r;
     transform()->World(pos, r, scale);
+    if (_kept && BitIdentical(r, _keptRotation) && BitIdentical(scale, _keptScale) &&
+        BitIdentical(center, _keptCenter) && BitIdentical(size, _keptSize)) {
+        // The sums WorldShape::Box would do, on the same numbers.
+        const Vector3 c = pos + _keptOffset;
+        shape.centre = c;
+        shape.bounds = {c - _keptReach, c + _keptReach};
+        return;
+    }
+    _keptRotation = r;
+    _keptScale = scale;
+    _keptCenter = center;
+    _keptSize = size;
     r = r.normalized();
     const Vector3 s = Vector3::Scale(size, scale);
-    return WorldShape::Box(pos + r * Vector3::Scale(scale, center), r,
-                           {std::fabs(s.x) / 2, std::fabs(s.y) / 2, std::fabs(s.z) / 2});
+    _keptOffset = r * Vector3::Scale(scale, center);
+    shape = MakeBox(pos + _keptOffset, r, {std::fabs(s.x) / 2, std::fabs(s.y) / 2, std::fabs(s.z) / 2},
+                    _keptReach);
+    _kept = true;
 }
 
 float SphereCollider::WorldRadius() const {
@@ -148,6 +169,8 @@ float SphereCollider::WorldRadius() const {
     return radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 
-WorldShape SphereCollider::ComputeShape() const { return WorldShape::Sphere(WorldCenter(), WorldRadius()); }
+void SphereCollider::ComputeShape(WorldShape& shape) const {
+    shape = WorldShape::Sphere(WorldCenter(), WorldRadius());
+}
 
 }  // namespace platform

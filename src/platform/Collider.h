@@ -81,7 +81,8 @@ class Collider : public Component {
 
   protected:
     Vector3 WorldCenter() const;
-    virtual WorldShape ComputeShape() const = 0;
+    // Brings `shape` (the last one this volume computed) up to date.
+    virtual void ComputeShape(WorldShape& shape) const = 0;
     // The volume's own sizes, as they were when the kept shape was computed.
     virtual bool SizeIs(const Vector3& kept) const = 0;
     virtual Vector3 Size() const = 0;
@@ -121,9 +122,17 @@ class BoxCollider final : public Collider {
     Vector3 size{1, 1, 1};
 
   protected:
-    WorldShape ComputeShape() const override;
+    void ComputeShape(WorldShape& shape) const override;
     bool SizeIs(const Vector3& kept) const override { return kept == size; }
     Vector3 Size() const override { return size; }
+
+  private:
+    // What of the shape follows from the world rotation (as World() gives it), the world scale,
+    // the centre and the size alone: the axes, half sizes, the reach of the bounds and the
+    // centre's offset from the object. A move that only translates keeps them, to the bit.
+    mutable Quaternion _keptRotation{};
+    mutable Vector3 _keptScale{}, _keptCenter{}, _keptSize{}, _keptOffset{}, _keptReach{};
+    mutable bool _kept = false;
 };
 
 class SphereCollider final : public Collider {
@@ -133,7 +142,7 @@ class SphereCollider final : public Collider {
     Vector3 WorldCentre() const { return WorldCenter(); }
 
   protected:
-    WorldShape ComputeShape() const override;
+    void ComputeShape(WorldShape& shape) const override;
     bool SizeIs(const Vector3& kept) const override { return kept.x == radius; }
     Vector3 Size() const override { return {radius, 0, 0}; }
 };
