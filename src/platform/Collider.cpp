@@ -144,24 +144,18 @@ void BoxCollider::ComputeShape(WorldShape& shape) const {
     Vector3 pos, scale;
     Quaternion r;
     transform()->World(pos, r, scale);
-    if (_kept && BitIdentical(r, _keptRotation) && BitIdentical(scale, _keptScale) &&
-        BitIdentical(center, _keptCenter) && BitIdentical(size, _keptSize)) {
+    if (KeptFor(r, scale, size)) {
         // The sums WorldShape::Box would do, on the same numbers.
         const Vector3 c = pos + _keptOffset;
         shape.centre = c;
         shape.bounds = {c - _keptReach, c + _keptReach};
         return;
     }
-    _keptRotation = r;
-    _keptScale = scale;
-    _keptCenter = center;
-    _keptSize = size;
     r = r.normalized();
     const Vector3 s = Vector3::Scale(size, scale);
     _keptOffset = r * Vector3::Scale(scale, center);
     shape = MakeBox(pos + _keptOffset, r, {std::fabs(s.x) / 2, std::fabs(s.y) / 2, std::fabs(s.z) / 2},
                     _keptReach);
-    _kept = true;
 }
 
 float SphereCollider::WorldRadius() const {
@@ -169,8 +163,18 @@ float SphereCollider::WorldRadius() const {
     return radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 
+// WorldCenter() and WorldRadius() in one walk, their offset and radius kept while only the
+// position changes.
 void SphereCollider::ComputeShape(WorldShape& shape) const {
-    shape = WorldShape::Sphere(WorldCenter(), WorldRadius());
+    Vector3 pos, scale;
+    Quaternion r;
+    transform()->World(pos, r, scale);
+    if (!KeptFor(r, scale, {radius, 0, 0})) {
+        // TransformPoint's rotation is this one normalised.
+        _keptOffset = r.normalized() * Vector3::Scale(scale, center);
+        _keptReach.x = radius * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    }
+    shape = WorldShape::Sphere(pos + _keptOffset, _keptReach.x);
 }
 
 }  // namespace platform

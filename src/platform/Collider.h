@@ -87,6 +87,24 @@ class Collider : public Component {
     virtual bool SizeIs(const Vector3& kept) const = 0;
     virtual Vector3 Size() const = 0;
 
+    // What of the shape follows from the world rotation (as World() gives it), the world scale,
+    // the centre and the sizes alone: a box's axes and half sizes, the reach of the bounds (a
+    // sphere's world radius) and the centre's offset from the object. A move that only
+    // translates keeps them, to the bit. Whether they were made from these numbers; if not,
+    // they are to be made again from them.
+    bool KeptFor(const Quaternion& rotation, const Vector3& scale, const Vector3& size) const {
+        if (_kept && BitIdentical(rotation, _keptRotation) && BitIdentical(scale, _keptScale) &&
+            BitIdentical(center, _keptCenter) && BitIdentical(size, _keptSize))
+            return true;
+        _keptRotation = rotation;
+        _keptScale = scale;
+        _keptCenter = center;
+        _keptSize = size;
+        _kept = true;
+        return false;
+    }
+    mutable Vector3 _keptOffset{}, _keptReach{};
+
   private:
     friend class PhysicsWorld;
     friend class Transform;
@@ -114,6 +132,9 @@ class Collider : public Component {
     mutable uint64_t _shapeVersion = 0;  // the transform's world version it was computed at
     mutable Vector3 _shapeCenter{}, _shapeSize{};
     mutable uint64_t _shapeStamp = 0;
+    mutable Quaternion _keptRotation{};
+    mutable Vector3 _keptScale{}, _keptCenter{}, _keptSize{};
+    mutable bool _kept = false;
     static inline uint64_t s_lastShapeStamp = 0;
 };
 
@@ -125,14 +146,6 @@ class BoxCollider final : public Collider {
     void ComputeShape(WorldShape& shape) const override;
     bool SizeIs(const Vector3& kept) const override { return kept == size; }
     Vector3 Size() const override { return size; }
-
-  private:
-    // What of the shape follows from the world rotation (as World() gives it), the world scale,
-    // the centre and the size alone: the axes, half sizes, the reach of the bounds and the
-    // centre's offset from the object. A move that only translates keeps them, to the bit.
-    mutable Quaternion _keptRotation{};
-    mutable Vector3 _keptScale{}, _keptCenter{}, _keptSize{}, _keptOffset{}, _keptReach{};
-    mutable bool _kept = false;
 };
 
 class SphereCollider final : public Collider {

@@ -75,4 +75,55 @@ TEST_F(OrientedShapeTest, TurnedBoxesMeetWhereTheyReallyAre) {
     }
 }
 
+// A box's shape is kept in parts while its object only translates; whatever else changes must
+// give the shape a volume made afresh in the same place has, to the bit.
+TEST_F(OrientedShapeTest, AKeptBoxShapeFollowsEveryChange) {
+    struct Case {
+        const char* name;
+        void (*change)(BoxCollider& box, Transform& parent, Transform& turned);
+    };
+    const Case cases[] = {
+        {"moved only", [](BoxCollider& b, Transform&, Transform&) { b.transform()->SetLocalPosition({3, 1, -2}); }},
+        {"centre", [](BoxCollider& b, Transform&, Transform&) { b.center = {0.5f, 0, 0.25f}; }},
+        {"size, told",
+         [](BoxCollider& b, Transform&, Transform&) {
+             b.size = {2, 0.5f, 1};
+             b.Changed();
+         }},
+        {"own scale", [](BoxCollider& b, Transform&, Transform&) { b.transform()->SetLocalScale({2, 1, 3}); }},
+        {"parent's scale", [](BoxCollider&, Transform& p, Transform&) { p.SetLocalScale({1, -2, 1}); }},
+        {"parent turned", [](BoxCollider&, Transform& p, Transform&) { p.SetLocalEulerAngles({0, 75, 10}); }},
+        {"reparented", [](BoxCollider& b, Transform&, Transform& t) { b.transform()->SetParent(&t, false); }},
+        {"reparented, staying",
+         [](BoxCollider& b, Transform&, Transform& t) { b.transform()->SetParent(&t, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* parent = Make("parent");
+        parent->transform()->SetLocalEulerAngles({0, 30, 0});
+        GameObject* turned = Make("turned");
+        turned->transform()->SetLocalPosition({1, 0, 4});
+        turned->transform()->SetLocalEulerAngles({20, -40, 0});
+        BoxCollider* box = Box({1, 0, 0}, {1, 2, 1}, {0, 15, 0}, parent->transform());
+        box->center = {0, 1, 0};
+        (void)box->Shape();
+        box->transform()->SetLocalPosition({1.5f, 0, 0.5f});  // translated: the parts are kept
+        (void)box->Shape();
+        c.change(*box, *parent->transform(), *turned->transform());
+
+        const Transform* t = box->transform();
+        BoxCollider* fresh = Box(t->localPosition(), box->size, {}, t->parent());
+        fresh->transform()->SetLocalRotation(t->localRotation());
+        fresh->transform()->SetLocalScale(t->localScale());
+        fresh->center = box->center;
+        const WorldShape& a = box->Shape();
+        const WorldShape& b = fresh->Shape();
+        EXPECT_TRUE(BitIdentical(a.centre, b.centre));
+        EXPECT_TRUE(BitIdentical(a.half, b.half));
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(BitIdentical(a.axis[i], b.axis[i])) << i;
+        EXPECT_TRUE(BitIdentical(a.bounds.min, b.bounds.min));
+        EXPECT_TRUE(BitIdentical(a.bounds.max, b.bounds.max));
+    }
+}
+
 }  // namespace
