@@ -61,8 +61,20 @@ class Transform final : public Object {
     Vector3 right() const { return rotation() * Vector3::right(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
 
-    // World position, rotation (not yet normalised) and scale in one walk up the chain.
-    void World(Vector3& p, Quaternion& r, Vector3& s) const;
+    // World position, rotation (not yet normalised) and scale in one walk up the chain; a
+    // root's and a kept placement are read inline.
+    void World(Vector3& p, Quaternion& r, Vector3& s) const {
+        if (!_parent) {
+            p = _localPosition;
+            r = _localRotation;
+            s = _localScale;
+            return;
+        }
+        if (_worldDirty) Refresh();
+        p = _cachePos;
+        r = _cacheRot;
+        s = _cacheScale;
+    }
     // Changes whenever the world placement may have changed (this transform's or an ancestor's):
     // what is computed from the placement can be kept while it stays the same.
     uint64_t WorldVersion() const { return _version; }
@@ -98,6 +110,8 @@ class Transform final : public Object {
         Touch();
     }
     Vector3 WorldPosition() const;
+    // Brings a marked transform's kept world placement up to date, its ancestors' first.
+    void Refresh() const;
     // The world rotation normalised, and its inverse, kept for the version they were computed
     // at: the same numbers as computing them again, without the square root and the divisions.
     const Quaternion& NormalizedRotation() const {
