@@ -103,22 +103,6 @@ Vector3 Transform::lossyScale() const {
     return s;
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p, s;
-    Quaternion r;
-    World(p, r, s);
-    return p + NormalizedRotation() * Vector3::Scale(s, local);
-}
-
-Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 p, s;
-    Quaternion r;
-    World(p, r, s);
-    Vector3 d = InverseRotation() * (world - p);
-    auto safe = [](float v, float by) { return by != 0 ? v / by : 0.0f; };
-    return {safe(d.x, s.x), safe(d.y, s.y), safe(d.z, s.z)};
-}
-
 void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
     Vector3 dir = worldTarget - position();
     if (dir.sqrMagnitude() > 1e-12f) SetRotation(Quaternion::LookRotation(dir, up));

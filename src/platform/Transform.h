@@ -85,8 +85,20 @@ class Transform final : public Object {
     void* watcher() const { return _watcher; }
     static std::vector<Transform*>& Moved();
     ~Transform() override;
-    Vector3 TransformPoint(Vector3 local) const;
-    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformPoint(Vector3 local) const {
+        Vector3 p, s;
+        Quaternion r;
+        World(p, r, s);
+        return p + NormalizedRotation() * Vector3::Scale(s, local);
+    }
+    Vector3 InverseTransformPoint(Vector3 world) const {
+        Vector3 p, s;
+        Quaternion r;
+        World(p, r, s);
+        const Vector3 d = InverseRotation() * (world - p);
+        auto safe = [](float v, float by) { return by != 0 ? v / by : 0.0f; };
+        return {safe(d.x, s.x), safe(d.y, s.y), safe(d.z, s.z)};
+    }
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
 
