@@ -143,7 +143,8 @@ const WorldShape& Collider::ComputeKept(uint64_t version) const {
 void BoxCollider::ComputeShape(WorldShape& shape) const {
     Vector3 pos, scale;
     Quaternion r;
-    transform()->World(pos, r, scale);
+    const Transform* t = transform();
+    t->World(pos, r, scale);
     if (KeptFor(r, scale, size)) {
         // The sums WorldShape::Box would do, on the same numbers.
         const Vector3 c = pos + _keptOffset;
@@ -151,7 +152,7 @@ void BoxCollider::ComputeShape(WorldShape& shape) const {
         shape.bounds = {c - _keptReach, c + _keptReach};
         return;
     }
-    r = r.normalized();
+    r = t->NormalizedRotation();  // r normalised, shared with whoever asked for it this version
     const Vector3 s = Vector3::Scale(size, scale);
     _keptOffset = r * Vector3::Scale(scale, center);
     shape = MakeBox(pos + _keptOffset, r, {std::fabs(s.x) / 2, std::fabs(s.y) / 2, std::fabs(s.z) / 2},
@@ -168,10 +169,10 @@ float SphereCollider::WorldRadius() const {
 void SphereCollider::ComputeShape(WorldShape& shape) const {
     Vector3 pos, scale;
     Quaternion r;
-    transform()->World(pos, r, scale);
+    const Transform* t = transform();
+    t->World(pos, r, scale);
     if (!KeptFor(r, scale, {radius, 0, 0})) {
-        // TransformPoint's rotation is this one normalised.
-        _keptOffset = r.normalized() * Vector3::Scale(scale, center);
+        _keptOffset = t->NormalizedRotation() * Vector3::Scale(scale, center);
         _keptReach.x = radius * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
     }
     shape = WorldShape::Sphere(pos + _keptOffset, _keptReach.x);

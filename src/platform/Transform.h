@@ -114,6 +114,8 @@ class Transform final : public Object {
     friend class NavAgent;
     friend class Component;
     friend class PhysicsWorld;
+    friend class BoxCollider;  // their shapes share the kept normalised rotation
+    friend class SphereCollider;
     void DetachChild(Transform* child);
     template <typename T>
     void SetLocal(T& field, const T& value) {
