@@ -49,11 +49,10 @@ bool SphereTouches(const WorldShape& sphere, const WorldShape& other) {
     return (q - sphere.centre).sqrMagnitude() <= sphere.radius * sphere.radius;
 }
 
-}  // namespace
-
-WorldShape WorldShape::Box(Vector3 centre, Quaternion rotation, Vector3 half) {
+// A turned box, and how far its bounds reach from its centre.
+WorldShape MakeBox(Vector3 centre, Quaternion rotation, Vector3 half, Vector3& reach) {
     WorldShape s;
-    s.kind = Kind::Box;
+    s.kind = WorldShape::Kind::Box;
     s.centre = centre;
     const Quaternion r = rotation.normalized();
     s.axis[0] = r * Vector3{1, 0, 0};
@@ -65,7 +64,15 @@ WorldShape WorldShape::Box(Vector3 centre, Quaternion rotation, Vector3 half) {
                       std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
                       std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
     s.bounds = {centre - ext, centre + ext};
+    reach = ext;
     return s;
+}
+
+}  // namespace
+
+WorldShape WorldShape::Box(Vector3 centre, Quaternion rotation, Vector3 half) {
+    Vector3 reach;
+    return MakeBox(centre, rotation, half, reach);
 }
 
 WorldShape WorldShape::Sphere(Vector3 centre, float radius) {
@@ -125,7 +132,7 @@ void Transform::TellContacts() const {
 Vector3 Collider::WorldCenter() const { return transform()->TransformPoint(center); }
 
 const WorldShape& Collider::ComputeKept(uint64_t version) const {
-    _shape = ComputeShape();
+    ComputeShape(_shape);
     _shapeVersion = version;
     _shapeCenter = center;
     _shapeSize = Size();
@@ -133,14 +140,23 @@ const WorldShape& Collider::ComputeKept(uint64_t version) const {
     return _shape;
 }
 
-WorldShape BoxCollider::ComputeShape() const {
+void BoxCollider::ComputeShape(WorldShape& shape) const {
     Vector3 pos, scale;
     Quaternion r;
-    transform()->World(pos, r, scale);
-    r = r.normalized();
+    const Transform* t = transform();
+    t->World(pos, r, scale);
+    if (KeptFor(r, scale, size)) {
+        // The sums WorldShape::Box would do, on the same numbers.
+        const Vector3 c = pos + _keptOffset;
+        shape.centre = c;
+        shape.bounds = {c - _keptReach, c + _keptReach};
+        return;
+    }
+    r = t->NormalizedRotation();  // r normalised, shared with whoever asked for it this version
     const Vector3 s = Vector3::Scale(size, scale);
-    return WorldShape::Box(pos + r * Vector3::Scale(scale, center), r,
-                           {std::fabs(s.x) / 2, std::fabs(s.y) / 2, std::fabs(s.z) / 2});
+    _keptOffset = r * Vector3::Scale(scale, center);
+    shape = MakeBox(pos + _keptOffset, r, {std::fabs(s.x) / 2, std::fabs(s.y) / 2, std::fabs(s.z) / 2},
+                    _keptReach);
 }
 
 float SphereCollider::WorldRadius() const {
@@ -148,6 +164,18 @@ float SphereCollider::WorldRadius() const {
     return radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 
-WorldShape SphereCollider::ComputeShape() const { return WorldShape::Sphere(WorldCenter(), WorldRadius()); }
+// WorldCenter() and WorldRadius() in one walk, their offset and radius kept while only the
+// position changes.
+void SphereCollider::ComputeShape(WorldShape& shape) const {
+    Vector3 pos, scale;
+    Quaternion r;
+    const Transform* t = transform();
+    t->World(pos, r, scale);
+    if (!KeptFor(r, scale, {radius, 0, 0})) {
+        _keptOffset = t->NormalizedRotation() * Vector3::Scale(scale, center);
+        _keptReach.x = radius * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    }
+    shape = WorldShape::Sphere(pos + _keptOffset, _keptReach.x);
+}
 
 }  // namespace platform

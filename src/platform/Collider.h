@@ -81,10 +81,32 @@ class Collider : public Component {
 
   protected:
     Vector3 WorldCenter() const;
-    virtual WorldShape ComputeShape() const = 0;
+    // Brings `shape` (the last one this volume computed) up to date.
+    virtual void ComputeShape(WorldShape& shape) const = 0;
+    // Boxes and spheres are the only volumes: Shape() tells them apart by a flag rather than
+    // by a call through the table, as it is asked for every volume many times a step.
+    explicit Collider(bool box) : _box(box) {}
     // The volume's own sizes, as they were when the kept shape was computed.
-    virtual bool SizeIs(const Vector3& kept) const = 0;
-    virtual Vector3 Size() const = 0;
+    inline bool SizeIs(const Vector3& kept) const;
+    inline Vector3 Size() const;
+
+    // What of the shape follows from the world rotation (as World() gives it), the world scale,
+    // the centre and the sizes alone: a box's axes and half sizes, the reach of the bounds (a
+    // sphere's world radius) and the centre's offset from the object. A move that only
+    // translates keeps them, to the bit. Whether they were made from these numbers; if not,
+    // they are to be made again from them.
+    bool KeptFor(const Quaternion& rotation, const Vector3& scale, const Vector3& size) const {
+        if (_kept && BitIdentical(rotation, _keptRotation) && BitIdentical(scale, _keptScale) &&
+            BitIdentical(center, _keptCenter) && BitIdentical(size, _keptSize))
+            return true;
+        _keptRotation = rotation;
+        _keptScale = scale;
+        _keptCenter = center;
+        _keptSize = size;
+        _kept = true;
+        return false;
+    }
+    mutable Vector3 _keptOffset{}, _keptReach{};
 
   private:
     friend class PhysicsWorld;
@@ -113,17 +135,20 @@ class Collider : public Component {
     mutable uint64_t _shapeVersion = 0;  // the transform's world version it was computed at
     mutable Vector3 _shapeCenter{}, _shapeSize{};
     mutable uint64_t _shapeStamp = 0;
+    mutable Quaternion _keptRotation{};
+    mutable Vector3 _keptScale{}, _keptCenter{}, _keptSize{};
+    mutable bool _kept = false;
+    const bool _box;
     static inline uint64_t s_lastShapeStamp = 0;
 };
 
 class BoxCollider final : public Collider {
   public:
     Vector3 size{1, 1, 1};
+    BoxCollider() : Collider(true) {}
 
   protected:
-    WorldShape ComputeShape() const override;
-    bool SizeIs(const Vector3& kept) const override { return kept == size; }
-    Vector3 Size() const override { return size; }
+    void ComputeShape(WorldShape& shape) const override;
 };
 
 class SphereCollider final : public Collider {
@@ -131,11 +156,19 @@ class SphereCollider final : public Collider {
     float radius = 0.5f;
     float WorldRadius() const;
     Vector3 WorldCentre() const { return WorldCenter(); }
+    SphereCollider() : Collider(false) {}
 
   protected:
-    WorldShape ComputeShape() const override;
-    bool SizeIs(const Vector3& kept) const override { return kept.x == radius; }
-    Vector3 Size() const override { return {radius, 0, 0}; }
+    void ComputeShape(WorldShape& shape) const override;
 };
+
+bool Collider::SizeIs(const Vector3& kept) const {
+    return _box ? kept == static_cast<const BoxCollider*>(this)->size
+                : kept.x == static_cast<const SphereCollider*>(this)->radius;
+}
+Vector3 Collider::Size() const {
+    if (_box) return static_cast<const BoxCollider*>(this)->size;
+    return {static_cast<const SphereCollider*>(this)->radius, 0, 0};
+}
 
 }  // namespace platform

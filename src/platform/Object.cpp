@@ -2,15 +2,17 @@
 
 namespace platform {
 namespace {
+// The table and its free list are never freed: objects held by other statics may still let go
+// of their handles at exit.
 std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> free;
+    static std::vector<uint32_t>& free = *new std::vector<uint32_t>;
     return free;
 }
 size_t g_live = 0;
 }  // namespace
 
 std::vector<HandleTable::Slot>& HandleTable::Slots() {
-    static std::vector<Slot> slots;
+    static std::vector<Slot>& slots = *new std::vector<Slot>;
     return slots;
 }
 
@@ -24,6 +26,8 @@ uint32_t HandleTable::Acquire(Object* obj, uint32_t& genOut) {
     } else {
         index = static_cast<uint32_t>(slots.size());
         slots.push_back({});
+        s_data = slots.data();
+        s_count = slots.size();
     }
     slots[index].ptr = obj;
     genOut = slots[index].gen;

@@ -44,14 +44,18 @@ class HandleTable {
     };
     static uint32_t Acquire(Object* obj, uint32_t& genOut);
     static void Release(uint32_t index);
+    // Every Ref::get comes here: the table's start and length are read inline.
     static Object* Resolve(uint32_t index, uint32_t gen) {
-        auto& s = Slots();
-        return (index < s.size() && s[index].gen == gen) ? s[index].ptr : nullptr;
+        return (index < s_count && s_data[index].gen == gen) ? s_data[index].ptr : nullptr;
     }
     static size_t LiveCount();
 
   private:
     static std::vector<Slot>& Slots();
+    // Mirrors of Slots() as it stands, set whenever it grows. Plain values, so a Ref read while
+    // other statics are torn down at exit still finds the table.
+    static inline Slot* s_data = nullptr;
+    static inline size_t s_count = 0;
 };
 
 }  // namespace platform

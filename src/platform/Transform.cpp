@@ -27,27 +27,25 @@ Transform* Transform::root() {
     return t;
 }
 
-// World placement in one walk up the parent chain (position, rotation and scale together).
-void Transform::World(Vector3& p, Quaternion& r, Vector3& s) const {
-    if (!_parent) {
-        p = _localPosition;
-        r = _localRotation;
-        s = _localScale;
-        return;
+// The parent's placement is read from what it keeps, not through out-parameters: the same sums
+// in the same order as composing it down the chain.
+void Transform::Refresh() const {
+    const Transform* parent = _parent;
+    Vector3 p, s;
+    Quaternion r;
+    if (!parent->_parent) {
+        p = parent->_localPosition;
+        r = parent->_localRotation;
+        s = parent->_localScale;
+    } else {
+        if (parent->_worldDirty) parent->Refresh();
+        p = parent->_cachePos;
+        r = parent->_cacheRot;
+        s = parent->_cacheScale;
     }
-    if (!_worldDirty) {
-        p = _cachePos;
-        r = _cacheRot;
-        s = _cacheScale;
-        return;
-    }
-    _parent->World(p, r, s);
-    p = p + r * Vector3::Scale(s, _localPosition);
-    r = r * _localRotation;
-    s = Vector3::Scale(s, _localScale);
-    _cachePos = p;
-    _cacheRot = r;
-    _cacheScale = s;
+    _cachePos = p + r * Vector3::Scale(s, _localPosition);
+    _cacheRot = r * _localRotation;
+    _cacheScale = Vector3::Scale(s, _localScale);
     _worldDirty = false;
 }
 
@@ -103,22 +101,6 @@ Vector3 Transform::lossyScale() const {
     Quaternion r;
     World(p, r, s);
     return s;
-}
-
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p, s;
-    Quaternion r;
-    World(p, r, s);
-    return p + NormalizedRotation() * Vector3::Scale(s, local);
-}
-
-Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 p, s;
-    Quaternion r;
-    World(p, r, s);
-    Vector3 d = InverseRotation() * (world - p);
-    auto safe = [](float v, float by) { return by != 0 ? v / by : 0.0f; };
-    return {safe(d.x, s.x), safe(d.y, s.y), safe(d.z, s.z)};
 }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 up) {

@@ -61,8 +61,20 @@ class Transform final : public Object {
     Vector3 right() const { return rotation() * Vector3::right(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
 
-    // World position, rotation (not yet normalised) and scale in one walk up the chain.
-    void World(Vector3& p, Quaternion& r, Vector3& s) const;
+    // World position, rotation (not yet normalised) and scale in one walk up the chain; a
+    // root's and a kept placement are read inline.
+    void World(Vector3& p, Quaternion& r, Vector3& s) const {
+        if (!_parent) {
+            p = _localPosition;
+            r = _localRotation;
+            s = _localScale;
+            return;
+        }
+        if (_worldDirty) Refresh();
+        p = _cachePos;
+        r = _cacheRot;
+        s = _cacheScale;
+    }
     // Changes whenever the world placement may have changed (this transform's or an ancestor's):
     // what is computed from the placement can be kept while it stays the same.
     uint64_t WorldVersion() const { return _version; }
@@ -73,8 +85,20 @@ class Transform final : public Object {
     void* watcher() const { return _watcher; }
     static std::vector<Transform*>& Moved();
     ~Transform() override;
-    Vector3 TransformPoint(Vector3 local) const;
-    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformPoint(Vector3 local) const {
+        Vector3 p, s;
+        Quaternion r;
+        World(p, r, s);
+        return p + NormalizedRotation() * Vector3::Scale(s, local);
+    }
+    Vector3 InverseTransformPoint(Vector3 world) const {
+        Vector3 p, s;
+        Quaternion r;
+        World(p, r, s);
+        const Vector3 d = InverseRotation() * (world - p);
+        auto safe = [](float v, float by) { return by != 0 ? v / by : 0.0f; };
+        return {safe(d.x, s.x), safe(d.y, s.y), safe(d.z, s.z)};
+    }
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
 
@@ -90,6 +114,8 @@ class Transform final : public Object {
     friend class NavAgent;
     friend class Component;
     friend class PhysicsWorld;
+    friend class BoxCollider;  // their shapes share the kept normalised rotation
+    friend class SphereCollider;
     void DetachChild(Transform* child);
     template <typename T>
     void SetLocal(T& field, const T& value) {
@@ -98,6 +124,8 @@ class Transform final : public Object {
         Touch();
     }
     Vector3 WorldPosition() const;
+    // Brings a marked transform's kept world placement up to date, its ancestors' first.
+    void Refresh() const;
     // The world rotation normalised, and its inverse, kept for the version they were computed
     // at: the same numbers as computing them again, without the square root and the divisions.
     const Quaternion& NormalizedRotation() const {

@@ -75,4 +75,88 @@ TEST_F(OrientedShapeTest, TurnedBoxesMeetWhereTheyReallyAre) {
     }
 }
 
+// A volume's shape is kept in parts while its object only translates; whatever else changes must
+// give the shape a volume made afresh in the same place has, to the bit.
+TEST_F(OrientedShapeTest, AKeptShapeFollowsEveryChange) {
+    struct Volumes {
+        BoxCollider& box;
+        SphereCollider& ball;
+        Transform& parent;
+        Transform& turned;
+    };
+    struct Case {
+        const char* name;
+        void (*change)(Volumes& v);
+    };
+    const Case cases[] = {
+        {"moved only",
+         [](Volumes& v) {
+             v.box.transform()->SetLocalPosition({3, 1, -2});
+         }},
+        {"centres",
+         [](Volumes& v) {
+             v.box.center = v.ball.center = {0.5f, 0, 0.25f};
+         }},
+        {"sizes, told",
+         [](Volumes& v) {
+             v.box.size = {2, 0.5f, 1};
+             v.ball.radius = 0.8f;
+             v.box.Changed();
+             v.ball.Changed();
+         }},
+        {"own scale",
+         [](Volumes& v) {
+             v.box.transform()->SetLocalScale({2, 1, 3});
+         }},
+        {"parent's scale",
+         [](Volumes& v) {
+             v.parent.SetLocalScale({1, -2, 1});
+         }},
+        {"parent turned",
+         [](Volumes& v) {
+             v.parent.SetLocalEulerAngles({0, 75, 10});
+         }},
+        {"reparented", [](Volumes& v) { v.box.transform()->SetParent(&v.turned, false); }},
+        {"reparented, staying", [](Volumes& v) { v.box.transform()->SetParent(&v.turned, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* parent = Make("parent");
+        parent->transform()->SetLocalEulerAngles({0, 30, 0});
+        GameObject* turned = Make("turned");
+        turned->transform()->SetLocalPosition({1, 0, 4});
+        turned->transform()->SetLocalEulerAngles({20, -40, 0});
+        BoxCollider* box = Box({1, 0, 0}, {1, 2, 1}, {0, 15, 0}, parent->transform());
+        box->center = {0, 1, 0};
+        auto* ball = box->gameObject()->AddComponent<SphereCollider>();
+        ball->center = {0.25f, 0, 1};
+        (void)box->Shape(), (void)ball->Shape();
+        box->transform()->SetLocalPosition({1.5f, 0, 0.5f});  // translated: the parts are kept
+        (void)box->Shape(), (void)ball->Shape();
+        Volumes v{*box, *ball, *parent->transform(), *turned->transform()};
+        c.change(v);
+
+        const Transform* t = box->transform();
+        BoxCollider* fresh = Box(t->localPosition(), box->size, {}, t->parent());
+        fresh->transform()->SetLocalRotation(t->localRotation());
+        fresh->transform()->SetLocalScale(t->localScale());
+        fresh->center = box->center;
+        auto* freshBall = fresh->gameObject()->AddComponent<SphereCollider>();
+        freshBall->center = ball->center;
+        freshBall->radius = ball->radius;
+        const WorldShape& a = box->Shape();
+        const WorldShape& b = fresh->Shape();
+        EXPECT_TRUE(BitIdentical(a.centre, b.centre));
+        EXPECT_TRUE(BitIdentical(a.half, b.half));
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(BitIdentical(a.axis[i], b.axis[i])) << i;
+        EXPECT_TRUE(BitIdentical(a.bounds.min, b.bounds.min));
+        EXPECT_TRUE(BitIdentical(a.bounds.max, b.bounds.max));
+        const WorldShape& sa = ball->Shape();
+        const WorldShape& sb = freshBall->Shape();
+        EXPECT_TRUE(BitIdentical(sa.centre, sb.centre));
+        EXPECT_TRUE(BitIdentical(sa.radius, sb.radius));
+        EXPECT_TRUE(BitIdentical(sa.bounds.min, sb.bounds.min));
+    }
+}
+
 }  // namespace
