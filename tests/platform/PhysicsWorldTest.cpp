@@ -48,6 +48,25 @@ class PhysicsWorldTest : public testing_support::HeadlessWorld {
         o->AddComponent<ContactLog>()->log = &log;
         return o;
     }
+    // A 2×1×2 table at the origin with a small egg that has fallen onto it and gone to sleep.
+    struct Resting {
+        GameObject* table;
+        BoxCollider* top;
+        GameObject* egg;
+        Rigidbody* body;
+    };
+    Resting EggAsleepOnTable() {
+        GameObject* table = Make("table");
+        table->transform()->SetPosition({0, 0.5f, 0});
+        auto* top = table->AddComponent<BoxCollider>();
+        top->size = {2, 1, 2};
+        GameObject* egg = Make("egg");
+        egg->transform()->SetPosition({0, 1.5f, 0});
+        egg->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+        auto* body = egg->AddComponent<Rigidbody>();
+        StepSeconds(1);
+        return {table, top, egg, body};
+    }
     PhysicsWorld world;
     std::vector<std::string> log;
 };
@@ -291,14 +310,7 @@ TEST_F(PhysicsWorldTest, SimulatedBodiesFallAndRestOnWhatIsBelow) {
 }
 
 TEST_F(PhysicsWorldTest, ARestingBodyFallsWhenWhatHoldsItUpGoesOrItIsMoved) {
-    GameObject* table = Make("table");
-    table->transform()->SetPosition({0, 0.5f, 0});
-    table->AddComponent<BoxCollider>()->size = {2, 1, 2};
-    GameObject* egg = Make("egg");
-    egg->transform()->SetPosition({0, 1.5f, 0});
-    egg->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
-    auto* body = egg->AddComponent<Rigidbody>();
-    StepSeconds(1);
+    auto [table, top, egg, body] = EggAsleepOnTable();
     EXPECT_TRUE(body->IsSleeping());
     EXPECT_NEAR(egg->transform()->position().y, 1.1f, 1e-3);
 
@@ -342,15 +354,7 @@ TEST_F(PhysicsWorldTest, ASleeperWakesForEveryChangeToItOrWhatHoldsItUp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameObject* table = Make("table");
-        table->transform()->SetPosition({0, 0.5f, 0});
-        auto* top = table->AddComponent<BoxCollider>();
-        top->size = {2, 1, 2};
-        GameObject* egg = Make("egg");
-        egg->transform()->SetPosition({0, 1.5f, 0});
-        egg->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
-        auto* body = egg->AddComponent<Rigidbody>();
-        StepSeconds(1);
+        auto [table, top, egg, body] = EggAsleepOnTable();
         ASSERT_TRUE(body->IsSleeping());
         c.change(table, top, body);
         StepSeconds(1);
@@ -373,14 +377,7 @@ TEST_F(PhysicsWorldTest, ASleeperWakesForEveryChangeToItOrWhatHoldsItUp) {
 // The support's record number is taken by a volume that comes after it went: the sleeper on it
 // must not take the newcomer for its support.
 TEST_F(PhysicsWorldTest, ASleeperFallsWhenItsSupportGoesAndAnotherVolumeComes) {
-    GameObject* table = Make("table");
-    table->transform()->SetPosition({0, 0.5f, 0});
-    table->AddComponent<BoxCollider>()->size = {2, 1, 2};
-    GameObject* egg = Make("egg");
-    egg->transform()->SetPosition({0, 1.5f, 0});
-    egg->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
-    auto* body = egg->AddComponent<Rigidbody>();
-    StepSeconds(1);
+    auto [table, top, egg, body] = EggAsleepOnTable();
     ASSERT_TRUE(body->IsSleeping());
     body->SetEnabled(false);
     Destroy(table);
