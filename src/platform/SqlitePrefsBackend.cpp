@@ -43,10 +43,13 @@ constexpr int kFollowUpPages = 64;
 // over at the next commit. About 8 MB.
 constexpr int kHardLimitPages = 2 * kCheckpointPages;
 constexpr int kLastStepPages = 128;
-// Room for a log at the hard limit (2,000 frames of 4,120 bytes), so such a log is written over in
-// place when it starts over: cutting it back and growing it again would cost a journal commit of
-// the file system in every sync. A log that keeps up stays at the size of one fold, about 4 MB.
-constexpr const char* kJournalLimit = "PRAGMA journal_size_limit=8388608";
+// The bound: here the committing thread waits out the thread's fold and folds all itself.
+constexpr int kCapPages = 2 * kHardLimitPages;
+// Room for a log a little past the hard limit (2,500 frames of 4,120 bytes), so such a log is
+// written over in place when it starts over: cutting it back and growing it again would cost a
+// journal commit of the file system in every sync. A log that keeps up stays at the size of one
+// fold, about 4 MB.
+constexpr const char* kJournalLimit = "PRAGMA journal_size_limit=10485760";
 
 // What the player is told beyond the words every store shares (StoreNotices.h); the details
 // (paths, SQLite's words) go to the log.
@@ -245,7 +248,9 @@ int FoldPassive(sqlite3* db, int& log, int& done) {
 // The fold thread. It has a connection of its own and touches only the file; what goes wrong is
 // handed back for the committing thread to tell.
 struct SqlitePrefsBackend::Folder {
-    explicit Folder(std::string file) : path(std::move(file)) { thread = std::thread([this] { Run(); }); }
+    explicit Folder(std::string file) : path(std::move(file)) {
+        thread = std::thread([this] { Run(); });
+    }
     ~Folder() {
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -335,9 +340,9 @@ struct SqlitePrefsBackend::Folder {
     std::string lastFailure;
     bool hadFailure = false;
     std::atomic<bool> news{false};
-    std::atomic<bool> busy{false};   // woken and not done yet
-    std::atomic<int> foldedTo{0};    // log frames in the file after the thread's last fold
-    std::mutex folding;  // held while a fold runs, so the committing thread can wait one out
+    std::atomic<bool> busy{false};  // woken and not done yet
+    std::atomic<int> foldedTo{0};   // log frames in the file after the thread's last fold
+    std::mutex folding;             // held while a fold runs, so the committing thread can wait one out
     std::thread thread;
 };
 
@@ -378,12 +383,14 @@ void SqlitePrefsBackend::AfterCommit() {
             _folder->Wake();
             _handedAt = _logPages;
         }
-    } else if (_folder && _folder->busy.load(std::memory_order_acquire)) {
+    } else if (_folder && _logPages < kCapPages && _folder->busy.load(std::memory_order_acquire)) {
         // The thread is folding; what it leaves is folded here afterwards.
-    } else if (_folder && FramesNotFolded() > kLastStepPages) {
+    } else if (_folder && _logPages < kCapPages && FramesNotFolded() > kLastStepPages) {
         _folder->Wake();
         _handedAt = _logPages;
     } else {
+        std::unique_lock<std::mutex> hold;
+        if (_folder && _logPages >= kCapPages) hold = std::unique_lock<std::mutex>(_folder->folding);
         int log = 0, done = 0;
         const int rc = FoldPassive(_db, log, done);
         if ((rc & 0xff) == SQLITE_BUSY) {

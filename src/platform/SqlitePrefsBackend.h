@@ -80,9 +80,9 @@ class SqlitePrefsBackend final : public PrefsBackend {
     bool _failing = false;    // commits are failing; the details were logged once
     bool _retryOpen = false;  // opening for writing failed for want of space; saves try again
     std::unique_ptr<Folder> _folder;
-    int _logPages = 0;       // frames in the log after the last commit (told by SQLite)
-    int _handedAt = 0;       // log size when the fold thread was last woken
-    int _hardFoldAt = 0;     // log size at which this thread folds the log itself
+    int _logPages = 0;          // frames in the log after the last commit (told by SQLite)
+    int _handedAt = 0;          // log size when the fold thread was last woken
+    int _hardFoldAt = 0;        // log size at which this thread folds the log itself
     bool _foldFailing = false;  // a fold failed; told once until one succeeds
 };
 
