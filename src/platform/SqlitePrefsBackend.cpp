@@ -696,9 +696,8 @@ int SqlitePrefsBackend::CommitOnce(const PrefsChanges& changes) {
             ok = false;
             break;
         }
+        // Reset after every step, and every parameter is bound anew below.
         sqlite3_stmt* st = it->second ? _upsert : _delete;
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
         sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (it->second) {
             const PrefsValue& v = *it->second;
