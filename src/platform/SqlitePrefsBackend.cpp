@@ -35,8 +35,10 @@ constexpr size_t kMaxBytes = 500u * 1000u * 1000u;  // below SQLite's own limit 
 // write every time; a disk that fills up gets it back at once (see Commit).
 constexpr int kCheckpointPages = 1000;
 // A fold copies what the log held when it began and the log starts over only once all of it is
-// in the file; a fold that found a few commits landed meanwhile copies those too at once.
+// in the file; a fold that found a few commits landed meanwhile copies those too at once, and
+// again (each is shorter) up to a few times.
 constexpr int kFollowUpPages = 64;
+constexpr int kFollowUps = 3;
 // Commits faster than a fold can keep up with (a headless run at thousands of times real time)
 // never give the log a moment to start over: past this size the thread folds again until at most
 // kLastStepPages are left, the committing thread folds those (a short sync), and the log starts
@@ -327,7 +329,12 @@ struct SqlitePrefsBackend::Folder {
     void Fold(sqlite3* db, std::string& why) {
         int log = 0, done = 0;
         int rc = FoldPassive(db, log, done);
-        if (rc == SQLITE_OK && done < log && log - done <= kFollowUpPages) rc = FoldPassive(db, log, done);
+        // The fold copied the log as it was when it began; commits may have landed since.
+        for (int again = 0; again < kFollowUps && rc == SQLITE_OK; ++again) {
+            const int now = logPages.load(std::memory_order_relaxed);
+            if (now <= done || now - done > kFollowUpPages) break;
+            rc = FoldPassive(db, log, done);
+        }
         if (rc == SQLITE_OK) foldedTo.store(done, std::memory_order_relaxed);
         if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) why = ErrText(db, rc);
     }
@@ -342,6 +349,7 @@ struct SqlitePrefsBackend::Folder {
     std::atomic<bool> news{false};
     std::atomic<bool> busy{false};  // woken and not done yet
     std::atomic<int> foldedTo{0};   // log frames in the file after the thread's last fold
+    std::atomic<int> logPages{0};   // frames in the log after the last commit
     std::mutex folding;             // held while a fold runs, so the committing thread can wait one out
     std::thread thread;
 };
@@ -357,6 +365,7 @@ int SqlitePrefsBackend::OnLogWritten(void* self, sqlite3*, const char*, int page
         backend->_hardFoldAt = backend->_folder ? kHardLimitPages : kCheckpointPages;
     }
     backend->_logPages = pages;
+    if (backend->_folder) backend->_folder->logPages.store(pages, std::memory_order_relaxed);
     return SQLITE_OK;
 }
 
