@@ -1,6 +1,6 @@
 // The cost of writing to the SQLite store: one StaticSave of User::Data (every field staged, one
 // flush), and the shop's per-frame write of the facility document with the coin texts. Reports
-// the median and the 99th percentile per flush.
+// the median, the 99th and 99.9th percentiles and the longest flush (where the log is folded).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -42,6 +42,8 @@ void Report(benchmark::State& state, std::vector<double>& us) {
     std::sort(us.begin(), us.end());
     state.counters["median_us"] = us[us.size() / 2];
     state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+    state.counters["p999_us"] = us[std::min(us.size() - 1, us.size() * 999 / 1000)];
+    state.counters["max_us"] = us.back();
 }
 
 template <typename Change>

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -56,25 +57,27 @@ std::string JsonSaveData::ToText() const {
 
 void JsonSaveData::WriteText(std::string& out) const {
     // Written by hand: the member order is part of the stored form, and integers cannot go
-    // wrong the way text could. Into the caller's buffer, so a flush every few frames reuses it.
-    const auto number = [&out](int32_t v) {
-        char buf[16];
-        out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    // wrong the way text could. Into the caller's buffer, so a flush every few frames reuses it,
+    // a record at a time.
+    constexpr size_t kRecordMax = 96;  // the members' names, four 11-character numbers, braces
+    const auto put = [](char* p, std::string_view text) {
+        std::memcpy(p, text.data(), text.size());
+        return p + text.size();
     };
+    const auto number = [](char* p, int32_t v) { return std::to_chars(p, p + 11, v).ptr; };
     out.assign("{\"ObjRlsSaveData\":[");
+    char record[kRecordMax];
     bool first = true;
     for (const ReleaseSaveData& r : ObjRlsSaveData) {
-        if (!first) out += ',';
+        char* p = record;
+        if (!first) *p++ = ',';
         first = false;
-        out += "{\"FacilityID\":";
-        number(r.FacilityID);
-        out += ",\"ID\":";
-        number(r.ID);
-        out += ",\"Paid\":";
-        number(r.Paid);
-        out += ",\"ItemCount\":";
-        number(r.ItemCount);
-        out += '}';
+        p = number(put(p, "{\"FacilityID\":"), r.FacilityID);
+        p = number(put(p, ",\"ID\":"), r.ID);
+        p = number(put(p, ",\"Paid\":"), r.Paid);
+        p = number(put(p, ",\"ItemCount\":"), r.ItemCount);
+        *p++ = '}';
+        out.append(record, static_cast<size_t>(p - record));
     }
     out += "]}";
 }

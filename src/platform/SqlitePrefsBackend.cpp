@@ -5,13 +5,18 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -24,13 +29,29 @@ namespace {
 
 constexpr int kSchemaVersion = 1;
 constexpr size_t kMaxBytes = 500u * 1000u * 1000u;  // below SQLite's own limit of 1e9
-// The log is folded into the file (and only then synced) every this many pages, about 4 MB: a
-// save of the shop writes two or three pages, so that is one save in several hundred that waits
-// for the disk. The log is not cut back after a fold while it stays under the limit, since
-// giving the space back and taking it again cost a metadata write every time; a disk that fills
-// up gets it back at once (see Commit).
+// The fold thread folds the log into the file (and only then syncs) every this many pages, about
+// 4 MB: a save of the shop writes two or three pages. The log is not cut back after a fold while
+// it stays under the limit, since giving the space back and taking it again cost a metadata
+// write every time; a disk that fills up gets it back at once (see Commit).
 constexpr int kCheckpointPages = 1000;
-constexpr const char* kJournalLimit = "PRAGMA journal_size_limit=4194304";
+// A fold copies what the log held when it began and the log starts over only once all of it is
+// in the file; a fold that found a few commits landed meanwhile copies those too at once, and
+// again (each is shorter) up to a few times.
+constexpr int kFollowUpPages = 64;
+constexpr int kFollowUps = 3;
+// Commits faster than a fold can keep up with (a headless run at thousands of times real time)
+// never give the log a moment to start over: past this size the thread folds again until at most
+// kLastStepPages are left, the committing thread folds those (a short sync), and the log starts
+// over at the next commit. About 8 MB.
+constexpr int kHardLimitPages = 2 * kCheckpointPages;
+constexpr int kLastStepPages = 128;
+// The bound: here the committing thread waits out the thread's fold and folds all itself.
+constexpr int kCapPages = 2 * kHardLimitPages;
+// Room for a log a little past the hard limit (2,500 frames of 4,120 bytes), so such a log is
+// written over in place when it starts over: cutting it back and growing it again would cost a
+// journal commit of the file system in every sync. A log that keeps up stays at the size of one
+// fold, about 4 MB.
+constexpr const char* kJournalLimit = "PRAGMA journal_size_limit=10485760";
 
 // What the player is told beyond the words every store shares (StoreNotices.h); the details
 // (paths, SQLite's words) go to the log.
@@ -217,13 +238,185 @@ bool CopyToScratch(const std::string& path, std::string& scratch) {
     return true;
 }
 
+// A passive fold: copies what no reader still needs, never waits for or blocks a commit.
+// SQLITE_BUSY when another fold is running (that one does the work).
+int FoldPassive(sqlite3* db, int& log, int& done) {
+    log = done = 0;
+    return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &done);
+}
+
 }  // namespace
+
+// The fold thread. It has a connection of its own and touches only the file; what goes wrong is
+// handed back for the committing thread to tell.
+struct SqlitePrefsBackend::Folder {
+    explicit Folder(std::string file) : path(std::move(file)) {
+        thread = std::thread([this] { Run(); });
+    }
+    ~Folder() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    void Wake() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            wanted = true;
+            busy.store(true, std::memory_order_relaxed);
+        }
+        wake.notify_one();
+    }
+
+    // What happened since the last call: false when nothing. `failure` is the last failure's
+    // words, or "" when a fold succeeded after it.
+    bool TakeNews(std::string& failure) {
+        if (!news.load(std::memory_order_acquire)) return false;
+        std::lock_guard<std::mutex> lock(mutex);
+        failure.swap(lastFailure);
+        lastFailure.clear();
+        news.store(false, std::memory_order_relaxed);
+        return true;
+    }
+
+    void Run() {
+        sqlite3* db = nullptr;
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return wanted || stop; });
+            if (stop) break;
+            wanted = false;
+            lock.unlock();
+            std::string why;
+            {
+                std::lock_guard<std::mutex> hold(folding);
+                if (!db) db = Connect(why);
+                if (db) Fold(db, why);
+            }
+            lock.lock();
+            if (!wanted) busy.store(false, std::memory_order_release);
+            if (why.empty() && !hadFailure) continue;
+            hadFailure = !why.empty();
+            lastFailure = why;
+            news.store(true, std::memory_order_release);
+        }
+        lock.unlock();
+        sqlite3_close_v2(db);
+    }
+
+    sqlite3* Connect(std::string& why) const {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            // Folds sync the log and then the file, as the committing connection's would.
+            rc = Exec(db, "PRAGMA synchronous=NORMAL");
+            // A first read opens the log.
+            std::string version;
+            if (rc == SQLITE_OK) rc = QueryText(db, "PRAGMA user_version", version);
+        }
+        if (rc == SQLITE_OK) return db;
+        why = ErrText(db, rc);
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+
+    void Fold(sqlite3* db, std::string& why) {
+        int log = 0, done = 0;
+        int rc = FoldPassive(db, log, done);
+        // The fold copied the log as it was when it began; commits may have landed since.
+        for (int again = 0; again < kFollowUps && rc == SQLITE_OK; ++again) {
+            const int now = logPages.load(std::memory_order_relaxed);
+            if (now <= done || now - done > kFollowUpPages) break;
+            rc = FoldPassive(db, log, done);
+        }
+        if (rc == SQLITE_OK) foldedTo.store(done, std::memory_order_relaxed);
+        if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) why = ErrText(db, rc);
+    }
+
+    std::string path;
+    std::mutex mutex;  // guards wanted, stop, lastFailure, hadFailure
+    std::condition_variable wake;
+    bool wanted = false;
+    bool stop = false;
+    std::string lastFailure;
+    bool hadFailure = false;
+    std::atomic<bool> news{false};
+    std::atomic<bool> busy{false};  // woken and not done yet
+    std::atomic<int> foldedTo{0};   // log frames in the file after the thread's last fold
+    std::atomic<int> logPages{0};   // frames in the log after the last commit
+    std::mutex folding;             // held while a fold runs, so the committing thread can wait one out
+    std::thread thread;
+};
 
 SqlitePrefsBackend::SqlitePrefsBackend(std::string path) : _path(std::move(path)) {}
 
 SqlitePrefsBackend::~SqlitePrefsBackend() { Close(); }
 
+int SqlitePrefsBackend::OnLogWritten(void* self, sqlite3*, const char*, int pages) {
+    auto* backend = static_cast<SqlitePrefsBackend*>(self);
+    if (pages < backend->_logPages) {  // the log started over
+        backend->_handedAt = 0;
+        backend->_hardFoldAt = backend->_folder ? kHardLimitPages : kCheckpointPages;
+    }
+    backend->_logPages = pages;
+    if (backend->_folder) backend->_folder->logPages.store(pages, std::memory_order_relaxed);
+    return SQLITE_OK;
+}
+
+void SqlitePrefsBackend::ReportFoldFailure(const std::string& why) {
+    if (why.empty()) {
+        if (_foldFailing) Debug::LogWarning("The save log of " + _path + " is folded into the file again.");
+        _foldFailing = false;
+        return;
+    }
+    if (!_foldFailing)
+        Debug::LogError("The save log could not be folded into " + _path + " (" + why +
+                        "); saves go on and the fold is tried again.");
+    _foldFailing = true;
+}
+
+int SqlitePrefsBackend::FramesNotFolded() const {
+    const int left = _logPages - _folder->foldedTo.load(std::memory_order_relaxed);
+    return left < 0 ? _logPages : left;  // a negative count: the log started over since
+}
+
+void SqlitePrefsBackend::AfterCommit() {
+    if (_logPages < _hardFoldAt) {
+        if (_folder && _logPages - _handedAt >= kCheckpointPages) {
+            _folder->Wake();
+            _handedAt = _logPages;
+        }
+    } else if (_folder && _logPages < kCapPages && _folder->busy.load(std::memory_order_acquire)) {
+        // The thread is folding; what it leaves is folded here afterwards.
+    } else if (_folder && _logPages < kCapPages && FramesNotFolded() > kLastStepPages) {
+        _folder->Wake();
+        _handedAt = _logPages;
+    } else {
+        std::unique_lock<std::mutex> hold;
+        if (_folder && _logPages >= kCapPages) hold = std::unique_lock<std::mutex>(_folder->folding);
+        int log = 0, done = 0;
+        const int rc = FoldPassive(_db, log, done);
+        if ((rc & 0xff) == SQLITE_BUSY) {
+            // The thread is folding: try again at the next commit.
+        } else {
+            ReportFoldFailure(rc == SQLITE_OK ? std::string() : ErrText(_db, rc));
+            // Held back (a failure, or a reader of an old state): not at every commit.
+            if (rc != SQLITE_OK || done < log) _hardFoldAt = _logPages + kCheckpointPages;
+        }
+    }
+    std::string failure;
+    if (_folder && _folder->TakeNews(failure)) ReportFoldFailure(failure);
+}
+
 void SqlitePrefsBackend::Close() {
+    // The thread goes first: the log is folded and cut back below with nothing else folding.
+    _folder.reset();
     for (sqlite3_stmt* st : {_upsert, _delete, _begin, _commit}) sqlite3_finalize(st);
     _upsert = _delete = _begin = _commit = nullptr;
     // The log goes back into the file at quit, so none is left behind.
@@ -347,7 +540,11 @@ bool SqlitePrefsBackend::OpenWritable(std::string& detail) {
         // can lose the newest commits whole, never half of one.
         Exec(_db, "PRAGMA synchronous=NORMAL");
         Exec(_db, kJournalLimit);
-        sqlite3_wal_autocheckpoint(_db, kCheckpointPages);
+        // Folds are the fold thread's (see AfterCommit); SQLite's own would run in the commit.
+        _logPages = _handedAt = 0;
+        _hardFoldAt = kCheckpointPages;
+        sqlite3_wal_autocheckpoint(_db, 0);
+        sqlite3_wal_hook(_db, &SqlitePrefsBackend::OnLogWritten, this);
         rc = Exec(
             _db,
             "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value NOT NULL)");
@@ -375,6 +572,13 @@ bool SqlitePrefsBackend::OpenWritable(std::string& detail) {
         return false;
     }
     _writable = true;
+    try {
+        _folder = std::make_unique<Folder>(_path);
+        _hardFoldAt = kHardLimitPages;
+    } catch (const std::system_error& e) {
+        // No thread to be had: commits fold the log themselves, as SQLite's own folds would.
+        Debug::LogWarning(std::string("prefs: no fold thread (") + e.what() + "); saves fold the log");
+    }
     return true;
 }
 
@@ -501,9 +705,8 @@ int SqlitePrefsBackend::CommitOnce(const PrefsChanges& changes) {
             ok = false;
             break;
         }
+        // Reset after every step, and every parameter is bound anew below.
         sqlite3_stmt* st = it->second ? _upsert : _delete;
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
         sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (it->second) {
             const PrefsValue& v = *it->second;
@@ -564,8 +767,13 @@ bool SqlitePrefsBackend::Commit(const PrefsChanges& changes, std::string& proble
     }
     int rc = CommitOnce(changes);
     if ((rc & 0xff) == SQLITE_FULL) {
-        // Folding the log into the file and cutting it back gives its space to the disk.
-        Exec(_db, "PRAGMA wal_checkpoint(TRUNCATE)");
+        // Folding the log into the file and cutting it back gives its space to the disk (with
+        // the thread's fold, if one runs, waited out: it holds the fold lock).
+        {
+            std::unique_lock<std::mutex> hold;
+            if (_folder) hold = std::unique_lock<std::mutex>(_folder->folding);
+            Exec(_db, "PRAGMA wal_checkpoint(TRUNCATE)");
+        }
         rc = CommitOnce(changes);
     }
     if (rc != SQLITE_OK) {
@@ -576,6 +784,7 @@ bool SqlitePrefsBackend::Commit(const PrefsChanges& changes, std::string& proble
         return false;
     }
     _failing = false;
+    AfterCommit();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -23,6 +24,27 @@ namespace {
 
 bool g_isCoinLoaded = false;
 bool g_isTotalCoinLoaded = false;
+
+// The save text of a balance, kept with the value it was made from: the shop copies both
+// balances into the record at every flush, and one that did not move is not formatted again.
+struct SavedText {
+    uint32_t bits = 0;
+    bool made = false;
+    std::string text;
+
+    void CopyInto(const Util::FloatInfinityNumber& number, std::string& out) {
+        uint32_t now = 0;
+        std::memcpy(&now, &number.Value, sizeof now);  // by bits: -0 and NaN payloads apart
+        if (!made || now != bits) {
+            text = number.ToStringRaw();
+            bits = now;
+            made = true;
+        }
+        out = text;
+    }
+};
+SavedText g_coinText;
+SavedText g_totalCoinText;
 
 // Stored text is outside input. A balance is a finite number not below 0 (spending is always
 // checked first, so the game never stores less); anything else is damaged: the text is kept
@@ -102,8 +124,8 @@ void UseCoin(const Util::FloatInfinityNumber& value) {
 }
 
 void SaveCoin() {
-    User::Data::CoinStr = Coin.ToStringRaw();
-    User::Data::Score = TotalCoin.ToStringRaw();
+    g_coinText.CopyInto(Coin, User::Data::CoinStr);
+    g_totalCoinText.CopyInto(TotalCoin, User::Data::Score);
 }
 
 void LoadCoin() {

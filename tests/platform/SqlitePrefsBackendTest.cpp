@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +34,89 @@ std::string Key(char kind, int k) {
     return key;
 }
 
+// The default VFS with writes into database files failing on demand: commits (which write only
+// the log) go on while every fold (which writes the file) fails, as on a failing disk.
+struct FoldBreakingVfs {
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+        bool mainDb;
+    };
+    static inline sqlite3_vfs* inner = nullptr;
+    static inline sqlite3_vfs vfs{};
+    static inline sqlite3_io_methods io{};
+    static inline std::atomic<bool> failWrites{false};
+
+    static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+    static int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+        File* file = reinterpret_cast<File*>(f);
+        file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+        file->mainDb = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+        file->base.pMethods = nullptr;
+        const int rc = inner->xOpen(inner, name, file->real, flags, outFlags);
+        if (rc == SQLITE_OK) file->base.pMethods = &io;
+        return rc;
+    }
+
+    // Registered as the default for the life of the object.
+    FoldBreakingVfs() {
+        inner = sqlite3_vfs_find(nullptr);
+        vfs = *inner;
+        vfs.zName = "fold-breaking";
+        vfs.szOsFile = static_cast<int>(sizeof(File)) + inner->szOsFile;
+        vfs.xOpen = &Open;
+        io.iVersion = 3;
+        io.xClose = [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); };
+        io.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
+            return Real(f)->pMethods->xRead(Real(f), p, n, at);
+        };
+        io.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
+            if (reinterpret_cast<File*>(f)->mainDb && failWrites.load()) return SQLITE_IOERR_WRITE;
+            return Real(f)->pMethods->xWrite(Real(f), p, n, at);
+        };
+        io.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) {
+            return Real(f)->pMethods->xTruncate(Real(f), n);
+        };
+        io.xSync = [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); };
+        io.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) {
+            return Real(f)->pMethods->xFileSize(Real(f), n);
+        };
+        io.xLock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); };
+        io.xUnlock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); };
+        io.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+            return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+        };
+        io.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+            return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+        };
+        io.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
+        io.xDeviceCharacteristics = [](sqlite3_file* f) {
+            return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
+        };
+        io.xShmMap = [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+            return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
+        };
+        io.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
+            return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+        };
+        io.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };
+        io.xShmUnmap = [](sqlite3_file* f, int del) { return Real(f)->pMethods->xShmUnmap(Real(f), del); };
+        io.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+            return Real(f)->pMethods->xFetch(Real(f), at, n, out);
+        };
+        io.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) {
+            return Real(f)->pMethods->xUnfetch(Real(f), at, p);
+        };
+        sqlite3_vfs_register(&vfs, 1);
+    }
+    ~FoldBreakingVfs() {
+        failWrites = false;
+        sqlite3_vfs_unregister(&vfs);
+        sqlite3_vfs_register(inner, 1);
+    }
+};
+
 class SqlitePrefsBackendTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -51,6 +136,24 @@ class SqlitePrefsBackendTest : public ::testing::Test {
         SqlitePrefsBackend* raw = backend.get();
         Prefs::Install(std::move(backend));
         return raw;
+    }
+
+    // One flush of three rows of a page each; `n` picks the texts.
+    static bool FlushPages(int n) {
+        for (int k = 0; k < 3; ++k)
+            Prefs::SetString(Key('t', k), std::string(3000, static_cast<char>('a' + (n + k) % 26)));
+        return Prefs::Save();
+    }
+    size_t LogSize() const {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path + "-wal", ec);
+        return ec ? 0 : static_cast<size_t>(size);
+    }
+    static size_t CountErrors(std::string_view fragment) {
+        const auto& lines = platform::Debug::Captured();
+        return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const platform::LogLine& l) {
+            return l.level == platform::LogLevel::Error && l.text.find(fragment) != std::string::npos;
+        }));
     }
 
     platform::FakeClock clock{1700000000, 0};
@@ -211,11 +314,58 @@ TEST_F(SqlitePrefsBackendTest, EntriesOfUnknownShapeReadAsAbsentAndStayInTheFile
     sqlite3_close(db);
 }
 
+// Flushes far faster than a fold can keep up with (thousands of frames a second) still keep the
+// log bounded; closing folds it away.
+TEST_F(SqlitePrefsBackendTest, TheLogStaysBoundedUnderFastFlushesAndIsFoldedAwayOnClose) {
+    Open();
+    size_t peak = 0;
+    constexpr int kFlushes = 3000;  // about 12,000 frames of log
+    for (int n = 0; n < kFlushes; ++n) {
+        ASSERT_TRUE(FlushPages(n));
+        peak = std::max(peak, LogSize());
+    }
+    // At most 4,000 frames of 4,120 bytes and one more flush.
+    EXPECT_LE(peak, size_t{4010} * 4120 + 32);
+    EXPECT_GT(peak, 0u);
+    Prefs::Install(nullptr);
+    EXPECT_EQ(LogSize(), 0u);
+    Open();
+    EXPECT_EQ(Prefs::GetString(Key('t', 0)), std::string(3000, static_cast<char>('a' + (kFlushes - 1) % 26)));
+    EXPECT_EQ(CountErrors(""), 0u);
+}
+
+// A fold that fails is told once, saves go on meanwhile, and a later fold catches up.
+TEST_F(SqlitePrefsBackendTest, AFailingFoldIsToldOnceAndSavesGoOn) {
+    FoldBreakingVfs vfs;
+    Open();
+    FoldBreakingVfs::failWrites = true;
+    int n = 0;
+    for (; n < 1500; ++n) ASSERT_TRUE(FlushPages(n));  // past the thread's fold and the hard limit
+    // The thread's failure is handed over at a later commit.
+    for (int tries = 0; tries < 200 && CountErrors("could not be folded") == 0; ++tries, ++n) {
+        usleep(1000);
+        ASSERT_TRUE(FlushPages(n));
+    }
+    EXPECT_EQ(CountErrors("could not be folded"), 1u);
+    const size_t grown = LogSize();
+
+    FoldBreakingVfs::failWrites = false;
+    for (const int end = n + 1500; n < end; ++n) ASSERT_TRUE(FlushPages(n));
+    EXPECT_EQ(CountErrors("could not be folded"), 1u);
+    EXPECT_TRUE(platform::Debug::Contains("folded into the file again", platform::LogLevel::Warning));
+    EXPECT_TRUE(Prefs::LastProblem().empty()) << Prefs::LastProblem();
+    EXPECT_GT(grown, size_t{1000} * 4120);
+
+    Prefs::Install(nullptr);
+    Open();
+    EXPECT_EQ(Prefs::GetString(Key('t', 1)), std::string(3000, static_cast<char>('a' + n % 26)));
+}
+
 // A process killed in the middle of its flushes leaves each flush whole or absent, and every
 // flush that returned is there.
 TEST_F(SqlitePrefsBackendTest, KilledWhileFlushingEachFlushIsWholeOrAbsent) {
     constexpr int kKeys = 60;
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
         std::filesystem::remove(path);
         std::filesystem::remove(path + "-wal");
@@ -239,7 +389,8 @@ TEST_F(SqlitePrefsBackendTest, KilledWhileFlushingEachFlushIsWholeOrAbsent) {
         }
         close(pipeFd[1]);
         int32_t lastDone = 0;
-        const int32_t stopAfter = 5 + round * 7;
+        // The last round runs on past the log's first folds (about 10 pages a flush).
+        const int32_t stopAfter = round < 4 ? 5 + round * 7 : 400;
         while (lastDone < stopAfter) {
             ASSERT_EQ(read(pipeFd[0], &lastDone, sizeof lastDone), static_cast<ssize_t>(sizeof lastDone));
         }

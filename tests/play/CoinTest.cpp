@@ -211,6 +211,25 @@ TEST_F(CoinTest, ASceneReloadKeepsTheBalanceInMemory) {
     EXPECT_EQ(Const::Coin.Value, 40);
 }
 
+// The record's texts always come back to the balance, even where the balance did not move and
+// the record was written over meanwhile (a reset record, a load).
+TEST_F(CoinTest, SavingCopiesTheBalanceIntoTheRecordEvenWhenItDidNotMove) {
+    Boot();
+    Const::GetCoin(5, CoinWay::InGame);
+    Const::UseCoin(2);
+    EXPECT_EQ(User::Data::CoinStr, "3");
+    EXPECT_EQ(User::Data::Score, "5");
+    User::Data::CoinStr = "0";
+    User::Data::Score = "0";
+    Const::SaveCoin();
+    EXPECT_EQ(User::Data::CoinStr, "3");
+    EXPECT_EQ(User::Data::Score, "5");
+    Const::UnloadCoin();  // the balance back to 0: its text must follow
+    Const::SaveCoin();
+    EXPECT_EQ(User::Data::CoinStr, "0");
+    EXPECT_EQ(User::Data::Score, "0");
+}
+
 TEST_F(CoinTest, RewardedAdRouteParameters) {
     auto withSkin = Const::GetEventRouteParam("Title", "SkinUnlock", std::string("3"));
     ASSERT_EQ(withSkin.size(), 3u);
