@@ -22,6 +22,7 @@
 #include "shop/Clerk.h"
 #include "shop/FacilityStore.h"
 #include "shop/StageBase.h"
+#include "telemetry/YarrowLog.h"
 
 namespace run {
 
@@ -38,6 +39,8 @@ ShopOnlySession::~ShopOnlySession() {
 bool ShopOnlySession::Start(std::string& error) {
     error.clear();
     _env.Begin(_opt);
+    // Events an earlier session of this process queued, waiting for its analytics, are not ours.
+    YarrowLog::ResetRun();
     _started = true;
 
     if (!ParameterContainer::Inst && !ParameterContainer::Load(error)) return false;

@@ -27,6 +27,7 @@
 #include "telemetry/AnalyticsManager.h"
 #include "telemetry/IVideoAds.h"
 #include "telemetry/TelemetryWorld.h"
+#include "telemetry/YarrowLog.h"
 
 using run::SessionOptions;
 using run::ShopOnlySession;
@@ -74,6 +75,22 @@ TEST_F(ShopOnlySessionTest, FirstBuildOpensTheFreeObjectsAndOneFloor) {
     EXPECT_EQ(d["customers"], 0);
     EXPECT_GT(Object(d, "MeatGenerator0")["stored"].get<int>(), 3);  // filling one a second
     EXPECT_NEAR(StageBase::Inst->transform()->localEulerAngles().y, 20.0f, 1e-3);
+}
+
+// An event sent while no analytics is ready waits for one; a later session in the same process
+// (tests, benchmarks) starts without it, so it is never sent as that session's.
+TEST_F(ShopOnlySessionTest, EventsWaitingFromAnEarlierSessionAreNotCarriedIntoTheNext) {
+    {
+        ShopOnlySession s{SessionOptions{}};
+        std::string error;
+        ASSERT_TRUE(s.Start(error)) << error;
+        YarrowLog::Send(LogKey::Event_ReleaseFacility, std::vector<LogParam>{}, "");
+        ASSERT_EQ(YarrowLog::WaitingCount(), 1u);
+    }
+    ShopOnlySession next{SessionOptions{}};
+    std::string error;
+    ASSERT_TRUE(next.Start(error)) << error;
+    EXPECT_EQ(YarrowLog::WaitingCount(), 0u);
 }
 
 // Once the stand is open, customers come at once and then one every 5 s, three at most.
