@@ -62,14 +62,14 @@ void Engine::Tick(float realDt) {
 
     // 7. Teardown of what was destroyed this frame (and delayed destroys that fell due).
     RunDelayedDestroys();
-    Teardown();
+    if (TeardownDue()) Teardown();
 
     // 8. Render.
     if (_renderer) _renderer->Render();
 
     // 9. End of frame.
     _scheduler.ResumeEndOfFrame();
-    Teardown();
+    if (TeardownDue()) Teardown();
     CompactComponents();
     _inFrame = false;
 }
@@ -90,6 +90,10 @@ void Engine::RunFixedSteps() {
 // A component starts in the first frame that finds it active and enabled; those added during
 // this loop (by a Start) wait for the next frame, as everything added during a loop does.
 void Engine::StartNewComponents() {
+    // A component starts once it is live; if none went live since the last walk (a component
+    // added live goes live then too), the walk would start nothing.
+    if (Component::s_wentLive == _wentLiveLooked) return;
+    _wentLiveLooked = Component::s_wentLive;
     ++_hookLoops;
     _justStarted.clear();
     const size_t n = _unstarted.size();

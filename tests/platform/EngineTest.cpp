@@ -159,6 +159,34 @@ TEST_F(EngineTest, LateStartsAndAdditionsKeepCreationOrder) {
                                              "z.LateUpdate", "s.LateUpdate", "u.LateUpdate"}));
 }
 
+// The engine looks for starts only after a component went live: each way of going live must
+// still start it in the next frame, however many idle frames came before.
+TEST_F(EngineTest, AComponentStartsInTheFrameAfterItGoesLiveAfterIdleFrames) {
+    GameObject* o = Make("o");
+    Probe* p = AddProbe(o, "p");
+    p->SetEnabled(false);
+    GameObject* child = Make("child", o->transform());
+    AddProbe(child, "c");
+    o->SetActive(false);
+    StepFrames(5);
+    log.clear();
+    p->SetEnabled(true);  // still not live: its object is inactive
+    StepFrames(3);
+    EXPECT_TRUE(log.empty());
+    o->SetActive(true);  // both go live through their object
+    StepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.OnEnable", "c.OnEnable", "p.Start", "c.Start", "p.Update",
+                                             "c.Update", "p.LateUpdate", "c.LateUpdate"}));
+    Probe* late = AddProbe(Make("late"), "late");
+    late->SetEnabled(false);
+    StepFrames(4);
+    log.clear();
+    late->SetEnabled(true);
+    StepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"late.OnEnable", "late.Start", "p.Update", "c.Update", "late.Update",
+                                             "p.LateUpdate", "c.LateUpdate", "late.LateUpdate"}));
+}
+
 // A hook that tears the whole world down frees the components the loop is about to visit.
 struct WorldEnder : Component {
     void Update() override { Engine::Current()->DestroyAll(); }
