@@ -122,6 +122,9 @@ class Engine {
     int _hookLoops = 0;                  // while a loop walks the lists, they are not compacted
     bool _componentsDirty = false;
     bool _objectsDirty = false;  // a slot of _objects was emptied since the last compaction
+    // The first slot emptied since the last compaction: what comes before stays where it is, so
+    // the compaction starts there (what is destroyed in play is mostly what play made last).
+    size_t _firstObjectHole = SIZE_MAX, _firstComponentHole = SIZE_MAX;
     // Pending teardown. The owner's slot index is kept beside the pointer so that an entry
     // whose object went with an ancestor is recognised without touching freed memory.
     struct PendingObject {
