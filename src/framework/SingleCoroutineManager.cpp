@@ -112,9 +112,4 @@ void SingleCoroutineManager::Stop() {
     _current = {};
 }
 
-bool SingleCoroutineManager::IsProcessing() const {
-    if (!_link) return false;
-    return !_current || platform::Scheduler::Current().IsRunning(_current);
-}
-
 }  // namespace Util

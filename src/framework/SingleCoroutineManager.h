@@ -41,7 +41,10 @@ class SingleCoroutineManager {
     // Stop, then Queue, then Start: entries already waiting run before this routine.
     SingleCoroutineManager& Start(platform::Co routine);
     void Stop();
-    bool IsProcessing() const;
+    // Asked every frame by the waits of every character: inline.
+    bool IsProcessing() const {
+        return _link && (!_current || platform::Scheduler::Current().IsRunning(_current));
+    }
 
     size_t QueuedCount() const { return _corQueue.size() - _head; }
 

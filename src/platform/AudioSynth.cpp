@@ -39,8 +39,10 @@ float OnePole(float cutoff) { return 1.0f - std::exp(-2.0f * kPi * cutoff / Audi
 
 }  // namespace
 
-AudioSynth::AudioSynth(float seconds)
-    : _buf(static_cast<size_t>(std::max(0.0f, seconds) * kRate), 0.0f) {}
+AudioSynth::AudioSynth(float seconds, bool render)
+    : _frames(static_cast<size_t>(std::max(0.0f, seconds) * kRate)), _render(render) {
+    if (_render) _buf.assign(_frames, 0.0f);
+}
 
 float AudioSynth::Level(const Envelope& env, float t, float duration) {
     if (t < 0 || t >= duration) return 0;
@@ -59,6 +61,7 @@ float AudioSynth::Level(const Envelope& env, float t, float duration) {
 }
 
 AudioSynth& AudioSynth::Add(const Tone& tone) {
+    if (!_render) return *this;
     size_t from = 0, to = 0;
     Span(tone.start, tone.duration, _buf.size(), from, to);
     const float f0 = std::max(1.0f, tone.freq);
@@ -80,6 +83,7 @@ AudioSynth& AudioSynth::Add(const Tone& tone) {
 }
 
 AudioSynth& AudioSynth::Add(const Noise& noise) {
+    if (!_render) return *this;
     size_t from = 0, to = 0;
     Span(noise.start, noise.duration, _buf.size(), from, to);
     uint32_t x = noise.seed ? noise.seed : 1;
@@ -108,6 +112,11 @@ AudioSynth& AudioSynth::Add(const Noise& noise) {
 }
 
 AudioClipPtr AudioSynth::Finish(const std::string& name, float peak) const {
+    if (!_render) {
+        auto clip = std::make_shared<AudioClip>(name, static_cast<float>(_frames) / kRate);
+        clip->sampleRate = kRate;
+        return clip;
+    }
     auto samples = std::make_shared<std::vector<float>>(_buf);
     float max = 0;
     for (float v : *samples) max = std::max(max, std::fabs(v));

@@ -50,7 +50,9 @@ class AudioSynth {
         uint32_t seed = 1;
     };
 
-    explicit AudioSynth(float seconds);
+    // `render` false: a clip of the same length and no samples (a run nobody hears); Add does
+    // nothing then, and Finish gives a silent clip.
+    explicit AudioSynth(float seconds, bool render = true);
 
     AudioSynth& Add(const Tone& tone);
     AudioSynth& Add(const Noise& noise);
@@ -64,6 +66,8 @@ class AudioSynth {
 
   private:
     std::vector<float> _buf;
+    size_t _frames = 0;
+    bool _render = true;
 };
 
 }  // namespace platform

@@ -16,7 +16,6 @@ namespace platform {
 
 namespace {
 constexpr uint32_t kNone = UINT32_MAX;
-Scheduler* g_current = nullptr;
 
 // Runs are kept in blocks of this many.
 constexpr uint32_t kBlockShift = 6;
@@ -93,7 +92,7 @@ void Co::promise_type::unhandled_exception() {
     }
 #endif
     Debug::LogError("Exception in a timed sequence: " + what);
-    if (g_current && run != kNone) g_current->MarkFailed(run);
+    if (Scheduler::s_current && run != kNone) Scheduler::s_current->MarkFailed(run);
 }
 
 Co& Co::operator=(Co&& o) noexcept {
@@ -118,12 +117,12 @@ bool Co::await_suspend(Handle parent) noexcept {
     p.inlineStart = false;
     if (!_h.done()) return true;  // it waits: the parent waits with it
     // Ended at once: the parent goes on, unless the sequence failed and ends the run.
-    return g_current && p.run != kNone && g_current->IsFailed(p.run);
+    return Scheduler::s_current && p.run != kNone && Scheduler::s_current->IsFailed(p.run);
 }
 
 coro::coroutine_handle<> Co::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
-    Scheduler* s = g_current;
+    Scheduler* s = Scheduler::s_current;
     bool failed = s && p.run != kNone && s->IsFailed(p.run);
     if (failed || !p.parent) {
         if (s && p.run != kNone) s->OnRootFinished(p.run, failed);
@@ -134,11 +133,11 @@ coro::coroutine_handle<> Co::FinalAwaiter::await_suspend(Handle h) noexcept {
 }
 
 void WaitAwaiter::await_suspend(Co::Handle h) noexcept {
-    if (g_current) g_current->BeginWait(h.promise().run, h, *this);
+    if (Scheduler::s_current) Scheduler::s_current->BeginWait(h.promise().run, h, *this);
 }
 
 WaitAwaiter WaitRun(Coroutine run) {
-    return WaitWhile([run] { return g_current && g_current->IsRunning(run); });
+    return WaitWhile([run] { return Scheduler::s_current && Scheduler::s_current->IsRunning(run); });
 }
 
 // ---- Scheduler ------------------------------------------------------------------------
@@ -147,20 +146,17 @@ namespace {
 constexpr double kNever = std::numeric_limits<double>::infinity();
 }  // namespace
 
-Scheduler::Scheduler() : _scaledNext(kNever), _realtimeNext(kNever) { g_current = this; }
+Scheduler::Scheduler() : _scaledNext(kNever), _realtimeNext(kNever) { s_current = this; }
 
 Scheduler::~Scheduler() {
     StopAll();
     for (Run* block : _blocks) delete[] block;
-    if (g_current == this) g_current = nullptr;
+    if (s_current == this) s_current = nullptr;
 }
 
-Scheduler& Scheduler::Current() {
-    if (!g_current) {
-        static Scheduler fallback;
-        return fallback;
-    }
-    return *g_current;
+Scheduler& Scheduler::Fallback() {
+    static Scheduler fallback;  // installs itself
+    return fallback;
 }
 
 Scheduler::Run& Scheduler::At(uint32_t index) const {

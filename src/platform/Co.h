@@ -147,7 +147,10 @@ class Scheduler {
   public:
     Scheduler();
     ~Scheduler();
-    static Scheduler& Current();
+    // Asked on every wait and every look at a run: inline.
+    static Scheduler& Current() { return s_current ? *s_current : Fallback(); }
+    // The scheduler in use, null before any (the awaiters read it).
+    static inline Scheduler* s_current = nullptr;
 
     // Starts a run on a host (null: a run bound to no object). Runs its first step at once.
     Coroutine Start(Component* host, Co co);
@@ -171,6 +174,7 @@ class Scheduler {
     void MarkFailed(uint32_t run);
 
   private:
+    static Scheduler& Fallback();
     struct Run;
     // A wait in the order it began (order counts every wait but those for the end of the frame).
     struct Waiter {

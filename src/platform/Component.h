@@ -53,6 +53,8 @@ class Component : public Object {
 
     // Recomputes _live from the component's and its object's flags.
     void RefreshLive();
+    // Counts components going live: only one that did since the engine last looked can start.
+    static inline uint64_t s_wentLive = 0;
 
     GameObject* _gameObject = nullptr;
     Transform* _transform = nullptr;  // the object's own, for the component's whole life

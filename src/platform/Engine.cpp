@@ -62,14 +62,14 @@ void Engine::Tick(float realDt) {
 
     // 7. Teardown of what was destroyed this frame (and delayed destroys that fell due).
     RunDelayedDestroys();
-    Teardown();
+    if (TeardownDue()) Teardown();
 
     // 8. Render.
     if (_renderer) _renderer->Render();
 
     // 9. End of frame.
     _scheduler.ResumeEndOfFrame();
-    Teardown();
+    if (TeardownDue()) Teardown();
     CompactComponents();
     _inFrame = false;
 }
@@ -90,6 +90,10 @@ void Engine::RunFixedSteps() {
 // A component starts in the first frame that finds it active and enabled; those added during
 // this loop (by a Start) wait for the next frame, as everything added during a loop does.
 void Engine::StartNewComponents() {
+    // A component starts once it is live; if none went live since the last walk (a component
+    // added live goes live then too), the walk would start nothing.
+    if (Component::s_wentLive == _wentLiveLooked) return;
+    _wentLiveLooked = Component::s_wentLive;
     ++_hookLoops;
     _justStarted.clear();
     const size_t n = _unstarted.size();
@@ -247,6 +251,7 @@ void Engine::TeardownComponent(Component* c) {
     if (c->_engineIndex < _components.size() && _components[c->_engineIndex] == c) {
         _components[c->_engineIndex] = nullptr;
         _componentsDirty = true;
+        _firstComponentHole = std::min(_firstComponentHole, c->_engineIndex);
     }
 }
 
@@ -272,6 +277,7 @@ void Engine::TeardownObject(GameObject* obj) {
         std::unique_ptr<GameObject> dead = std::move(_objects[idx]);
         dead.reset();
         _objectsDirty = true;
+        _firstObjectHole = std::min(_firstObjectHole, idx);
     }
 }
 
@@ -308,15 +314,12 @@ void Engine::Teardown() {
     if (!_deadScenes.empty()) _deadScenes.clear();
     if (!_objectsDirty) return;
     _objectsDirty = false;
-    // Compact the object list, keeping creation order.
-    size_t w = 0;
-    bool moved = false;
-    for (size_t r = 0; r < _objects.size(); ++r) {
-        if (!_objects[r]) {
-            moved = true;
-            continue;
-        }
-        if (moved) {
+    // Compact the object list from its first hole, keeping creation order.
+    size_t w = std::min(_firstObjectHole, _objects.size());
+    _firstObjectHole = SIZE_MAX;
+    for (size_t r = w; r < _objects.size(); ++r) {
+        if (!_objects[r]) continue;
+        if (r != w) {
             _objects[w] = std::move(_objects[r]);
             _objects[w]->_ownerIndex = w;
         }
@@ -328,9 +331,12 @@ void Engine::Teardown() {
 void Engine::CompactComponents() {
     // Not under a loop that walks the lists (a DestroyAll from a hook): the frame's end does it.
     if (!_componentsDirty || _hookLoops > 0) return;
+    // Positions before the first hole keep their place and need no remapping.
+    const size_t from = std::min(_firstComponentHole, _components.size());
+    _firstComponentHole = SIZE_MAX;
     _remap.resize(_components.size());
-    size_t w = 0;
-    for (size_t r = 0; r < _components.size(); ++r) {
+    size_t w = from;
+    for (size_t r = from; r < _components.size(); ++r) {
         Component* c = _components[r];
         if (!c) {
             _remap[r] = UINT32_MAX;
@@ -343,8 +349,13 @@ void Engine::CompactComponents() {
     _components.resize(w);
     for (std::vector<uint32_t>* list : {&_unstarted, &_fixedUpdaters, &_updaters, &_lateUpdaters}) {
         size_t kept = 0;
-        for (uint32_t at : *list)
+        for (uint32_t at : *list) {
+            if (at < from) {
+                (*list)[kept++] = at;
+                continue;
+            }
             if (_remap[at] != UINT32_MAX) (*list)[kept++] = _remap[at];
+        }
         list->resize(kept);
     }
     _componentsDirty = false;

@@ -95,6 +95,10 @@ class Engine {
     // whose hook turned out not overridden or that were torn down meanwhile.
     template <void (Component::*Hook)(), bool Component::*Absent>
     void RunHook(std::vector<uint32_t>& list);
+    // Most frames destroy nothing: the frame asks inline before calling Teardown.
+    bool TeardownDue() const {
+        return !_pendingObjects.empty() || !_pendingComponents.empty() || !_deadScenes.empty() || _objectsDirty;
+    }
 
     TimeState _time;
     Scheduler _scheduler;
@@ -113,10 +117,14 @@ class Engine {
     std::vector<uint32_t> _unstarted;
     std::vector<uint32_t> _updaters, _lateUpdaters, _fixedUpdaters;
     std::vector<uint32_t> _justStarted;  // this frame's starts, merged into the hook lists
+    uint64_t _wentLiveLooked = UINT64_MAX;  // Component::s_wentLive when _unstarted was last walked
     std::vector<uint32_t> _remap;        // compaction's old position to new, kept for its buffer
     int _hookLoops = 0;                  // while a loop walks the lists, they are not compacted
     bool _componentsDirty = false;
     bool _objectsDirty = false;  // a slot of _objects was emptied since the last compaction
+    // The first slot emptied since the last compaction: what comes before stays where it is, so
+    // the compaction starts there (what is destroyed in play is mostly what play made last).
+    size_t _firstObjectHole = SIZE_MAX, _firstComponentHole = SIZE_MAX;
     // Pending teardown. The owner's slot index is kept beside the pointer so that an entry
     // whose object went with an ancestor is recognised without touching freed memory.
     struct PendingObject {

@@ -18,25 +18,30 @@ struct TimeState {
     bool inFixedStep = false;  // while FixedUpdate runs, deltaTime reads as the fixed step
 };
 
+// Read many times a frame by the walkers and the sequences: the readers are inline.
 class Time {
   public:
-    static float deltaTime();
-    static float unscaledDeltaTime();
-    static float time();
-    static double timeAsDouble();
-    static float unscaledTime();
-    static double unscaledTimeAsDouble();
-    static float realtimeSinceStartup();
-    static double realtimeSinceStartupAsDouble();
-    static float fixedDeltaTime();
-    static float maximumDeltaTime();
-    static float timeScale();
-    static void setTimeScale(float scale);
-    static int64_t frameCount();
+    static float deltaTime() { return s_state->inFixedStep ? s_state->fixedDeltaTime : s_state->deltaTime; }
+    static float unscaledDeltaTime() { return s_state->unscaledDeltaTime; }
+    static float time() { return static_cast<float>(s_state->time); }
+    static double timeAsDouble() { return s_state->time; }
+    static float unscaledTime() { return static_cast<float>(s_state->unscaledTime); }
+    static double unscaledTimeAsDouble() { return s_state->unscaledTime; }
+    static float realtimeSinceStartup() { return static_cast<float>(s_state->realtimeSinceStartup); }
+    static double realtimeSinceStartupAsDouble() { return s_state->realtimeSinceStartup; }
+    static float fixedDeltaTime() { return s_state->fixedDeltaTime; }
+    static float maximumDeltaTime() { return s_state->maximumDeltaTime; }
+    static float timeScale() { return s_state->timeScale; }
+    static void setTimeScale(float scale) { s_state->timeScale = scale < 0 ? 0 : scale; }
+    static int64_t frameCount() { return s_state->frameCount; }
 
     // The engine that owns the clock installs its state; a default one serves otherwise.
-    static TimeState& State();
-    static void Install(TimeState* state);
+    static TimeState& State() { return *s_state; }
+    static void Install(TimeState* state) { s_state = state ? state : &s_default; }
+
+  private:
+    static inline TimeState s_default;
+    static inline TimeState* s_state = &s_default;
 };
 
 }  // namespace platform

@@ -16,8 +16,24 @@
 #include "run/Tracer.h"
 #include "screens/AdOverlayView.h"
 #include "screens/UIList.h"
+#include "sound/SoundEffects.h"
 
 namespace run {
+
+namespace {
+// Without a WAV file nobody hears a headless run: its clips keep their lengths (the players
+// behave the same) and nothing is synthesised.
+class UnheardRun {
+  public:
+    explicit UnheardRun(bool heard) : _was(SoundEffects::Heard()) { SoundEffects::SetHeard(heard); }
+    ~UnheardRun() { SoundEffects::SetHeard(_was); }
+    UnheardRun(const UnheardRun&) = delete;
+    UnheardRun& operator=(const UnheardRun&) = delete;
+
+  private:
+    bool _was;
+};
+}  // namespace
 
 int HeadlessRunner::Run() {
     run::SessionOptions opt;
@@ -40,6 +56,7 @@ int HeadlessRunner::Run() {
         mixer = std::make_unique<platform::AudioMixer>();
         platform::AudioBackend::Install(mixer.get());
     }
+    const UnheardRun unheard(_cl.audioOut.has_value());
     std::vector<int16_t> mixed;
     if (_replay) _replay->Adjust(opt);
     run::Recording header;

@@ -33,6 +33,10 @@ class Scatter {
     uint32_t _x;
 };
 
+// Whether the recipe being made renders its samples or only its length (see Clip).
+bool g_render = true;
+AudioSynth Synth(float seconds) { return AudioSynth(seconds, g_render); }
+
 // The loudness an effect should reach once its base volume is applied: the clip's peak is this
 // over the base volume (the listed base volumes were set for recordings of other levels).
 float PeakFor(SE se, float heard) { return std::min(1.0f, heard / AudioManager::BaseVolume(se)); }
@@ -46,7 +50,7 @@ void Bell(AudioSynth& s, float start, float duration, float f, float amp, float 
 
 AudioClipPtr Coin(SE se) {
     // A bright, very short tick; its pitch climbs with the streak (AudioManager's rule).
-    AudioSynth s(0.09f);
+    AudioSynth s = Synth(0.09f);
     s.Add(Tone{0, 0.085f, E6, 0, Wave::Sine, 1, Env{0.002f, 0, 0.05f}});
     s.Add(Tone{0, 0.06f, B6, 0, Wave::Sine, 0.45f, Env{0.002f, 0, 0.03f}});
     s.Add(Noise{0, 0.012f, 4000, 12000, 0.6f, Env{0.002f, 0, 0.008f}, 3});
@@ -55,7 +59,7 @@ AudioClipPtr Coin(SE se) {
 
 AudioClipPtr PayCoin(SE se) {
     // Duller and lower than the banknote tick: coins leaving the hand.
-    AudioSynth s(0.12f);
+    AudioSynth s = Synth(0.12f);
     s.Add(Tone{0, 0.11f, G6, 0, Wave::Sine, 1, Env{0.002f, 0, 0.06f}});
     s.Add(Tone{0, 0.08f, G6 * 2.76f, 0, Wave::Sine, 0.25f, Env{0.002f, 0, 0.035f}});
     s.Add(Tone{0, 0.11f, G5, 0, Wave::Triangle, 0.35f, Env{0.003f, 0, 0.07f}});
@@ -64,7 +68,7 @@ AudioClipPtr PayCoin(SE se) {
 
 AudioClipPtr Sale(SE se) {
     // "Ka-ching": a short rattle, then two bells a fourth apart.
-    AudioSynth s(0.75f);
+    AudioSynth s = Synth(0.75f);
     s.Add(Noise{0, 0.035f, 2000, 9000, 0.9f, Env{0.002f, 0, 0.025f}, 11});
     Bell(s, 0.0f, 0.5f, E6, 0.8f, 0.35f);
     Bell(s, 0.09f, 0.65f, A6, 1.0f, 0.45f);
@@ -73,7 +77,7 @@ AudioClipPtr Sale(SE se) {
 
 AudioClipPtr Unlock(SE se) {
     // A pop (a rising glide over a puff of noise), then a sparkle up a major chord.
-    AudioSynth s(0.8f);
+    AudioSynth s = Synth(0.8f);
     s.Add(Tone{0, 0.09f, 220, 660, Wave::Sine, 1, Env{0.003f, 0, 0.07f}});
     s.Add(Noise{0, 0.05f, 300, 3000, 0.8f, Env{0.002f, 0, 0.04f}, 21});
     const float notes[] = {C6, E6, G6, C7};
@@ -86,14 +90,14 @@ AudioClipPtr Unlock(SE se) {
 }
 
 AudioClipPtr ItemGet(SE se) {
-    AudioSynth s(0.09f);
+    AudioSynth s = Synth(0.09f);
     s.Add(Tone{0, 0.08f, 520, 900, Wave::Sine, 1, Env{0.004f, 0, 0.06f}});
     s.Add(Tone{0, 0.06f, 1040, 1800, Wave::Sine, 0.2f, Env{0.004f, 0, 0.04f}});
     return s.Finish("ItemGet", PeakFor(se, 0.22f));
 }
 
 AudioClipPtr ItemPut(SE se) {
-    AudioSynth s(0.09f);
+    AudioSynth s = Synth(0.09f);
     s.Add(Tone{0, 0.08f, 900, 560, Wave::Sine, 1, Env{0.004f, 0, 0.06f}});
     s.Add(Tone{0, 0.06f, 450, 280, Wave::Triangle, 0.3f, Env{0.004f, 0, 0.05f}});
     return s.Finish("ItemPut", PeakFor(se, 0.22f));
@@ -101,7 +105,7 @@ AudioClipPtr ItemPut(SE se) {
 
 AudioClipPtr EggLaid(SE se) {
     // A soft plop: a falling glide with a breath of noise.
-    AudioSynth s(0.16f);
+    AudioSynth s = Synth(0.16f);
     s.Add(Tone{0, 0.14f, 360, 150, Wave::Sine, 1, Env{0.004f, 0, 0.1f}});
     s.Add(Tone{0, 0.08f, 720, 300, Wave::Sine, 0.2f, Env{0.004f, 0, 0.05f}});
     s.Add(Noise{0, 0.02f, 200, 1500, 0.6f, Env{0.002f, 0, 0.015f}, 31});
@@ -109,7 +113,7 @@ AudioClipPtr EggLaid(SE se) {
 }
 
 AudioClipPtr BtnPush(SE se) {
-    AudioSynth s(0.06f);
+    AudioSynth s = Synth(0.06f);
     s.Add(Tone{0, 0.05f, 1200, 900, Wave::Triangle, 1, Env{0.002f, 0, 0.03f}});
     s.Add(Noise{0, 0.01f, 2000, 8000, 0.5f, Env{0.002f, 0, 0.006f}, 41});
     return s.Finish("BtnPush", PeakFor(se, 0.3f));
@@ -117,7 +121,7 @@ AudioClipPtr BtnPush(SE se) {
 
 AudioClipPtr Cheers(SE se) {
     // A crowd: a swell of voiced noise, a few rising "woo"s and scattered claps.
-    AudioSynth s(1.8f);
+    AudioSynth s = Synth(1.8f);
     s.Add(Noise{0, 1.8f, 350, 2800, 1, Env{0.25f, 0.6f, 0.9f}, 51});
     Scatter r(52);
     for (int i = 0; i < 8; ++i) {
@@ -133,7 +137,7 @@ AudioClipPtr Cheers(SE se) {
 
 AudioClipPtr Cracker(SE se) {
     // A party popper: a pop with a thump under it, then confetti crackling away.
-    AudioSynth s(0.9f);
+    AudioSynth s = Synth(0.9f);
     s.Add(Noise{0, 0.12f, 500, 9000, 1, Env{0.002f, 0, 0.08f}, 61});
     s.Add(Tone{0, 0.06f, 180, 60, Wave::Sine, 0.6f, Env{0.002f, 0, 0.05f}});
     Scatter r(62);
@@ -147,7 +151,7 @@ AudioClipPtr Cracker(SE se) {
 
 AudioClipPtr ShapeRoulette(SE se) {
     // A wood-block tick for each change of the needle's band.
-    AudioSynth s(0.05f);
+    AudioSynth s = Synth(0.05f);
     s.Add(Tone{0, 0.04f, 1800, 1500, Wave::Sine, 1, Env{0.002f, 0, 0.02f}});
     s.Add(Noise{0, 0.008f, 1500, 6000, 0.5f, Env{0.002f, 0, 0.005f}, 71});
     return s.Finish("ShapeRoulette", PeakFor(se, 0.3f));
@@ -155,7 +159,7 @@ AudioClipPtr ShapeRoulette(SE se) {
 
 AudioClipPtr RewardGauge(SE se) {
     // The gauge filling: a soft square gliding up two octaves.
-    AudioSynth s(0.7f);
+    AudioSynth s = Synth(0.7f);
     s.Add(Tone{0, 0.65f, 400, 1600, Wave::Square, 0.6f, Env{0.01f, 0.5f, 0.15f}, 12, 0.3f});
     s.Add(Tone{0, 0.65f, 800, 3200, Wave::Sine, 0.2f, Env{0.01f, 0.5f, 0.15f}});
     return s.Finish("RewardGauge", PeakFor(se, 0.3f));
@@ -163,7 +167,7 @@ AudioClipPtr RewardGauge(SE se) {
 
 AudioClipPtr UpgradeLv(SE se) {
     // A power-up: a quick arpeggio up the major chord, each note bending up a little.
-    AudioSynth s(0.55f);
+    AudioSynth s = Synth(0.55f);
     const float notes[] = {C5, E5, G5, C6};
     for (int i = 0; i < 4; ++i) {
         const float at = 0.06f * static_cast<float>(i);
@@ -198,17 +202,34 @@ const std::vector<SE>& List() {
     return list;
 }
 
-AudioClipPtr Render(SE se) {
+namespace {
+bool g_heard = true;
+
+AudioClipPtr Make(SE se, bool samples) {
     auto it = Recipes().find(se);
-    return it == Recipes().end() ? nullptr : it->second(se);
+    if (it == Recipes().end()) return nullptr;
+    const bool was = g_render;
+    g_render = samples;
+    AudioClipPtr clip = it->second(se);
+    g_render = was;
+    return clip;
 }
+}  // namespace
+
+AudioClipPtr Render(SE se) { return Make(se, true); }
+
+void SetHeard(bool heard) { g_heard = heard; }
+bool Heard() { return g_heard; }
 
 AudioClipPtr Clip(SE se) {
-    static std::map<SE, AudioClipPtr> made;
-    auto it = made.find(se);
-    if (it != made.end()) return it->second;
-    AudioClipPtr clip = Render(se);
-    made[se] = clip;
+    // Kept apart: a process may run unheard and heard (tests), and an unheard clip must never
+    // reach a back end that plays it.
+    static std::map<SE, AudioClipPtr> made, lengthsOnly;
+    std::map<SE, AudioClipPtr>& cache = g_heard ? made : lengthsOnly;
+    auto it = cache.find(se);
+    if (it != cache.end()) return it->second;
+    AudioClipPtr clip = Make(se, g_heard);
+    cache[se] = clip;
     return clip;
 }
 

@@ -18,7 +18,13 @@ namespace SoundEffects {
 // Every effect with a clip, in SE order.
 const std::vector<SE>& List();
 // The effect's clip, rendered on first use and kept for the process; null for an SE without one.
+// While the run is not heard (SetHeard(false)) the clip has its length and no samples: players
+// behave the same, nothing is synthesised.
 platform::AudioClipPtr Clip(SE se);
+// Whether anyone hears this process's sound: a headless run without a WAV file to mix into does
+// not. Heard by default.
+void SetHeard(bool heard);
+bool Heard();
 // Renders the effect afresh (benchmarks, tests); null for an SE without one.
 platform::AudioClipPtr Render(SE se);
 // Registers every clip in the sound service's run-long registry under its effect path

@@ -76,6 +76,44 @@ TEST_F(EngineTest, DestroyEmptiesHandlesAtOnceAndTearsDownChildrenFirst) {
     EXPECT_EQ(engine.ObjectCount(), 0u);
 }
 
+// The object and component lists are closed up from their first hole only: holes made early
+// and late, in one frame or in turns, must all close, and creation order must hold after.
+TEST_F(EngineTest, DestroyingEarlyAndLateObjectsKeepsCreationOrder) {
+    std::vector<GameObject*> objs;
+    for (const char* tag : {"a", "b", "c", "d", "e", "f"}) {
+        objs.push_back(Make(tag));
+        AddProbe(objs.back(), tag);
+    }
+    auto names = [this] {
+        std::vector<std::string> out;
+        engine.ForEachObject([&out](GameObject* o) { out.push_back(o->name); });
+        return out;
+    };
+    auto updates = [this] {
+        log.clear();
+        StepFrames(1);
+        std::vector<std::string> out;
+        for (const std::string& e : log)
+            if (e.size() > 7 && e.compare(e.size() - 7, 7, ".Update") == 0) out.push_back(e.substr(0, e.size() - 7));
+        return out;
+    };
+    StepFrames(1);
+    Destroy(objs[4]);  // a late one
+    StepFrames(1);
+    Destroy(objs[3]);
+    Destroy(objs[0]);  // then an earlier and the first, in one frame
+    StepFrames(1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"b", "c", "f"}));
+    EXPECT_EQ(updates(), (std::vector<std::string>{"b", "c", "f"}));
+    GameObject* g = Make("g");
+    AddProbe(g, "g");
+    Destroy(objs[5]);
+    StepFrames(1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"b", "c", "g"}));
+    EXPECT_EQ(updates(), (std::vector<std::string>{"b", "c", "g"}));
+    EXPECT_EQ(engine.ObjectCount(), 3u);
+}
+
 TEST_F(EngineTest, DelayedDestroyRunsWhenItsTimeComes) {
     GameObject* o = Make();
     Ref<GameObject> ref(o);
@@ -157,6 +195,34 @@ TEST_F(EngineTest, LateStartsAndAdditionsKeepCreationOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"early.OnEnable", "early.Start", "early.Update", "x.Update", "z.Update",
                                              "s.Update", "u.Update", "early.LateUpdate", "x.LateUpdate",
                                              "z.LateUpdate", "s.LateUpdate", "u.LateUpdate"}));
+}
+
+// The engine looks for starts only after a component went live: each way of going live must
+// still start it in the next frame, however many idle frames came before.
+TEST_F(EngineTest, AComponentStartsInTheFrameAfterItGoesLiveAfterIdleFrames) {
+    GameObject* o = Make("o");
+    Probe* p = AddProbe(o, "p");
+    p->SetEnabled(false);
+    GameObject* child = Make("child", o->transform());
+    AddProbe(child, "c");
+    o->SetActive(false);
+    StepFrames(5);
+    log.clear();
+    p->SetEnabled(true);  // still not live: its object is inactive
+    StepFrames(3);
+    EXPECT_TRUE(log.empty());
+    o->SetActive(true);  // both go live through their object
+    StepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.OnEnable", "c.OnEnable", "p.Start", "c.Start", "p.Update",
+                                             "c.Update", "p.LateUpdate", "c.LateUpdate"}));
+    Probe* late = AddProbe(Make("late"), "late");
+    late->SetEnabled(false);
+    StepFrames(4);
+    log.clear();
+    late->SetEnabled(true);
+    StepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"late.OnEnable", "late.Start", "p.Update", "c.Update", "late.Update",
+                                             "p.LateUpdate", "c.LateUpdate", "late.LateUpdate"}));
 }
 
 // A hook that tears the whole world down frees the components the loop is about to visit.

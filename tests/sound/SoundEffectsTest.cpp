@@ -55,6 +55,25 @@ TEST_F(SoundEffectsTest, EveryEffectTheGamePlaysHasAGentleClip) {
     EXPECT_EQ(SoundEffects::Clip(SE::SeaArea), nullptr) << "effects of no use here are not made";
 }
 
+// A run nobody hears skips the synthesis; its players must still run for exactly as long, and
+// a heard run afterwards in the same process must get the real clips, not the silent ones.
+TEST_F(SoundEffectsTest, AnUnheardRunKeepsEveryClipsLengthAndAHeardOneStillGetsSamples) {
+    SoundEffects::SetHeard(false);
+    for (SE se : SoundEffects::List()) {
+        SCOPED_TRACE(ToString(se));
+        platform::AudioClipPtr silent = SoundEffects::Clip(se);
+        ASSERT_TRUE(silent);
+        EXPECT_FALSE(silent->samples);
+        EXPECT_EQ(silent->length, SoundEffects::Render(se)->length);
+        EXPECT_EQ(silent->name, SoundEffects::Render(se)->name);
+    }
+    SoundEffects::SetHeard(true);
+    for (SE se : SoundEffects::List()) {
+        platform::AudioClipPtr clip = SoundEffects::Clip(se);
+        ASSERT_TRUE(clip && clip->samples && !clip->samples->empty()) << ToString(se);
+    }
+}
+
 TEST_F(SoundEffectsTest, AStreakOfBanknotesTicksEveryOtherOneAndClimbsThenStartsLowAgain) {
     ASSERT_TRUE(AudioManager::IsInitialized());
     std::vector<float> pitches;
