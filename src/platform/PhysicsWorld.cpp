@@ -69,7 +69,13 @@ struct Broad {
     std::vector<uint64_t> told;   // the last step that took it (told of a change, or gone)
     std::vector<uint32_t> free;
     std::vector<uint32_t> gone, goneNow;  // unregistered since the last step, and in this one
-    std::vector<uint32_t> bodies;  // bodies the step moves, in registration order
+    // Bodies the step moves, in registration order, each with its body: most of them sleep, and
+    // a sleeper is passed over on a look at its body alone.
+    struct BodyEntry {
+        uint32_t id;
+        Rigidbody* rb;
+    };
+    std::vector<BodyEntry> bodies;
     std::vector<uint32_t> movers;  // taken anew or moved in this step
     std::vector<Collider*> taking;
     // Triggers and solid volumes apart: only a pair with a trigger in it can report, and only a
@@ -208,15 +214,18 @@ bool Contains(const std::vector<uint64_t>& sorted, uint64_t key) {
     return base != sorted.data() + sorted.size() && *base == key;
 }
 
-void AddBody(Broad& b, uint32_t id) {
+auto BodyEntryOf(Broad& b, uint32_t id) {
+    return std::find_if(b.bodies.begin(), b.bodies.end(), [&](const Broad::BodyEntry& e) { return e.id == id; });
+}
+void AddBody(Broad& b, uint32_t id, Rigidbody* rb) {
     const uint64_t seq = b.proxies[id].seq;
     auto at = std::lower_bound(b.bodies.begin(), b.bodies.end(), seq,
-                               [&](uint32_t x, uint64_t s) { return b.proxies[x].seq < s; });
-    b.bodies.insert(at, id);
+                               [&](const Broad::BodyEntry& x, uint64_t s) { return b.proxies[x.id].seq < s; });
+    b.bodies.insert(at, {id, rb});
     b.proxies[id].body = true;
 }
 void RemoveBody(Broad& b, uint32_t id) {
-    b.bodies.erase(std::find(b.bodies.begin(), b.bodies.end(), id));
+    b.bodies.erase(BodyEntryOf(b, id));
     b.proxies[id].body = false;
 }
 
@@ -443,9 +452,10 @@ void PhysicsWorld::Step(float dt) {
         const bool body = !c->isTrigger && rb && rb->gameObject() == c->gameObject() && rb->isSimulated() &&
                           rb->isActiveAndEnabled();
         p.inWorld = true;
-        if (body && !p.body) AddBody(b, id);
+        if (body && !p.body) AddBody(b, id, rb);
         if (!body && p.body) RemoveBody(b, id);
         if (still) continue;
+        if (p.body && p.rb != rb) BodyEntryOf(b, id)->rb = rb;  // another body on the same object
         p.rb = rb;
         b.hot[id].bounds = c->_stepShape.bounds;
         p.trigger = c->isTrigger;
@@ -478,17 +488,17 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::MoveBodies(float dt, uint64_t now, bool full) {
     Broad& b = B();
-    // Most bodies sleep and are passed over on a look at their record and their body, which
-    // lie all over memory: both are fetched a few bodies ahead, so the waits overlap.
-    constexpr size_t kRecordsAhead = 16, kBodiesAhead = 8;
+    // Most bodies sleep and are passed over on a look at their body, which lies anywhere in
+    // memory: the bodies a few places ahead are fetched meanwhile, so the waits overlap.
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < b.bodies.size(); ++i) {
-        if (i + kRecordsAhead < b.bodies.size()) __builtin_prefetch(&b.proxies[b.bodies[i + kRecordsAhead]]);
-        if (i + kBodiesAhead < b.bodies.size())
-            if (const Rigidbody* ahead = b.proxies[b.bodies[i + kBodiesAhead]].rb) __builtin_prefetch(&ahead->_sleeping);
-        const uint32_t id = b.bodies[i];
-        Proxy& e = b.proxies[id];
-        Collider* c = e.c;
-        Rigidbody* rb = e.rb;
+        if (i + kAhead < b.bodies.size()) {
+            const Rigidbody* ahead = b.bodies[i + kAhead].rb;
+            __builtin_prefetch(&ahead->velocity);
+            __builtin_prefetch(&ahead->_checkedAt);  // the same line, or the next
+        }
+        const uint32_t id = b.bodies[i].id;
+        Rigidbody* rb = b.bodies[i].rb;
         // A sleeper found asleep by an earlier step, with nothing told of it or its support since
         // (a move, switching on or off, a new body, going away) and no velocity given, is as that
         // step found it.
@@ -497,6 +507,7 @@ void PhysicsWorld::MoveBodies(float dt, uint64_t now, bool full) {
             rb->velocity.sqrMagnitude() == 0)
             continue;
         if (!rb->isSimulated() || !rb->isActiveAndEnabled()) continue;
+        Collider* c = b.proxies[id].c;
         Transform* t = c->transform();
         if (rb->_sleeping) {
             // Still asleep while nothing touched it and its support stands where it stood.
