@@ -593,28 +593,71 @@ void PhysicsWorld::FindContacts(uint64_t now, bool full) {
     // still touch as they did in the last step. A pair of two moved volumes is found from the
     // side searched first.
     _found.clear();
-    for (uint32_t id : b.movers) {
+    // One mover and a met volume: the pair is found when their bounds meet, one of them is a
+    // trigger, one has a body (not the same one) and they really overlap.
+    auto meet = [&](uint32_t id, const Proxy& m, const Bounds& mb, uint32_t oid, const Proxy& o, const Bounds& ob) {
+        if (!mb.Intersects(ob)) return;
+        if ((!m.trigger && !o.trigger) || (!m.rb && !o.rb)) return;
+        if (m.rb && m.rb == o.rb) return;
+        const bool mFirst = Before(mb.min.x, m.seq, ob.min.x, o.seq);
+        const uint32_t ia = mFirst ? id : oid, ib = mFirst ? oid : id;
+        const Proxy& pa = b.proxies[ia];
+        const Proxy& pb = b.proxies[ib];
+        if (!Overlap(pa.c->_stepShape, pb.c->_stepShape)) return;
+        _found.push_back({pa.c, pb.c, PairKey(pa.c, pb.c), mFirst ? mb.min.x : ob.min.x, mFirst ? ob.min.x : mb.min.x,
+                          pa.seq, pb.seq, ia, ib});
+    };
+    // Solid movers that follow one another and lie in the cells of the first (a carried stack,
+    // told one after the other) share one search of those cells; two of them never pair, as
+    // neither is a trigger. The contacts found are the same, and their order is set by the sort
+    // below.
+    constexpr size_t kMaxGroup = 16;
+    uint32_t group[kMaxGroup];
+    Bounds groupBounds[kMaxGroup];
+    const std::vector<uint32_t>& movers = b.movers;
+    for (size_t i = 0; i < movers.size();) {
+        const uint32_t id = movers[i++];
         Proxy& m = b.proxies[id];
         if (!m.inWorld) continue;
         m.searched = now;
         const Bounds mb = b.hot[id].bounds;
-        ForNear(b, mb, m.trigger ? kSolid | kTriggers : kTriggers, [&](uint32_t oid) {
-            // Rejected on the packed arrays first: most of the met volumes are not near.
-            if (oid == id || !mb.Intersects(b.hot[oid].bounds)) return;
+        if (m.trigger) {
+            ForNear(b, mb, kSolid | kTriggers, [&](uint32_t oid) {
+                // Rejected on the packed arrays first: most of the met volumes are not near.
+                if (oid == id || !mb.Intersects(b.hot[oid].bounds)) return;
+                const Proxy& o = b.proxies[oid];
+                if (b.moved[oid] == now && o.searched == now) return;
+                meet(id, m, mb, oid, o, b.hot[oid].bounds);
+            });
+            continue;
+        }
+        size_t n = 0;
+        group[n] = id;
+        groupBounds[n++] = mb;
+        Bounds area = mb;
+        const int32_t x0 = CellOf(mb.min.x), x1 = CellOf(mb.max.x), z0 = CellOf(mb.min.z), z1 = CellOf(mb.max.z);
+        while (n < kMaxGroup && i < movers.size()) {
+            const uint32_t next = movers[i];
+            Proxy& nm = b.proxies[next];
+            const Bounds& nb = b.hot[next].bounds;
+            if (!nm.inWorld || nm.trigger || CellOf(nb.min.x) < x0 || CellOf(nb.max.x) > x1 ||
+                CellOf(nb.min.z) < z0 || CellOf(nb.max.z) > z1)
+                break;
+            nm.searched = now;
+            group[n] = next;
+            groupBounds[n++] = nb;
+            area.min = {std::min(area.min.x, nb.min.x), std::min(area.min.y, nb.min.y), std::min(area.min.z, nb.min.z)};
+            area.max = {std::max(area.max.x, nb.max.x), std::max(area.max.y, nb.max.y), std::max(area.max.z, nb.max.z)};
+            ++i;
+        }
+        ForNear(b, area, kTriggers, [&](uint32_t oid) {
+            const Bounds& ob = b.hot[oid].bounds;
+            if (!area.Intersects(ob)) return;
             const Proxy& o = b.proxies[oid];
+            // A mover searched before (a member of this group included) found its pair with this
+            // one itself.
             if (b.moved[oid] == now && o.searched == now) return;
-            // Only pairs with a body on at least one side and a trigger on at least one side
-            // report contacts.
-            if ((!m.trigger && !o.trigger) || (!m.rb && !o.rb)) return;
-            if (m.rb && m.rb == o.rb) return;
-            const float ox = b.hot[oid].bounds.min.x;
-            const bool mFirst = Before(mb.min.x, m.seq, ox, o.seq);
-            const uint32_t ia = mFirst ? id : oid, ib = mFirst ? oid : id;
-            const Proxy& pa = b.proxies[ia];
-            const Proxy& pb = b.proxies[ib];
-            if (!Overlap(pa.c->_stepShape, pb.c->_stepShape)) return;
-            _found.push_back({pa.c, pb.c, PairKey(pa.c, pb.c), mFirst ? mb.min.x : ox, mFirst ? ox : mb.min.x,
-                              pa.seq, pb.seq, ia, ib});
+            for (size_t k = 0; k < n; ++k) meet(group[k], b.proxies[group[k]], groupBounds[k], oid, o, ob);
         });
     }
 
