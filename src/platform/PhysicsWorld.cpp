@@ -613,7 +613,6 @@ void PhysicsWorld::FindContacts(uint64_t now, bool full) {
     // below.
     constexpr size_t kMaxGroup = 16;
     uint32_t group[kMaxGroup];
-    Bounds groupBounds[kMaxGroup];
     const std::vector<uint32_t>& movers = b.movers;
     for (size_t i = 0; i < movers.size();) {
         const uint32_t id = movers[i++];
@@ -632,8 +631,7 @@ void PhysicsWorld::FindContacts(uint64_t now, bool full) {
             continue;
         }
         size_t n = 0;
-        group[n] = id;
-        groupBounds[n++] = mb;
+        group[n++] = id;
         Bounds area = mb;
         const int32_t x0 = CellOf(mb.min.x), x1 = CellOf(mb.max.x), z0 = CellOf(mb.min.z), z1 = CellOf(mb.max.z);
         while (n < kMaxGroup && i < movers.size()) {
@@ -644,8 +642,7 @@ void PhysicsWorld::FindContacts(uint64_t now, bool full) {
                 CellOf(nb.min.z) < z0 || CellOf(nb.max.z) > z1)
                 break;
             nm.searched = now;
-            group[n] = next;
-            groupBounds[n++] = nb;
+            group[n++] = next;
             area.min = {std::min(area.min.x, nb.min.x), std::min(area.min.y, nb.min.y), std::min(area.min.z, nb.min.z)};
             area.max = {std::max(area.max.x, nb.max.x), std::max(area.max.y, nb.max.y), std::max(area.max.z, nb.max.z)};
             ++i;
@@ -657,7 +654,7 @@ void PhysicsWorld::FindContacts(uint64_t now, bool full) {
             // A mover searched before (a member of this group included) found its pair with this
             // one itself.
             if (b.moved[oid] == now && o.searched == now) return;
-            for (size_t k = 0; k < n; ++k) meet(group[k], b.proxies[group[k]], groupBounds[k], oid, o, ob);
+            for (size_t k = 0; k < n; ++k) meet(group[k], b.proxies[group[k]], b.hot[group[k]].bounds, oid, o, ob);
         });
     }
 
