@@ -34,16 +34,14 @@ std::vector<Collider*>& Pending() {
 
 // What the steps keep of each registered volume, under a number that stays while the volume is
 // registered (slots move up when one before them goes). A volume in the world is in the grid
-// under its bounds; one that went dead or was unregistered is out of it.
+// under its bounds; one that went dead or was unregistered is out of it. What every search,
+// every kept contact and every sleeper reads of it stands in arrays of its own under the same
+// number (Broad::hot, moved, told), packed so they stay in the cache when the records do not.
 struct Proxy {
     Collider* c = nullptr;  // null once unregistered
     Rigidbody* rb = nullptr;
-    Bounds bounds{};
     uint64_t seq = 0;       // registration order: ties of the sweep order go by it
-    uint64_t moved = 0;     // the last step that took it anew (its contacts are found again)
-    uint64_t query = 0;     // the last search that met it
     uint64_t searched = 0;  // the last step that searched its contacts
-    uint64_t told = 0;      // the last step that took it (told of a change, or gone)
     int32_t x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // its cells (x1 < x0: none)
     bool inWorld = false;
     bool trigger = false;
@@ -51,6 +49,11 @@ struct Proxy {
     bool placedTrigger = false;  // in the triggers' grid (else the solid volumes')
     bool wide = false;         // too wide for the grid: in its wide list instead
     bool body = false;         // moved by the step: in `bodies`
+};
+// What a search reads of each volume it meets: half a cache line.
+struct Hot {
+    Bounds bounds{};
+    uint64_t query = 0;  // the last search that met it
 };
 constexpr uint32_t kBuckets = 4096;
 // The grid's cells, hashed into a fixed number of buckets: cells far apart may share one (a
@@ -61,9 +64,18 @@ struct Grid {
 };
 struct Broad {
     std::vector<Proxy> proxies;
+    std::vector<Hot> hot;
+    std::vector<uint64_t> moved;  // the last step that took it anew (its contacts are found again)
+    std::vector<uint64_t> told;   // the last step that took it (told of a change, or gone)
     std::vector<uint32_t> free;
     std::vector<uint32_t> gone, goneNow;  // unregistered since the last step, and in this one
-    std::vector<uint32_t> bodies;  // bodies the step moves, in registration order
+    // Bodies the step moves, in registration order, each with its body: most of them sleep, and
+    // a sleeper is passed over on a look at its body alone.
+    struct BodyEntry {
+        uint32_t id;
+        Rigidbody* rb;
+    };
+    std::vector<BodyEntry> bodies;
     std::vector<uint32_t> movers;  // taken anew or moved in this step
     std::vector<Collider*> taking;
     // Triggers and solid volumes apart: only a pair with a trigger in it can report, and only a
@@ -119,8 +131,9 @@ void LeaveGrid(Broad& b, uint32_t id) {
 // Puts a volume under its (new) bounds; one that stays in the same cells costs nothing.
 void PlaceInGrid(Broad& b, uint32_t id) {
     Proxy& p = b.proxies[id];
-    const int32_t x0 = CellOf(p.bounds.min.x), x1 = CellOf(p.bounds.max.x);
-    const int32_t z0 = CellOf(p.bounds.min.z), z1 = CellOf(p.bounds.max.z);
+    const Bounds& bounds = b.hot[id].bounds;
+    const int32_t x0 = CellOf(bounds.min.x), x1 = CellOf(bounds.max.x);
+    const int32_t z0 = CellOf(bounds.min.z), z1 = CellOf(bounds.max.z);
     const bool wide = int64_t{x1 - x0 + 1} * (z1 - z0 + 1) > kMaxCells || x1 < x0 || z1 < z0;
     Grid& g = b.grids[p.trigger];
     if (p.placed && p.placedTrigger == p.trigger) {
@@ -146,9 +159,9 @@ template <class F>
 void ForNear(Broad& b, const Bounds& area, unsigned which, F&& f) {
     const uint64_t q = ++b.query;
     auto visit = [&](uint32_t id) {
-        Proxy& p = b.proxies[id];
-        if (p.query == q) return;
-        p.query = q;
+        Hot& h = b.hot[id];
+        if (h.query == q) return;
+        h.query = q;
         f(id);
     };
     const int32_t x0 = CellOf(area.min.x), x1 = CellOf(area.max.x);
@@ -201,15 +214,18 @@ bool Contains(const std::vector<uint64_t>& sorted, uint64_t key) {
     return base != sorted.data() + sorted.size() && *base == key;
 }
 
-void AddBody(Broad& b, uint32_t id) {
+auto BodyEntryOf(Broad& b, uint32_t id) {
+    return std::find_if(b.bodies.begin(), b.bodies.end(), [&](const Broad::BodyEntry& e) { return e.id == id; });
+}
+void AddBody(Broad& b, uint32_t id, Rigidbody* rb) {
     const uint64_t seq = b.proxies[id].seq;
     auto at = std::lower_bound(b.bodies.begin(), b.bodies.end(), seq,
-                               [&](uint32_t x, uint64_t s) { return b.proxies[x].seq < s; });
-    b.bodies.insert(at, id);
+                               [&](const Broad::BodyEntry& x, uint64_t s) { return b.proxies[x.id].seq < s; });
+    b.bodies.insert(at, {id, rb});
     b.proxies[id].body = true;
 }
 void RemoveBody(Broad& b, uint32_t id) {
-    b.bodies.erase(std::find(b.bodies.begin(), b.bodies.end(), id));
+    b.bodies.erase(BodyEntryOf(b, id));
     b.proxies[id].body = false;
 }
 
@@ -235,12 +251,15 @@ void PhysicsWorld::Register(Collider* c) {
     if (!b.free.empty()) {
         id = b.free.back();
         b.free.pop_back();
-        const uint64_t told = b.proxies[id].told;
         b.proxies[id] = {};
-        b.proxies[id].told = told;
+        b.hot[id] = {};
+        b.moved[id] = 0;  // its told step stays: see the step's end
     } else {
         id = static_cast<uint32_t>(b.proxies.size());
         b.proxies.emplace_back();
+        b.hot.emplace_back();
+        b.moved.push_back(0);
+        b.told.push_back(0);
     }
     b.proxies[id].c = c;
     b.proxies[id].seq = ++b.seq;
@@ -397,19 +416,19 @@ void PhysicsWorld::Step(float dt) {
 #endif
     b.movers.clear();
     b.goneNow.swap(b.gone);
-    for (uint32_t id : b.goneNow) b.proxies[id].moved = b.proxies[id].told = now;
+    for (uint32_t id : b.goneNow) b.moved[id] = b.told[id] = now;
     b.taking.swap(Pending());
     for (Collider* c : b.taking) {
         Slot& slot = slots[c->_slot];
         slot.changed = false;
         const uint32_t id = c->_proxy;
         Proxy& p = b.proxies[id];
-        p.told = now;
+        b.told[id] = now;
         slot.live = c->isActiveAndEnabled();
         if (!slot.live) {
             if (p.inWorld) {
                 LeaveWorld(b, id);
-                p.moved = now;
+                b.moved[id] = now;
             }
             continue;
         }
@@ -433,15 +452,16 @@ void PhysicsWorld::Step(float dt) {
         const bool body = !c->isTrigger && rb && rb->gameObject() == c->gameObject() && rb->isSimulated() &&
                           rb->isActiveAndEnabled();
         p.inWorld = true;
-        if (body && !p.body) AddBody(b, id);
+        if (body && !p.body) AddBody(b, id, rb);
         if (!body && p.body) RemoveBody(b, id);
         if (still) continue;
+        if (p.body && p.rb != rb) BodyEntryOf(b, id)->rb = rb;  // another body on the same object
         p.rb = rb;
-        p.bounds = c->_stepShape.bounds;
+        b.hot[id].bounds = c->_stepShape.bounds;
         p.trigger = c->isTrigger;
         PlaceInGrid(b, id);
-        if (p.moved != now) {
-            p.moved = now;
+        if (b.moved[id] != now) {
+            b.moved[id] = now;
             b.movers.push_back(id);
         }
     }
@@ -450,7 +470,7 @@ void PhysicsWorld::Step(float dt) {
         b.movers.clear();
         for (const Slot& slot : slots) {
             if (!slot.live) continue;
-            b.proxies[slot.c->_proxy].moved = now;
+            b.moved[slot.c->_proxy] = now;
             b.movers.push_back(slot.c->_proxy);
         }
     }
@@ -459,7 +479,7 @@ void PhysicsWorld::Step(float dt) {
     // No contact names the volumes unregistered before this step any more.
     for (uint32_t id : b.goneNow) {
         b.proxies[id] = {};
-        b.proxies[id].told = now;  // a sleeper it held must not take its successor for it
+        b.told[id] = now;  // a sleeper it held must not take its successor for it
         b.free.push_back(id);
     }
     b.goneNow.clear();
@@ -468,19 +488,26 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::MoveBodies(float dt, uint64_t now, bool full) {
     Broad& b = B();
+    // Most bodies sleep and are passed over on a look at their body, which lies anywhere in
+    // memory: the bodies a few places ahead are fetched meanwhile, so the waits overlap.
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < b.bodies.size(); ++i) {
-        const uint32_t id = b.bodies[i];
-        Proxy& e = b.proxies[id];
-        Collider* c = e.c;
-        Rigidbody* rb = e.rb;
+        if (i + kAhead < b.bodies.size()) {
+            const Rigidbody* ahead = b.bodies[i + kAhead].rb;
+            __builtin_prefetch(&ahead->velocity);
+            __builtin_prefetch(&ahead->_checkedAt);  // the same line, or the next
+        }
+        const uint32_t id = b.bodies[i].id;
+        Rigidbody* rb = b.bodies[i].rb;
         // A sleeper found asleep by an earlier step, with nothing told of it or its support since
         // (a move, switching on or off, a new body, going away) and no velocity given, is as that
         // step found it.
-        if (rb->_sleeping && !full && rb->_checkedAt != 0 && e.told <= rb->_checkedAt &&
-            (rb->_supportGen == 0 || b.proxies[rb->_supportProxy].told <= rb->_checkedAt) &&
+        if (rb->_sleeping && !full && rb->_checkedAt != 0 && b.told[id] <= rb->_checkedAt &&
+            (rb->_supportGen == 0 || b.told[rb->_supportProxy] <= rb->_checkedAt) &&
             rb->velocity.sqrMagnitude() == 0)
             continue;
         if (!rb->isSimulated() || !rb->isActiveAndEnabled()) continue;
+        Collider* c = b.proxies[id].c;
         Transform* t = c->transform();
         if (rb->_sleeping) {
             // Still asleep while nothing touched it and its support stands where it stood.
@@ -496,7 +523,7 @@ void PhysicsWorld::MoveBodies(float dt, uint64_t now, bool full) {
             }
             rb->_sleeping = false;
         }
-        const Bounds before = e.bounds;
+        const Bounds before = b.hot[id].bounds;
         if (rb->useGravity) rb->velocity.y += gravity * dt;
         Vector3 step = rb->velocity * dt;
         // What holds the body up: the floor, or the highest solid top below its bottom (of equal
@@ -509,7 +536,7 @@ void PhysicsWorld::MoveBodies(float dt, uint64_t now, bool full) {
         ForNear(b, before, kSolid, [&](uint32_t oid) {
             const Proxy& o = b.proxies[oid];
             if (oid == id || o.trigger) return;
-            const Bounds& ob = o.bounds;
+            const Bounds& ob = b.hot[oid].bounds;
             bool underneath = ob.min.x < before.max.x && ob.max.x > before.min.x && ob.min.z < before.max.z &&
                               ob.max.z > before.min.z;
             if (!underneath || ob.max.y > before.min.y + 1e-3f) return;
@@ -531,11 +558,11 @@ void PhysicsWorld::MoveBodies(float dt, uint64_t now, bool full) {
         }
         t->SetPosition(t->position() + step);  // tells the volume's slot for the next step
         c->_stepShape.Move(step);
-        e.bounds = c->_stepShape.bounds;
+        b.hot[id].bounds = c->_stepShape.bounds;
         PlaceInGrid(b, id);
         c->_stepStamp = 0;
-        if (e.moved != now) {
-            e.moved = now;
+        if (b.moved[id] != now) {
+            b.moved[id] = now;
             b.movers.push_back(id);
         }
         MarkChanged(c);  // the step's copy moved
@@ -566,25 +593,68 @@ void PhysicsWorld::FindContacts(uint64_t now, bool full) {
     // still touch as they did in the last step. A pair of two moved volumes is found from the
     // side searched first.
     _found.clear();
-    for (uint32_t id : b.movers) {
+    // One mover and a met volume: the pair is found when their bounds meet, one of them is a
+    // trigger, one has a body (not the same one) and they really overlap.
+    auto meet = [&](uint32_t id, const Proxy& m, const Bounds& mb, uint32_t oid, const Proxy& o, const Bounds& ob) {
+        if (!mb.Intersects(ob)) return;
+        if ((!m.trigger && !o.trigger) || (!m.rb && !o.rb)) return;
+        if (m.rb && m.rb == o.rb) return;
+        const bool mFirst = Before(mb.min.x, m.seq, ob.min.x, o.seq);
+        const uint32_t ia = mFirst ? id : oid, ib = mFirst ? oid : id;
+        const Proxy& pa = b.proxies[ia];
+        const Proxy& pb = b.proxies[ib];
+        if (!Overlap(pa.c->_stepShape, pb.c->_stepShape)) return;
+        _found.push_back({pa.c, pb.c, PairKey(pa.c, pb.c), mFirst ? mb.min.x : ob.min.x, mFirst ? ob.min.x : mb.min.x,
+                          pa.seq, pb.seq, ia, ib});
+    };
+    // Solid movers that follow one another and lie in the cells of the first (a carried stack,
+    // told one after the other) share one search of those cells; two of them never pair, as
+    // neither is a trigger. The contacts found are the same, and their order is set by the sort
+    // below.
+    constexpr size_t kMaxGroup = 16;
+    uint32_t group[kMaxGroup];
+    const std::vector<uint32_t>& movers = b.movers;
+    for (size_t i = 0; i < movers.size();) {
+        const uint32_t id = movers[i++];
         Proxy& m = b.proxies[id];
         if (!m.inWorld) continue;
         m.searched = now;
-        ForNear(b, m.bounds, m.trigger ? kSolid | kTriggers : kTriggers, [&](uint32_t oid) {
+        const Bounds mb = b.hot[id].bounds;
+        if (m.trigger) {
+            ForNear(b, mb, kSolid | kTriggers, [&](uint32_t oid) {
+                // Rejected on the packed arrays first: most of the met volumes are not near.
+                if (oid == id || !mb.Intersects(b.hot[oid].bounds)) return;
+                const Proxy& o = b.proxies[oid];
+                if (b.moved[oid] == now && o.searched == now) return;
+                meet(id, m, mb, oid, o, b.hot[oid].bounds);
+            });
+            continue;
+        }
+        size_t n = 0;
+        group[n++] = id;
+        Bounds area = mb;
+        const int32_t x0 = CellOf(mb.min.x), x1 = CellOf(mb.max.x), z0 = CellOf(mb.min.z), z1 = CellOf(mb.max.z);
+        while (n < kMaxGroup && i < movers.size()) {
+            const uint32_t next = movers[i];
+            Proxy& nm = b.proxies[next];
+            const Bounds& nb = b.hot[next].bounds;
+            if (!nm.inWorld || nm.trigger || CellOf(nb.min.x) < x0 || CellOf(nb.max.x) > x1 ||
+                CellOf(nb.min.z) < z0 || CellOf(nb.max.z) > z1)
+                break;
+            nm.searched = now;
+            group[n++] = next;
+            area.min = {std::min(area.min.x, nb.min.x), std::min(area.min.y, nb.min.y), std::min(area.min.z, nb.min.z)};
+            area.max = {std::max(area.max.x, nb.max.x), std::max(area.max.y, nb.max.y), std::max(area.max.z, nb.max.z)};
+            ++i;
+        }
+        ForNear(b, area, kTriggers, [&](uint32_t oid) {
+            const Bounds& ob = b.hot[oid].bounds;
+            if (!area.Intersects(ob)) return;
             const Proxy& o = b.proxies[oid];
-            if (oid == id || (o.moved == now && o.searched == now)) return;
-            if (!m.bounds.Intersects(o.bounds)) return;
-            // Only pairs with a body on at least one side and a trigger on at least one side
-            // report contacts.
-            if ((!m.trigger && !o.trigger) || (!m.rb && !o.rb)) return;
-            if (m.rb && m.rb == o.rb) return;
-            const bool mFirst = Before(m.bounds.min.x, m.seq, o.bounds.min.x, o.seq);
-            const uint32_t ia = mFirst ? id : oid, ib = mFirst ? oid : id;
-            const Proxy& pa = b.proxies[ia];
-            const Proxy& pb = b.proxies[ib];
-            if (!Overlap(pa.c->_stepShape, pb.c->_stepShape)) return;
-            _found.push_back({pa.c, pb.c, PairKey(pa.c, pb.c), pa.bounds.min.x, pb.bounds.min.x, pa.seq, pb.seq,
-                              ia, ib});
+            // A mover searched before (a member of this group included) found its pair with this
+            // one itself.
+            if (b.moved[oid] == now && o.searched == now) return;
+            for (size_t k = 0; k < n; ++k) meet(group[k], b.proxies[group[k]], b.hot[group[k]].bounds, oid, o, ob);
         });
     }
 
@@ -592,10 +662,12 @@ void PhysicsWorld::FindContacts(uint64_t now, bool full) {
     size_t kept = 0;
     for (size_t i = 0; i < _pairs.size(); ++i) {
         const Pair& p = _pairs[i];
-        if (!full && b.proxies[p.pa].moved != now && b.proxies[p.pb].moved != now)
-            _pairs[kept++] = p;
-        else
+        if (!full && b.moved[p.pa] != now && b.moved[p.pb] != now) {
+            if (kept != i) _pairs[kept] = p;
+            ++kept;
+        } else {
             _dropped.push_back(p);
+        }
     }
     _pairs.resize(kept);
     if (_found.empty() && _dropped.empty()) return;

@@ -19,16 +19,17 @@ class Rigidbody : public Component {
 
   private:
     friend class PhysicsWorld;
+    // What a step reads of a sleeper to pass it over stands together, next to `velocity`.
     bool _isKinematic = false;
     // A body at rest sleeps until it is moved, given a velocity, or what holds it up changes.
     bool _sleeping = false;
-    Vector3 _restPos{};
-    uint32_t _supportIndex = 0, _supportGen = 0;  // handle of the supporting volume (0: floor)
+    uint32_t _supportGen = 0, _supportIndex = 0;  // handle of the supporting volume (0: floor)
     uint32_t _supportProxy = 0;  // its number in the contact world's records
-    float _supportTop = 0;
     // The last step that found it still asleep; while neither it nor its support has been told
     // of a change since, and no velocity was given, that is still so.
     uint64_t _checkedAt = 0;
+    Vector3 _restPos{};
+    float _supportTop = 0;
 };
 
 }  // namespace platform

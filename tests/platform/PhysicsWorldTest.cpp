@@ -534,6 +534,18 @@ TEST_F(PhysicsWorldTest, ContactsAreThoseOfEveryPairWhereverVolumesMove) {
         if (i % 7 == 3) w->GetComponent<SphereCollider>()->isTrigger = true;
         walkers.push_back(w);
         vols.push_back({w->GetComponent<SphereCollider>(), ++seq});
+        if (i % 4 != 1) continue;
+        // A carried stack: small boxes on bodies of their own that move with the walker, some
+        // reaching past its cells.
+        for (int k = 0; k < 3; ++k) {
+            GameObject* item = Make(label('s', i * 10 + k).c_str(), w->transform());
+            item->transform()->SetLocalPosition({0.45f * static_cast<float>(k * (i % 3)), 0.3f * k, 0});
+            auto* box = item->AddComponent<BoxCollider>();
+            box->size = {0.3f, 0.3f, 0.3f};
+            item->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            item->AddComponent<ContactLog>()->log = &log;
+            vols.push_back({box, ++seq});
+        }
     }
 
     struct Contact {
@@ -646,6 +658,23 @@ TEST_F(PhysicsWorldTest, VolumesThatTouchOnACellEdgeMeet) {
 }
 
 // A body the step moves stops when made kinematic and falls again when let go.
+// A falling body's object gets a new body in place of its old one between two steps: the step
+// moves it by the new one.
+TEST_F(PhysicsWorldTest, ABodyReplacedOnItsObjectFallsByTheNewOne) {
+    GameObject* egg = Make("egg");
+    egg->transform()->SetPosition({0, 3, 0});
+    egg->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+    auto* old = egg->AddComponent<Rigidbody>();
+    StepFrames(5);
+    engine.Destroy(old);
+    auto* fresh = egg->AddComponent<Rigidbody>();
+    StepFrames(1);
+    ASSERT_EQ(egg->GetComponent<Rigidbody>(), fresh);
+    StepSeconds(2);
+    EXPECT_NEAR(egg->transform()->position().y, 0.1f, 1e-3);
+    EXPECT_TRUE(fresh->IsSleeping());
+}
+
 TEST_F(PhysicsWorldTest, ABodyMadeKinematicInTheAirStaysThereUntilLetGo) {
     GameObject* egg = Make("egg");
     egg->transform()->SetPosition({0, 5, 0});
