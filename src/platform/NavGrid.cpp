@@ -7,12 +7,15 @@ namespace platform {
 namespace {
 NavGrid* g_active = nullptr;
 
-constexpr size_t kKeptPaths = 256;
+constexpr size_t kFirstSlots = 256;
+// Bounds on what is kept: pairs, and cells over all of them (4 MB).
+constexpr size_t kMostKept = 16384;
+constexpr size_t kMostKeptCells = size_t{1} << 20;
 
-size_t KeptSlot(int32_t start, int32_t goal) {
+size_t KeptHash(int32_t start, int32_t goal) {
     const uint64_t key =
         static_cast<uint64_t>(static_cast<uint32_t>(start)) << 32 | static_cast<uint32_t>(goal);
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 56);  // the top 8 bits: 256 slots
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32);
 }
 
 // The eight moves of a search; a diagonal one needs both cells beside it free.
@@ -51,8 +54,14 @@ void NavGrid::Rebuild() {
 
 // What was found over the old blocked cells no longer holds.
 void NavGrid::ObstaclesChanged() {
-    for (KeptPath& k : _kept) k.start = k.goal = -1;
+    ForgetPaths();
     _regionsKnown = false;
+}
+
+void NavGrid::ForgetPaths() const {
+    for (KeptPath& k : _kept) k.start = k.goal = -1;
+    _keptCount = 0;
+    _keptCells.clear();
 }
 
 // Blocks the cells whose centres lie inside the box grown by the agents' radius.
@@ -147,9 +156,8 @@ bool NavGrid::FindPath(Vector3 from, Vector3 to, Corners& corners) const {
     int sx, sz, gx, gz;
     CellOf(start, sx, sz);
     CellOf(goal, gx, gz);
-    const std::vector<int32_t>* found = CellPath(Index(sx, sz), Index(gx, gz));
-    if (!found) return false;
-    const std::vector<int32_t>& cells = *found;
+    const std::span<const int32_t> cells = CellPath(Index(sx, sz), Index(gx, gz));
+    if (cells.empty()) return false;
     // Straighten: from each corner, jump to the farthest cell still in sight.
     Vector3 anchor = start;
     size_t i = 0;
@@ -172,19 +180,41 @@ bool NavGrid::FindPath(Vector3 from, Vector3 to, Corners& corners) const {
     return true;
 }
 
-const std::vector<int32_t>* NavGrid::CellPath(int32_t start, int32_t goal) const {
+std::span<const int32_t> NavGrid::CellPath(int32_t start, int32_t goal) const {
     if (!_regionsKnown) LabelRegions();
-    if (_region[static_cast<size_t>(start)] != _region[static_cast<size_t>(goal)]) return nullptr;
-    if (_kept.empty()) _kept.resize(kKeptPaths);
-    KeptPath& k = _kept[KeptSlot(start, goal)];
-    if (k.start == start && k.goal == goal) return &k.cells;
-    if (!Search(start, goal, k.cells)) {
-        k.start = k.goal = -1;
-        return nullptr;
+    if (_region[static_cast<size_t>(start)] != _region[static_cast<size_t>(goal)]) return {};
+    if (_kept.empty()) _kept.resize(kFirstSlots);
+    const size_t mask = _kept.size() - 1;
+    size_t slot = KeptHash(start, goal) & mask;
+    for (; _kept[slot].start != -1; slot = (slot + 1) & mask) {
+        const KeptPath& k = _kept[slot];
+        if (k.start == start && k.goal == goal) return {_keptCells.data() + k.offset, k.count};
     }
+    if (!Search(start, goal, _found)) return {};
+    if (_keptCount >= kMostKept || _keptCells.size() + _found.size() > kMostKeptCells) {
+        ForgetPaths();
+        slot = KeptHash(start, goal) & mask;
+    } else if ((_keptCount + 1) * 2 > _kept.size()) {
+        std::vector<KeptPath> old(_kept.size() * 2);
+        old.swap(_kept);
+        const size_t wider = _kept.size() - 1;
+        for (const KeptPath& k : old) {
+            if (k.start == -1) continue;
+            size_t s = KeptHash(k.start, k.goal) & wider;
+            while (_kept[s].start != -1) s = (s + 1) & wider;
+            _kept[s] = k;
+        }
+        slot = KeptHash(start, goal) & wider;
+        while (_kept[slot].start != -1) slot = (slot + 1) & wider;
+    }
+    KeptPath& k = _kept[slot];
     k.start = start;
     k.goal = goal;
-    return &k.cells;
+    k.offset = static_cast<uint32_t>(_keptCells.size());
+    k.count = static_cast<uint32_t>(_found.size());
+    _keptCells.insert(_keptCells.end(), _found.begin(), _found.end());
+    ++_keptCount;
+    return {_keptCells.data() + k.offset, k.count};
 }
 
 bool NavGrid::Search(int32_t s, int32_t goalIdx, std::vector<int32_t>& cells) const {
