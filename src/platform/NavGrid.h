@@ -69,10 +69,14 @@ class NavGrid {
     std::vector<uint8_t> _blocked;
     std::vector<Vector2> _obstacleCenters, _obstacleSizes;
     // A* scratch, kept between searches so a search does not allocate.
-    mutable std::vector<float> _g;
-    mutable std::vector<int32_t> _parent;
-    mutable std::vector<uint32_t> _stamp;
-    mutable std::vector<std::pair<float, int32_t>> _open;
+    struct Step {
+        float g;
+        int32_t parent;
+        uint32_t stamp;  // the search that set it
+    };
+    mutable std::vector<Step> _steps;
+    mutable std::vector<uint64_t> _open;
+    mutable std::vector<uint8_t> _moves;  // per cell, a bit for each of the eight moves allowed
     mutable uint32_t _search = 0;
     // Agents ask for the same routes again and again (a stand, the register, the door, a clerk's
     // points from where it stood), and a search depends on nothing but its two cells and the
