@@ -19,22 +19,26 @@ std::vector<NavAgent*>& Agents() {
 // The neighbour grid: agents filed by the square cell they stand in, hashed into a fixed number
 // of buckets, so that keeping apart asks only the agents nearby instead of every agent. Every
 // move of an agent's transform reaches the grid (watched transforms) before the next question,
-// so the position filed with an agent is where it stands: the question reads the bucket alone,
-// not every agent and transform filed there.
+// so the position filed with an agent is where it stands: the question reads the grid alone,
+// not every agent and transform filed there. A bucket is a chain through one compact list of
+// every agent's place, in the order of All(): in a crowd the question reads a few kilobytes
+// that stay in the cache, instead of a heap list per bucket and the agents themselves.
 constexpr float kCell = 1.0f;
 constexpr size_t kBuckets = 1024;
-struct Filed {
+constexpr int32_t kNone = -1;
+struct Placed {
     float x, z;
-    NavAgent* agent;
+    int32_t next, prev;  // the bucket's chain (kNone at its ends; prev kNone: first)
 };
 // Up to this many agents, asking every one of them in turn costs less than the buckets' lookups
 // and the sort that puts their answers back into the order of All().
 constexpr size_t kFewAgents = 48;
 struct Grid {
-    std::vector<Filed> buckets[kBuckets];
-    std::vector<Filed> placed;  // every agent and where it stands, in the order of All()
+    int32_t heads[kBuckets];
+    std::vector<Placed> placed;  // every agent and where it stands, in the order of All()
     float maxRadius = 0;
     int64_t radiusFrame = -1;  // the frame maxRadius was taken in
+    Grid() { std::fill(std::begin(heads), std::end(heads), kNone); }
 };
 Grid& TheGrid() {
     static Grid g;
@@ -61,30 +65,37 @@ const std::vector<NavAgent*>& NavAgent::All() { return Agents(); }
 void NavAgent::File() {
     const Vector3 p = transform()->position();
     const size_t b = BucketOf(CellOf(p.x), CellOf(p.z));
-    Filed& placed = TheGrid().placed[_listIndex];
-    placed.x = p.x;
-    placed.z = p.z;
-    if (b != _bucket) {
-        Unfile();
-        auto& bucket = TheGrid().buckets[b];
-        _bucket = b;
-        _slot = bucket.size();
-        bucket.push_back({p.x, p.z, this});
-    } else {
-        Filed& f = TheGrid().buckets[b][_slot];
-        f.x = p.x;
-        f.z = p.z;
-    }
+    Grid& g = TheGrid();
+    Placed& me = g.placed[_listIndex];
+    me.x = p.x;
+    me.z = p.z;
+    if (b == _bucket) return;
+    Unfile();
+    Link(b);
 }
 
-// A bucket's order does not matter (neighbours are summed in the order of All()): the last
-// entry takes the freed place.
+// Puts the agent first in the bucket's chain: a chain's order does not matter (neighbours are
+// summed in the order of All()).
+void NavAgent::Link(size_t b) {
+    Grid& g = TheGrid();
+    const auto me = static_cast<int32_t>(_listIndex);
+    Placed& p = g.placed[_listIndex];
+    p.prev = kNone;
+    p.next = g.heads[b];
+    if (p.next != kNone) g.placed[static_cast<size_t>(p.next)].prev = me;
+    g.heads[b] = me;
+    _bucket = b;
+}
+
 void NavAgent::Unfile() {
     if (_bucket == SIZE_MAX) return;
-    auto& bucket = TheGrid().buckets[_bucket];
-    bucket[_slot] = bucket.back();
-    bucket[_slot].agent->_slot = _slot;
-    bucket.pop_back();
+    Grid& g = TheGrid();
+    const Placed& p = g.placed[_listIndex];
+    if (p.prev != kNone)
+        g.placed[static_cast<size_t>(p.prev)].next = p.next;
+    else
+        g.heads[_bucket] = p.next;
+    if (p.next != kNone) g.placed[static_cast<size_t>(p.next)].prev = p.prev;
     _bucket = SIZE_MAX;
 }
 
@@ -101,20 +112,25 @@ void NavAgent::RefileMoved() {
 void NavAgent::OnEnable() {
     _listIndex = Agents().size();
     Agents().push_back(this);
-    TheGrid().placed.push_back({0, 0, this});
+    TheGrid().placed.push_back({0, 0, kNone, kNone});
     transform()->SetWatcher(this);
     File();
     TheGrid().radiusFrame = -1;
 }
 
+// The agents after this one move up a place in All(): the chains are laid again.
 void NavAgent::OnDisable() {
+    Unfile();
     auto& a = Agents();
     a.erase(std::remove(a.begin(), a.end(), this), a.end());
-    auto& placed = TheGrid().placed;
-    placed.erase(placed.begin() + static_cast<std::ptrdiff_t>(_listIndex));
-    for (size_t i = 0; i < a.size(); ++i) a[i]->_listIndex = i;
+    Grid& g = TheGrid();
+    g.placed.erase(g.placed.begin() + static_cast<std::ptrdiff_t>(_listIndex));
+    std::fill(std::begin(g.heads), std::end(g.heads), kNone);
+    for (size_t i = 0; i < a.size(); ++i) {
+        a[i]->_listIndex = i;
+        if (a[i]->_bucket != SIZE_MAX) a[i]->Link(a[i]->_bucket);
+    }
     transform()->SetWatcher(nullptr);
-    Unfile();
     _velocity = {};
 }
 
@@ -239,16 +255,18 @@ void NavAgent::Separate(float dt) {
     static std::vector<Near> near;
     static std::vector<size_t> seen;
     near.clear();
+    const std::vector<NavAgent*>& agents = Agents();
     // Farther than reach (no agent is wider than the widest) along x or z is at least as far in
     // the plane (the distance below is never shorter than either side): it cannot overlap, so
     // which cells are asked, or whether every agent is, changes nothing but the work.
     // (Taken by value: held in registers, not read again after every store into the list.)
-    auto consider = [px = pos.x, pz = pos.z, reach, self = static_cast<const NavAgent*>(this),
-                     priority = avoidancePriority](const Filed& f) {
+    auto consider = [px = pos.x, pz = pos.z, reach, self = _listIndex, priority = avoidancePriority,
+                     &agents](size_t i, const Placed& f) {
         if (!(std::fabs(px - f.x) <= reach && std::fabs(pz - f.z) <= reach)) return;  // or NaN
-        const NavAgent* other = f.agent;
-        if (other == self || other->avoidancePriority > priority) return;
-        near.push_back({other->_listIndex, f.x, f.z, other});
+        if (i == self) return;
+        const NavAgent* other = agents[i];
+        if (other->avoidancePriority > priority) return;
+        near.push_back({i, f.x, f.z, other});
     };
     // The cells are worked out only where the buckets may be asked.
     int32_t x0 = 0, x1 = 0, z0 = 0, z1 = 0;
@@ -260,7 +278,7 @@ void NavAgent::Separate(float dt) {
         everyAgent = cells < 0 || cells > static_cast<int64_t>(kBuckets);
     }
     if (everyAgent) {
-        for (const Filed& f : g.placed) consider(f);
+        for (size_t i = 0; i < g.placed.size(); ++i) consider(i, g.placed[i]);
     } else {
         // The buckets already asked (two cells, one bucket): on the stack for the usual few.
         constexpr size_t kFewCells = 16;
@@ -278,7 +296,11 @@ void NavAgent::Separate(float dt) {
                     if (std::find(seen.begin(), seen.end(), b) != seen.end()) continue;
                     seen.push_back(b);
                 }
-                for (const Filed& f : g.buckets[b]) consider(f);
+                for (int32_t i = g.heads[b]; i != kNone;) {
+                    const Placed& f = g.placed[static_cast<size_t>(i)];
+                    consider(static_cast<size_t>(i), f);
+                    i = f.next;
+                }
             }
         std::sort(near.begin(), near.end(), [](const Near& a, const Near& b) { return a.index < b.index; });
     }

@@ -43,12 +43,12 @@ class NavAgent : public Component {
     void Turn(float dt);
     void Separate(float dt);
     void File();
+    void Link(size_t bucket);
     void Unfile();
     static void RefileMoved();
 
     size_t _listIndex = 0;     // place in All(): neighbours are summed in that order
     size_t _bucket = SIZE_MAX;  // the neighbour grid's bucket it is filed under
-    size_t _slot = 0;           // its place in that bucket
 
     NavGrid::Corners _corners;
     size_t _next = 0;

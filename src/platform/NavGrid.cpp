@@ -1,23 +1,34 @@
 #include "platform/NavGrid.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <cmath>
 
 namespace platform {
 namespace {
 NavGrid* g_active = nullptr;
 
-constexpr size_t kKeptPaths = 256;
+constexpr size_t kFirstSlots = 256;
+// Bounds on what is kept: pairs, and cells over all of them (4 MB).
+constexpr size_t kMostKept = 16384;
+constexpr size_t kMostKeptCells = size_t{1} << 20;
 
-size_t KeptSlot(int32_t start, int32_t goal) {
+size_t KeptHash(int32_t start, int32_t goal) {
     const uint64_t key =
         static_cast<uint64_t>(static_cast<uint32_t>(start)) << 32 | static_cast<uint32_t>(goal);
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 56);  // the top 8 bits: 256 slots
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32);
 }
 
 // The eight moves of a search; a diagonal one needs both cells beside it free.
 constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+
+// The open list's order: lowest f first, then lowest cell. f is never negative, so its bits
+// order as the numbers do and one compare of the two together does both.
+uint64_t OpenKey(float f, int32_t cell) {
+    return static_cast<uint64_t>(std::bit_cast<uint32_t>(f)) << 32 | static_cast<uint32_t>(cell);
+}
 }  // namespace
 
 NavGrid* NavGrid::Active() { return g_active; }
@@ -51,8 +62,14 @@ void NavGrid::Rebuild() {
 
 // What was found over the old blocked cells no longer holds.
 void NavGrid::ObstaclesChanged() {
-    for (KeptPath& k : _kept) k.start = k.goal = -1;
+    ForgetPaths();
     _regionsKnown = false;
+}
+
+void NavGrid::ForgetPaths() const {
+    for (KeptPath& k : _kept) k.start = k.goal = -1;
+    _keptCount = 0;
+    _keptCells.clear();
 }
 
 // Blocks the cells whose centres lie inside the box grown by the agents' radius.
@@ -147,9 +164,8 @@ bool NavGrid::FindPath(Vector3 from, Vector3 to, Corners& corners) const {
     int sx, sz, gx, gz;
     CellOf(start, sx, sz);
     CellOf(goal, gx, gz);
-    const std::vector<int32_t>* found = CellPath(Index(sx, sz), Index(gx, gz));
-    if (!found) return false;
-    const std::vector<int32_t>& cells = *found;
+    const std::span<const int32_t> cells = CellPath(Index(sx, sz), Index(gx, gz));
+    if (cells.empty()) return false;
     // Straighten: from each corner, jump to the farthest cell still in sight.
     Vector3 anchor = start;
     size_t i = 0;
@@ -172,71 +188,85 @@ bool NavGrid::FindPath(Vector3 from, Vector3 to, Corners& corners) const {
     return true;
 }
 
-const std::vector<int32_t>* NavGrid::CellPath(int32_t start, int32_t goal) const {
+std::span<const int32_t> NavGrid::CellPath(int32_t start, int32_t goal) const {
     if (!_regionsKnown) LabelRegions();
-    if (_region[static_cast<size_t>(start)] != _region[static_cast<size_t>(goal)]) return nullptr;
-    if (_kept.empty()) _kept.resize(kKeptPaths);
-    KeptPath& k = _kept[KeptSlot(start, goal)];
-    if (k.start == start && k.goal == goal) return &k.cells;
-    if (!Search(start, goal, k.cells)) {
-        k.start = k.goal = -1;
-        return nullptr;
+    if (_region[static_cast<size_t>(start)] != _region[static_cast<size_t>(goal)]) return {};
+    if (_kept.empty()) _kept.resize(kFirstSlots);
+    const size_t mask = _kept.size() - 1;
+    size_t slot = KeptHash(start, goal) & mask;
+    for (; _kept[slot].start != -1; slot = (slot + 1) & mask) {
+        const KeptPath& k = _kept[slot];
+        if (k.start == start && k.goal == goal) return {_keptCells.data() + k.offset, k.count};
     }
+    if (!Search(start, goal, _found)) return {};
+    if (_keptCount >= kMostKept || _keptCells.size() + _found.size() > kMostKeptCells) {
+        ForgetPaths();
+        slot = KeptHash(start, goal) & mask;
+    } else if ((_keptCount + 1) * 2 > _kept.size()) {
+        std::vector<KeptPath> old(_kept.size() * 2);
+        old.swap(_kept);
+        const size_t wider = _kept.size() - 1;
+        for (const KeptPath& k : old) {
+            if (k.start == -1) continue;
+            size_t s = KeptHash(k.start, k.goal) & wider;
+            while (_kept[s].start != -1) s = (s + 1) & wider;
+            _kept[s] = k;
+        }
+        slot = KeptHash(start, goal) & wider;
+        while (_kept[slot].start != -1) slot = (slot + 1) & wider;
+    }
+    KeptPath& k = _kept[slot];
     k.start = start;
     k.goal = goal;
-    return &k.cells;
+    k.offset = static_cast<uint32_t>(_keptCells.size());
+    k.count = static_cast<uint32_t>(_found.size());
+    _keptCells.insert(_keptCells.end(), _found.begin(), _found.end());
+    ++_keptCount;
+    return {_keptCells.data() + k.offset, k.count};
 }
 
 bool NavGrid::Search(int32_t s, int32_t goalIdx, std::vector<int32_t>& cells) const {
     const int gx = goalIdx % _w, gz = goalIdx / _w;
     const size_t n = static_cast<size_t>(_w * _h);
-    if (_g.size() != n) {
-        _g.assign(n, 0);
-        _parent.assign(n, -1);
-        _stamp.assign(n, 0);
-    }
+    if (_steps.size() != n) _steps.assign(n, Step{0, -1, 0});
     ++_search;
     auto h = [&](int x, int z) {
         int dx = std::abs(x - gx), dz = std::abs(z - gz);
         return static_cast<float>(std::max(dx, dz)) + 0.41421356f * static_cast<float>(std::min(dx, dz));
     };
-    auto cmp = [](const std::pair<float, int32_t>& a, const std::pair<float, int32_t>& b) {
-        return a.first > b.first || (a.first == b.first && a.second > b.second);
-    };
+    const int32_t offset[8] = {1, -1, _w, -_w, _w + 1, -_w + 1, _w - 1, -_w - 1};
     _open.clear();
-    _g[s] = 0;
-    _parent[s] = -1;
-    _stamp[s] = _search;
-    _open.push_back({h(s % _w, s / _w), s});
+    _steps[static_cast<size_t>(s)] = {0, -1, _search};
+    _open.push_back(OpenKey(h(s % _w, s / _w), s));
     bool found = false;
     while (!_open.empty()) {
-        std::pop_heap(_open.begin(), _open.end(), cmp);
-        auto [f, cur] = _open.back();
+        std::pop_heap(_open.begin(), _open.end(), std::greater<>{});
+        const uint64_t top = _open.back();
         _open.pop_back();
+        const auto cur = static_cast<int32_t>(static_cast<uint32_t>(top));
         if (cur == goalIdx) {
             found = true;
             break;
         }
+        const float f = std::bit_cast<float>(static_cast<uint32_t>(top >> 32));
         int x = cur % _w, z = cur / _w;
-        if (f - h(x, z) > _g[cur] + 1e-4f) continue;  // stale entry
+        const float g = _steps[static_cast<size_t>(cur)].g;
+        if (f - h(x, z) > g + 1e-4f) continue;  // stale entry
+        const unsigned moves = _moves[static_cast<size_t>(cur)];
         for (int k = 0; k < 8; ++k) {
-            int nx = x + kDx[k], nz = z + kDz[k];
-            if (CellBlocked(nx, nz)) continue;
-            if (k >= 4 && (CellBlocked(x + kDx[k], z) || CellBlocked(x, z + kDz[k])))
-                continue;  // no corner cutting
-            int ni = Index(nx, nz);
-            float ng = _g[cur] + (k >= 4 ? 1.41421356f : 1.0f);
-            if (_stamp[ni] == _search && ng >= _g[ni]) continue;
-            _stamp[ni] = _search;
-            _g[ni] = ng;
-            _parent[ni] = cur;
-            _open.push_back({ng + h(nx, nz), ni});
-            std::push_heap(_open.begin(), _open.end(), cmp);
+            if (!(moves & (1u << k))) continue;
+            const int32_t ni = cur + offset[k];
+            float ng = g + (k >= 4 ? 1.41421356f : 1.0f);
+            Step& st = _steps[static_cast<size_t>(ni)];
+            if (st.stamp == _search && ng >= st.g) continue;
+            st = {ng, cur, _search};
+            _open.push_back(OpenKey(ng + h(x + kDx[k], z + kDz[k]), ni));
+            std::push_heap(_open.begin(), _open.end(), std::greater<>{});
         }
     }
     cells.clear();
     if (!found) return false;
-    for (int c = goalIdx; c != -1; c = _parent[c]) cells.push_back(c);
+    for (int c = goalIdx; c != -1; c = _steps[static_cast<size_t>(c)].parent) cells.push_back(c);
     std::reverse(cells.begin(), cells.end());
     return true;
 }
@@ -244,6 +274,18 @@ bool NavGrid::Search(int32_t s, int32_t goalIdx, std::vector<int32_t>& cells) co
 // Flood fills the walkable cells with the search's own moves, so that two cells share a region
 // exactly when a search from one reaches the other.
 void NavGrid::LabelRegions() const {
+    // The moves out of every cell, worked out once for all searches until an obstacle changes.
+    _moves.assign(static_cast<size_t>(_w * _h), 0);
+    for (int z = 0; z < _h; ++z)
+        for (int x = 0; x < _w; ++x) {
+            unsigned m = 0;
+            for (int k = 0; k < 8; ++k) {
+                if (CellBlocked(x + kDx[k], z + kDz[k])) continue;
+                if (k >= 4 && (CellBlocked(x + kDx[k], z) || CellBlocked(x, z + kDz[k]))) continue;
+                m |= 1u << k;
+            }
+            _moves[static_cast<size_t>(Index(x, z))] = static_cast<uint8_t>(m);
+        }
     _region.assign(static_cast<size_t>(_w * _h), -1);
     int32_t next = 0;
     for (int32_t seed = 0; seed < _w * _h; ++seed) {
@@ -253,14 +295,14 @@ void NavGrid::LabelRegions() const {
         for (size_t q = 0; q < _queue.size(); ++q) {
             const int32_t cur = _queue[q];
             const int x = cur % _w, z = cur / _w;
+            const unsigned moves = _moves[static_cast<size_t>(cur)];
             for (int k = 0; k < 8; ++k) {
-                const int nx = x + kDx[k], nz = z + kDz[k];
-                if (CellBlocked(nx, nz)) continue;
-                if (k >= 4 && (CellBlocked(x + kDx[k], z) || CellBlocked(x, z + kDz[k]))) continue;
-                int32_t& r = _region[static_cast<size_t>(Index(nx, nz))];
+                if (!(moves & (1u << k))) continue;
+                const int32_t ni = Index(x + kDx[k], z + kDz[k]);
+                int32_t& r = _region[static_cast<size_t>(ni)];
                 if (r != -1) continue;
                 r = next;
-                _queue.push_back(Index(nx, nz));
+                _queue.push_back(ni);
             }
         }
         ++next;

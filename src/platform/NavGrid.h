@@ -4,6 +4,7 @@
 // then straightened to the corners that matter.
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/BlockPool.h"
@@ -54,8 +55,10 @@ class NavGrid {
     void Rebuild();
     void Block(Vector2 centerXZ, Vector2 sizeXZ);
     void ObstaclesChanged();
-    // The cells from start to goal (both included) by A*, or null when the goal cannot be reached.
-    const std::vector<int32_t>* CellPath(int32_t start, int32_t goal) const;
+    // The cells from start to goal (both included) by A*, empty when the goal cannot be reached.
+    // Read it before the next call: the kept cells may move.
+    std::span<const int32_t> CellPath(int32_t start, int32_t goal) const;
+    void ForgetPaths() const;
     bool Search(int32_t start, int32_t goal, std::vector<int32_t>& cells) const;
     void LabelRegions() const;
 
@@ -66,19 +69,28 @@ class NavGrid {
     std::vector<uint8_t> _blocked;
     std::vector<Vector2> _obstacleCenters, _obstacleSizes;
     // A* scratch, kept between searches so a search does not allocate.
-    mutable std::vector<float> _g;
-    mutable std::vector<int32_t> _parent;
-    mutable std::vector<uint32_t> _stamp;
-    mutable std::vector<std::pair<float, int32_t>> _open;
+    struct Step {
+        float g;
+        int32_t parent;
+        uint32_t stamp;  // the search that set it
+    };
+    mutable std::vector<Step> _steps;
+    mutable std::vector<uint64_t> _open;
+    mutable std::vector<uint8_t> _moves;  // per cell, a bit for each of the eight moves allowed
     mutable uint32_t _search = 0;
-    // Agents ask for the same few routes again and again (a stand, the register, the door), and a
-    // search depends on nothing but its two cells and the blocked cells: its cells are kept by
-    // the pair, direct-mapped, until an obstacle changes.
+    // Agents ask for the same routes again and again (a stand, the register, the door, a clerk's
+    // points from where it stood), and a search depends on nothing but its two cells and the
+    // blocked cells: its cells are kept by the pair until an obstacle changes. A big shop has
+    // thousands of pairs, so the table grows (open addressing, at most half full) and the cells
+    // share one list; past a bound it is emptied and fills again.
     struct KeptPath {
         int32_t start = -1, goal = -1;
-        std::vector<int32_t> cells;
+        uint32_t offset = 0, count = 0;  // in _keptCells
     };
     mutable std::vector<KeptPath> _kept;
+    mutable size_t _keptCount = 0;
+    mutable std::vector<int32_t> _keptCells;
+    mutable std::vector<int32_t> _found;
     // Walkable cells joined by the moves a search may make share a region number, so a search
     // that cannot reach its goal (it would visit every cell it can reach first) is never run.
     mutable std::vector<int32_t> _region;

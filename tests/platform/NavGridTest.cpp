@@ -63,4 +63,36 @@ TEST(NavGridTest, RoutesFollowTheObstaclesAndUnreachableGoalsAreRefused) {
     EXPECT_TRUE(d.FindPath({2.5f, 0, 0.5f}, {0.5f, 0, 3.5f}, corners));
 }
 
+// A shop holds thousands of routes, so the kept searches grow past their first table: every
+// route asked again after that must still be its own, the same as a search of its own gives.
+TEST(NavGridTest, RoutesKeptAcrossManyPairsAreEachTheirOwn) {
+    // Pillars two cells wide, four apart: routes across the floor turn at different ones.
+    auto pillars = [] {
+        NavGrid g({0, 0}, {16, 16}, 1, 0);
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) g.AddObstacle({2.0f + 4.0f * i, 2.0f + 4.0f * j}, {2, 2});
+        return g;
+    };
+    NavGrid kept = pillars(), fresh = pillars();
+    const float lanes[] = {0.5f, 3.5f, 4.5f, 7.5f, 8.5f, 11.5f, 12.5f, 15.5f};  // between the pillars
+    std::vector<Vector3> points;
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; j += 3) points.push_back({lanes[i], 0, lanes[(j + i) % 8]});
+    std::vector<std::pair<Vector3, Vector3>> routes;
+    for (const Vector3& a : points)
+        for (const Vector3& b : points)
+            if (!(a == b)) routes.push_back({a, b});
+    NavGrid::Corners got, want;
+    for (const auto& [from, to] : routes) ASSERT_TRUE(kept.FindPath(from, to, got));
+    // Each route once, last first: every one a search of its own.
+    size_t turning = 0;
+    for (size_t i = routes.size(); i-- > 0;) {
+        const auto& [from, to] = routes[i];
+        ASSERT_TRUE(fresh.FindPath(from, to, want));
+        ASSERT_TRUE(kept.FindPath(from, to, got));
+        ASSERT_EQ(got, want) << "route " << i;
+        turning += want.size() > 1;
+    }
+    EXPECT_GT(turning, 300u);
+}
 }  // namespace
