@@ -53,27 +53,18 @@ void Human::PlayAnim(Anim key) {
     platform::Animator* anim = rf.Animator.get();
     if (!anim) return;
     const bool holding = Storage && Storage->Count() > 0;
-    // Asked every frame, and mostly for the state it found last time: only a Play changes an
-    // animator's state, and every Play moves its count.
-    if (key == _animKey && holding == _animHolding && anim->playCount() == _animPlays && rf.Animator == _animSeen)
-        return;
-    _animSeen = rf.Animator;
-    _animKey = key;
-    _animHolding = holding;
     constexpr std::string_view kHold = "hold_";
     const std::string_view base = platform::NameOf(AnimNames, key, "idle");
-    // A state already playing goes on rather than restarting, and its name is compared in its
-    // two parts rather than put together each time.
+    // Asked every frame: a state already playing goes on rather than restarting, and its name
+    // is compared in its two parts rather than put together each time.
     const std::string_view current = anim->currentState();
     const bool playing = holding ? current.size() == kHold.size() + base.size() &&
                                        current.starts_with(kHold) && current.ends_with(base)
                                  : current == base;
-    if (!playing) {
-        std::string name(holding ? kHold : std::string_view{});
-        name += base;
-        anim->Play(name);
-    }
-    _animPlays = anim->playCount();
+    if (playing) return;
+    std::string name(holding ? kHold : std::string_view{});
+    name += base;
+    anim->Play(name);
 }
 
 void Human::Update() {

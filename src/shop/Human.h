@@ -129,10 +129,4 @@ class Human : public ShopObject {
     platform::Vector3 _tempPos{};
     platform::Vector3 _prevPos{};
     bool _hasPrevPos = false;
-    // The state PlayAnim last found playing (or played), and the animator's play count then:
-    // until the count moves, the animator plays that state still.
-    platform::Ref<platform::Animator> _animSeen;
-    int _animPlays = -1;
-    Anim _animKey = Anim::idle;
-    bool _animHolding = false;
 };

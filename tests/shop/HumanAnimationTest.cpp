@@ -68,18 +68,4 @@ TEST_F(HumanAnimationTest, AStateSharingOnlyPartOfTheNameIsReplaced) {
     }
 }
 
-// Another animator put in the slot is asked afresh, even when it has played as often as the old.
-TEST_F(HumanAnimationTest, AnAnimatorPutInTheSlotIsAskedAfresh) {
-    Human* h = MakeHuman(ColliderID::Clerk, {0, 0, 0});
-    auto* first = h->gameObject()->AddComponent<platform::Animator>();
-    h->rf.Animator = first;
-    h->PlayAnim(Human::Anim::idle);
-    ASSERT_EQ(first->currentState(), "idle");
-    auto* second = platform::GameObject::Create("other")->AddComponent<platform::Animator>();
-    for (int i = 0; i < first->playCount(); ++i) second->Play("run");
-    h->rf.Animator = second;
-    h->PlayAnim(Human::Anim::idle);
-    EXPECT_EQ(second->currentState(), "idle");
-}
-
 }  // namespace
