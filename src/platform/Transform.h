@@ -181,33 +181,35 @@ class Transform final : public Object {
     static inline uint64_t s_versions = 0;
     // Constant-initialised, so reaching it costs no guard and it outlives every dynamic static.
     static inline std::vector<Transform*> s_moved;
+    // In the order they are read: what every position() read and every mark looks at first
+    // shares a cache line or two, since a frame meets most transforms once, and cold.
+    Transform* _parent = nullptr;
     uint64_t _version = ++s_versions;
+    mutable bool _worldDirty = false;  // kept false on a root
+    mutable bool _posChanged = true, _turnChanged = true;  // local values set since the last Refresh
+    bool _inMoved = false;
+    void* _watcher = nullptr;
+    Collider* _colliders = nullptr;  // the contact world's volumes on this object (a chain)
+    mutable Vector3 _cachePos{};
+    ChildList _children;
     // What Refresh keeps of its sums: the parent's rotation applied to the scaled local position
     // (the offset), and the world rotation and scale. A parent that only moved leaves both as
     // they were, to the bit; so does a child that only moved (for the rotation and scale) or only
     // turned (for the offset). _turnStamp names this transform's world rotation and scale: drawn
     // anew whenever they may have changed (from the one counter, so never met again), and
     // _turnFrom is the parent's stamp they were last computed from (0: compute them).
-    mutable uint64_t _turnStamp = ++s_versions, _turnFrom = 0;
     mutable Vector3 _cacheOffset{};
-    mutable bool _posChanged = true, _turnChanged = true;  // local values set since the last Refresh
-    mutable bool _worldDirty = false;  // kept false on a root
-    void* _watcher = nullptr;
-    bool _inMoved = false;
-    Collider* _colliders = nullptr;  // the contact world's volumes on this object (a chain)
-    mutable Vector3 _cachePos{}, _cacheScale{};
+    Vector3 _localPosition{};
+    mutable Vector3 _cacheScale{};
+    mutable uint64_t _turnStamp = ++s_versions, _turnFrom = 0;
     mutable Quaternion _cacheRot{};
+    Quaternion _localRotation{};
+    Vector3 _localScale{1, 1, 1};
+    GameObject* _gameObject;
     mutable Quaternion _cacheRotN{}, _cacheRotInv{};
     mutable uint64_t _rotNVersion = 0, _rotInvVersion = 0;  // 0: never (versions start at 1)
     mutable Quaternion _rotNFrom{};  // the world rotation _cacheRotN was normalised from
     mutable uint64_t _rotNChanges = 0, _rotInvFrom = 0;  // _cacheRotInv inverts the one of that count
-
-    GameObject* _gameObject;
-    Transform* _parent = nullptr;
-    ChildList _children;
-    Vector3 _localPosition{};
-    Quaternion _localRotation{};
-    Vector3 _localScale{1, 1, 1};
 };
 
 }  // namespace platform
