@@ -8,11 +8,6 @@ namespace platform {
 
 Transform::~Transform() { SetWatcher(nullptr); }
 
-std::vector<Transform*>& Transform::Moved() {
-    static std::vector<Transform*> moved;
-    return moved;
-}
-
 void Transform::SetWatcher(void* watcher) {
     _watcher = watcher;
     if (!watcher && _inMoved) {
@@ -43,9 +38,18 @@ void Transform::Refresh() const {
         r = parent->_cacheRot;
         s = parent->_cacheScale;
     }
-    _cachePos = p + r * Vector3::Scale(s, _localPosition);
-    _cacheRot = r * _localRotation;
-    _cacheScale = Vector3::Scale(s, _localScale);
+    // Only the products whose inputs changed are computed again; the others are the bits the
+    // same sums gave last time.
+    const bool parentTurned = _turnFrom != parent->_turnStamp;
+    if (parentTurned || _posChanged) _cacheOffset = r * Vector3::Scale(s, _localPosition);
+    _cachePos = p + _cacheOffset;
+    if (parentTurned || _turnChanged) {
+        _cacheRot = r * _localRotation;
+        _cacheScale = Vector3::Scale(s, _localScale);
+        _turnStamp = ++s_versions;
+    }
+    _turnFrom = parent->_turnStamp;
+    _posChanged = _turnChanged = false;
     _worldDirty = false;
 }
 
@@ -80,19 +84,19 @@ void Transform::KeepInverseRotation() const {
 }
 
 void Transform::SetPosition(Vector3 p) {
-    SetLocal(_localPosition, _parent ? _parent->InverseTransformPoint(p) : p);
+    SetLocalPos(_parent ? _parent->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(Quaternion q) {
     if (!_parent) {
-        SetLocal(_localRotation, q.normalized());
+        SetLocalTurn(_localRotation, q.normalized());
         return;
     }
     // Below a root, rotation() is the kept normalised rotation, whose inverse is kept too; a
     // root's rotation() is its local one, inverted here.
     const Quaternion inverse =
         _parent->_parent ? _parent->InverseRotation() : Quaternion::Inverse(_parent->_localRotation);
-    SetLocal(_localRotation, (inverse * q).normalized());
+    SetLocalTurn(_localRotation, (inverse * q).normalized());
 }
 
 Vector3 Transform::lossyScale() const {
@@ -161,8 +165,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (_parent) _parent->DetachChild(this);
     _parent = newParent;
     if (_parent) _parent->_children.push_back(this);
-    // Whatever this subtree had cached was relative to the old parent.
+    // Whatever this subtree had cached was relative to the old parent; its world rotation and
+    // scale are new ones for the children.
     _worldDirty = false;
+    _turnStamp = ++s_versions;
+    _turnFrom = 0;
+    _posChanged = _turnChanged = true;
     if (_parent)
         MarkDirty();
     else
@@ -173,6 +181,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 ps = _parent ? _parent->lossyScale() : Vector3::one();
         auto safe = [](float v, float by) { return by != 0 ? v / by : v; };
         _localScale = {safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z)};
+        _turnChanged = true;
+        if (!_parent) _turnStamp = ++s_versions;
         Touch();
     }
     _gameObject->OnParentChanged();

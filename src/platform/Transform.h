@@ -36,13 +36,13 @@ class Transform final : public Object {
     // as it was marked and every placement kept from it stays good (a model held straight, a
     // turn to where it already looks, a step that rounds to nothing, frame after frame).
     Vector3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p) { SetLocal(_localPosition, p); }
+    void SetLocalPosition(Vector3 p) { SetLocalPos(p); }
     Quaternion localRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion q) { SetLocal(_localRotation, q.normalized()); }
+    void SetLocalRotation(Quaternion q) { SetLocalTurn(_localRotation, q.normalized()); }
     Vector3 localScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) { SetLocal(_localScale, s); }
+    void SetLocalScale(Vector3 s) { SetLocalTurn(_localScale, s); }
     Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { SetLocal(_localRotation, Quaternion::Euler(e)); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalTurn(_localRotation, Quaternion::Euler(e)); }
 
     // Read many times a frame for every object: a root's and a kept placement are read inline.
     Vector3 position() const {
@@ -83,7 +83,7 @@ class Transform final : public Object {
     // move, whoever makes it. The watcher is the one who asked (null: no longer watched).
     void SetWatcher(void* watcher);
     void* watcher() const { return _watcher; }
-    static std::vector<Transform*>& Moved();
+    static std::vector<Transform*>& Moved() { return s_moved; }
     ~Transform() override;
     Vector3 TransformPoint(Vector3 local) const {
         Vector3 p, s;
@@ -104,7 +104,7 @@ class Transform final : public Object {
 
     void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
     void Rotate(Vector3 eulerDegrees) {
-        SetLocal(_localRotation, (_localRotation * Quaternion::Euler(eulerDegrees)).normalized());
+        SetLocalTurn(_localRotation, (_localRotation * Quaternion::Euler(eulerDegrees)).normalized());
     }
     void LookAt(Vector3 worldTarget, Vector3 up = Vector3::up());
 
@@ -117,10 +117,20 @@ class Transform final : public Object {
     friend class BoxCollider;  // their shapes share the kept normalised rotation
     friend class SphereCollider;
     void DetachChild(Transform* child);
+    // The local values are set through these two only, so that Refresh knows which of its
+    // products it must compute again.
+    void SetLocalPos(const Vector3& value) {
+        if (BitIdentical(_localPosition, value)) return;
+        _localPosition = value;
+        _posChanged = true;
+        Touch();
+    }
     template <typename T>
-    void SetLocal(T& field, const T& value) {
+    void SetLocalTurn(T& field, const T& value) {  // the local rotation or scale
         if (BitIdentical(field, value)) return;
         field = value;
+        _turnChanged = true;
+        if (!_parent) _turnStamp = ++s_versions;  // a root's world rotation and scale are its own
         Touch();
     }
     Vector3 WorldPosition() const;
@@ -169,24 +179,37 @@ class Transform final : public Object {
     // volumes on this object are marked for its next step (out of line: few objects have any).
     void TellContacts() const;
     static inline uint64_t s_versions = 0;
+    // Constant-initialised, so reaching it costs no guard and it outlives every dynamic static.
+    static inline std::vector<Transform*> s_moved;
+    // In the order they are read: what every position() read and every mark looks at first
+    // shares a cache line or two, since a frame meets most transforms once, and cold.
+    Transform* _parent = nullptr;
     uint64_t _version = ++s_versions;
     mutable bool _worldDirty = false;  // kept false on a root
-    void* _watcher = nullptr;
+    mutable bool _posChanged = true, _turnChanged = true;  // local values set since the last Refresh
     bool _inMoved = false;
+    void* _watcher = nullptr;
     Collider* _colliders = nullptr;  // the contact world's volumes on this object (a chain)
-    mutable Vector3 _cachePos{}, _cacheScale{};
+    mutable Vector3 _cachePos{};
+    ChildList _children;
+    // What Refresh keeps of its sums: the parent's rotation applied to the scaled local position
+    // (the offset), and the world rotation and scale. A parent that only moved leaves both as
+    // they were, to the bit; so does a child that only moved (for the rotation and scale) or only
+    // turned (for the offset). _turnStamp names this transform's world rotation and scale: drawn
+    // anew whenever they may have changed (from the one counter, so never met again), and
+    // _turnFrom is the parent's stamp they were last computed from (0: compute them).
+    mutable Vector3 _cacheOffset{};
+    Vector3 _localPosition{};
+    mutable Vector3 _cacheScale{};
+    mutable uint64_t _turnStamp = ++s_versions, _turnFrom = 0;
     mutable Quaternion _cacheRot{};
+    Quaternion _localRotation{};
+    Vector3 _localScale{1, 1, 1};
+    GameObject* _gameObject;
     mutable Quaternion _cacheRotN{}, _cacheRotInv{};
     mutable uint64_t _rotNVersion = 0, _rotInvVersion = 0;  // 0: never (versions start at 1)
     mutable Quaternion _rotNFrom{};  // the world rotation _cacheRotN was normalised from
     mutable uint64_t _rotNChanges = 0, _rotInvFrom = 0;  // _cacheRotInv inverts the one of that count
-
-    GameObject* _gameObject;
-    Transform* _parent = nullptr;
-    ChildList _children;
-    Vector3 _localPosition{};
-    Quaternion _localRotation{};
-    Vector3 _localScale{1, 1, 1};
 };
 
 }  // namespace platform

@@ -422,6 +422,17 @@ TEST_F(EngineTest, KeptPlacementsFollowEveryChangeUpTheChain) {
          [&] {
              kept.mid->SetLocalScale({2, 2, 3});
          }},
+        {"leaf moved", [&] { kept.leaf->SetLocalPosition({-1, 2, 0.25f}); }},
+        {"top moved after the leaf moved", [&] { kept.top->SetPosition({-3, 1, 2}); }},
+        // The leaf reads its parent while that is a root, whose rotation is its local one.
+        {"mid made a root, read, turned and put back",
+         [&] {
+             kept.mid->SetParent(nullptr);
+             (void)kept.leaf->position();
+             kept.mid->SetLocalRotation(Quaternion::Euler(40, 10, 0));
+             (void)kept.leaf->position();
+             kept.mid->SetParent(kept.top);
+         }},
         {"leaf moved under a new parent", [&] { kept.leaf->SetParent(kept.top); }},
     };
     for (const auto& [name, change] : changes) {
@@ -432,6 +443,25 @@ TEST_F(EngineTest, KeptPlacementsFollowEveryChangeUpTheChain) {
         const std::vector<float> got = read(kept), want = read(fresh);
         for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-4f) << "value " << i;
     }
+}
+
+// A parent taken out of its chain where it stands locally turns and moves in the world without
+// a local change: what its child kept from the old chain must go.
+TEST_F(EngineTest, AChildFollowsItsParentMadeARootInPlace) {
+    Transform* top = Make("top")->transform();
+    Transform* mid = Make("mid", top)->transform();
+    Transform* leaf = Make("leaf", mid)->transform();
+    top->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    top->SetLocalPosition({3, 0, 0});
+    mid->SetLocalRotation(Quaternion::Euler(0, 30, 0));
+    mid->SetLocalPosition({1, 0, 0});
+    leaf->SetLocalPosition({0, 0, 2});
+    (void)leaf->position();
+    mid->SetParent(nullptr, false);
+    const Vector3 want =
+        mid->localPosition() + mid->localRotation() * Vector3::Scale(mid->localScale(), leaf->localPosition());
+    EXPECT_EQ(leaf->position(), want);
+    EXPECT_EQ(leaf->rotation(), (mid->localRotation() * leaf->localRotation()).normalized());
 }
 
 // A setter that leaves the local value as it was, to the bit, marks nothing; one that changes a
