@@ -1,7 +1,7 @@
 #include "platform/NavGrid.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <functional>
 #include <cmath>
 
@@ -26,8 +26,19 @@ constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
 
 // The open list's order: lowest f first, then lowest cell. f is never negative, so its bits
 // order as the numbers do and one compare of the two together does both.
+// (By memcpy: the web build's standard library has no std::bit_cast.)
+uint32_t BitsOf(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+float FloatOf(uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
 uint64_t OpenKey(float f, int32_t cell) {
-    return static_cast<uint64_t>(std::bit_cast<uint32_t>(f)) << 32 | static_cast<uint32_t>(cell);
+    return static_cast<uint64_t>(BitsOf(f)) << 32 | static_cast<uint32_t>(cell);
 }
 }  // namespace
 
@@ -248,7 +259,7 @@ bool NavGrid::Search(int32_t s, int32_t goalIdx, std::vector<int32_t>& cells) co
             found = true;
             break;
         }
-        const float f = std::bit_cast<float>(static_cast<uint32_t>(top >> 32));
+        const float f = FloatOf(static_cast<uint32_t>(top >> 32));
         int x = cur % _w, z = cur / _w;
         const float g = _steps[static_cast<size_t>(cur)].g;
         if (f - h(x, z) > g + 1e-4f) continue;  // stale entry
