@@ -286,6 +286,13 @@ struct SqlitePrefsBackend::Folder {
 
     void Run() {
         sqlite3* db = nullptr;
+        {
+            // Connected at once, so that what the connection takes is taken as the store opens,
+            // not at the first fold well into play. A failure here is met again, and told, then.
+            std::lock_guard<std::mutex> hold(folding);
+            std::string ignored;
+            db = Connect(ignored);
+        }
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             wake.wait(lock, [this] { return wanted || stop; });
@@ -354,7 +361,14 @@ struct SqlitePrefsBackend::Folder {
     std::thread thread;
 };
 
-SqlitePrefsBackend::SqlitePrefsBackend(std::string path) : _path(std::move(path)) {}
+SqlitePrefsBackend::SqlitePrefsBackend(std::string path) : _path(std::move(path)) {
+    // The store is a few pages: SQLite's first block of page cache for every connection (20
+    // pages, about 90 kB each) would mostly stay empty. Pages are taken one at a time instead.
+    // Only possible before SQLite's first use in the process; later it is refused and changes
+    // nothing.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
+    (void)configured;
+}
 
 SqlitePrefsBackend::~SqlitePrefsBackend() { Close(); }
 
