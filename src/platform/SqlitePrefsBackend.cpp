@@ -52,6 +52,7 @@ constexpr int kCapPages = 2 * kHardLimitPages;
 // journal commit of the file system in every sync. A log that keeps up stays at the size of one
 // fold, about 4 MB.
 constexpr const char* kJournalLimit = "PRAGMA journal_size_limit=10485760";
+constexpr const char* kNewPageSize = "PRAGMA page_size=2048";
 
 // What the player is told beyond the words every store shares (StoreNotices.h); the details
 // (paths, SQLite's words) go to the log.
@@ -318,7 +319,8 @@ struct SqlitePrefsBackend::Folder {
 
     sqlite3* Connect(std::string& why) const {
         sqlite3* db = nullptr;
-        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+        int rc = sqlite3_open_v2(path.c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db, 1);
             // Folds sync the log and then the file, as the committing connection's would.
@@ -362,11 +364,12 @@ struct SqlitePrefsBackend::Folder {
 };
 
 SqlitePrefsBackend::SqlitePrefsBackend(std::string path) : _path(std::move(path)) {
-    // The store is a few pages: SQLite's first block of page cache for every connection (20
-    // pages, about 90 kB each) would mostly stay empty. Pages are taken one at a time instead.
-    // Only possible before SQLite's first use in the process; later it is refused and changes
-    // nothing.
-    static const bool configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
+    // The store is a few pages: SQLite's first block of page cache (20 pages, about 90 kB, for
+    // every connection) would mostly stay empty, so pages are taken one at a time. And nothing
+    // reads SQLite's memory statistics, which take a lock around every allocation. Both can only
+    // be set before SQLite's first use in the process; later they are refused and change nothing.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK &&
+                                   sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     (void)configured;
 }
 
@@ -540,12 +543,20 @@ SqlitePrefsBackend::Found SqlitePrefsBackend::Inspect(const std::string& uri, Pr
 
 bool SqlitePrefsBackend::OpenWritable(std::string& detail) {
     Close();
-    int rc = sqlite3_open_v2(_path.c_str(), &_db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    // Each connection is used by one thread only (this one; the fold thread has its own), so it
+    // needs no lock of its own around every call.
+    int rc = sqlite3_open_v2(
+        _path.c_str(), &_db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
     std::string mode;
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(_db, 1);
         sqlite3_busy_timeout(_db, 2000);
+        // A new file gets pages of 2 kB: a commit writes the one page that holds the facility
+        // document (about 600 bytes for the shipped shop) into the log and sums it, and that is
+        // half the bytes of the default with no more pages per commit. A file that exists keeps
+        // its own page size (this does nothing once the file has pages).
+        Exec(_db, kNewPageSize);
         rc = QueryText(_db, "PRAGMA journal_mode=WAL", mode);
         if (rc == SQLITE_OK && mode != "wal") rc = SQLITE_READONLY;
     }

@@ -132,7 +132,8 @@ std::vector<LogParam> YarrowLog::GetParameters() const {
     return params;
 }
 
-void YarrowLog::FillParameters(LogKey key, const std::vector<LogParam>& addParam, std::vector<LogParam>& out) {
+void YarrowLog::FillParameters(LogKey key, const std::vector<LogParam>& addParam,
+                               std::vector<LogParam>& out) {
     SenderState& s = State();
     // Assigned over what the list held: a parameter's texts keep their storage.
     size_t n = 0;
