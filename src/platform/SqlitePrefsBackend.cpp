@@ -434,8 +434,8 @@ void SqlitePrefsBackend::AfterCommit() {
 void SqlitePrefsBackend::Close() {
     // The thread goes first: the log is folded and cut back below with nothing else folding.
     _folder.reset();
-    for (sqlite3_stmt* st : {_upsert, _delete, _begin, _commit}) sqlite3_finalize(st);
-    _upsert = _delete = _begin = _commit = nullptr;
+    for (sqlite3_stmt* st : {_upsert, _update, _delete, _begin, _commit}) sqlite3_finalize(st);
+    _upsert = _update = _delete = _begin = _commit = nullptr;
     // The log goes back into the file at quit, so none is left behind.
     if (_db && _writable) Exec(_db, "PRAGMA wal_checkpoint(TRUNCATE)");
     if (_db) sqlite3_close_v2(_db);
@@ -581,7 +581,12 @@ bool SqlitePrefsBackend::OpenWritable(std::string& detail) {
         if (rc == SQLITE_OK && sqlite3_db_readonly(_db, "main") != 0) rc = SQLITE_READONLY;
     }
     // A key written again is updated where it stands: a replace would delete the row and insert
-    // it anew, writing the key's index page as well as the row's in every save.
+    // it anew, writing the key's index page as well as the row's in every save. Nearly every key
+    // a save writes is there already, so the update goes first (one look-up, a shorter program
+    // than the insert's conflict path); a key that is not there yet is inserted after it.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(_db, "UPDATE prefs SET type = ?2, value = ?3 WHERE key = ?1", -1, &_update,
+                                nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v2(_db,
                                 "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
@@ -730,10 +735,10 @@ int SqlitePrefsBackend::CommitOnce(const PrefsChanges& changes) {
             ok = false;
             break;
         }
-        // Reset after every step, and every parameter is bound anew below.
-        sqlite3_stmt* st = it->second ? _upsert : _delete;
-        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (it->second) {
+        // Reset after every step; every parameter is bound anew each time.
+        const auto bind = [&key, &it](sqlite3_stmt* st) {
+            sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (!it->second) return;
             const PrefsValue& v = *it->second;
             sqlite3_bind_int(st, 2, static_cast<int>(v.index()));
             if (const int32_t* i = std::get_if<int32_t>(&v)) {
@@ -748,10 +753,18 @@ int SqlitePrefsBackend::CommitOnce(const PrefsChanges& changes) {
                 const std::string& s = std::get<std::string>(v);
                 sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
             }
-        }
+        };
+        sqlite3_stmt* st = it->second ? _update : _delete;
+        bind(st);
         rc = sqlite3_step(st);
         ok = rc == SQLITE_DONE;
         sqlite3_reset(st);
+        if (ok && st == _update && sqlite3_changes(_db) == 0) {
+            bind(_upsert);
+            rc = sqlite3_step(_upsert);
+            ok = rc == SQLITE_DONE;
+            sqlite3_reset(_upsert);
+        }
     }
     if (ok) {
         rc = StepOnce(_commit);
