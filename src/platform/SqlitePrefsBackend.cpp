@@ -52,6 +52,7 @@ constexpr int kCapPages = 2 * kHardLimitPages;
 // journal commit of the file system in every sync. A log that keeps up stays at the size of one
 // fold, about 4 MB.
 constexpr const char* kJournalLimit = "PRAGMA journal_size_limit=10485760";
+constexpr const char* kNewPageSize = "PRAGMA page_size=2048";
 
 // What the player is told beyond the words every store shares (StoreNotices.h); the details
 // (paths, SQLite's words) go to the log.
@@ -286,6 +287,13 @@ struct SqlitePrefsBackend::Folder {
 
     void Run() {
         sqlite3* db = nullptr;
+        {
+            // Connected at once, so that what the connection takes is taken as the store opens,
+            // not at the first fold well into play. A failure here is met again, and told, then.
+            std::lock_guard<std::mutex> hold(folding);
+            std::string ignored;
+            db = Connect(ignored);
+        }
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             wake.wait(lock, [this] { return wanted || stop; });
@@ -311,7 +319,8 @@ struct SqlitePrefsBackend::Folder {
 
     sqlite3* Connect(std::string& why) const {
         sqlite3* db = nullptr;
-        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+        int rc = sqlite3_open_v2(path.c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db, 1);
             // Folds sync the log and then the file, as the committing connection's would.
@@ -354,7 +363,15 @@ struct SqlitePrefsBackend::Folder {
     std::thread thread;
 };
 
-SqlitePrefsBackend::SqlitePrefsBackend(std::string path) : _path(std::move(path)) {}
+SqlitePrefsBackend::SqlitePrefsBackend(std::string path) : _path(std::move(path)) {
+    // The store is a few pages: SQLite's first block of page cache (20 pages, about 90 kB, for
+    // every connection) would mostly stay empty, so pages are taken one at a time. And nothing
+    // reads SQLite's memory statistics, which take a lock around every allocation. Both can only
+    // be set before SQLite's first use in the process; later they are refused and change nothing.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK &&
+                                   sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)configured;
+}
 
 SqlitePrefsBackend::~SqlitePrefsBackend() { Close(); }
 
@@ -417,8 +434,8 @@ void SqlitePrefsBackend::AfterCommit() {
 void SqlitePrefsBackend::Close() {
     // The thread goes first: the log is folded and cut back below with nothing else folding.
     _folder.reset();
-    for (sqlite3_stmt* st : {_upsert, _delete, _begin, _commit}) sqlite3_finalize(st);
-    _upsert = _delete = _begin = _commit = nullptr;
+    for (sqlite3_stmt* st : {_upsert, _update, _delete, _begin, _commit}) sqlite3_finalize(st);
+    _upsert = _update = _delete = _begin = _commit = nullptr;
     // The log goes back into the file at quit, so none is left behind.
     if (_db && _writable) Exec(_db, "PRAGMA wal_checkpoint(TRUNCATE)");
     if (_db) sqlite3_close_v2(_db);
@@ -526,12 +543,20 @@ SqlitePrefsBackend::Found SqlitePrefsBackend::Inspect(const std::string& uri, Pr
 
 bool SqlitePrefsBackend::OpenWritable(std::string& detail) {
     Close();
-    int rc = sqlite3_open_v2(_path.c_str(), &_db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    // Each connection is used by one thread only (this one; the fold thread has its own), so it
+    // needs no lock of its own around every call.
+    int rc = sqlite3_open_v2(
+        _path.c_str(), &_db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
     std::string mode;
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(_db, 1);
         sqlite3_busy_timeout(_db, 2000);
+        // A new file gets pages of 2 kB: a commit writes the one page that holds the facility
+        // document (about 600 bytes for the shipped shop) into the log and sums it, and that is
+        // half the bytes of the default with no more pages per commit. A file that exists keeps
+        // its own page size (this does nothing once the file has pages).
+        Exec(_db, kNewPageSize);
         rc = QueryText(_db, "PRAGMA journal_mode=WAL", mode);
         if (rc == SQLITE_OK && mode != "wal") rc = SQLITE_READONLY;
     }
@@ -556,7 +581,12 @@ bool SqlitePrefsBackend::OpenWritable(std::string& detail) {
         if (rc == SQLITE_OK && sqlite3_db_readonly(_db, "main") != 0) rc = SQLITE_READONLY;
     }
     // A key written again is updated where it stands: a replace would delete the row and insert
-    // it anew, writing the key's index page as well as the row's in every save.
+    // it anew, writing the key's index page as well as the row's in every save. Nearly every key
+    // a save writes is there already, so the update goes first (one look-up, a shorter program
+    // than the insert's conflict path); a key that is not there yet is inserted after it.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(_db, "UPDATE prefs SET type = ?2, value = ?3 WHERE key = ?1", -1, &_update,
+                                nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v2(_db,
                                 "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
@@ -705,10 +735,10 @@ int SqlitePrefsBackend::CommitOnce(const PrefsChanges& changes) {
             ok = false;
             break;
         }
-        // Reset after every step, and every parameter is bound anew below.
-        sqlite3_stmt* st = it->second ? _upsert : _delete;
-        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (it->second) {
+        // Reset after every step; every parameter is bound anew each time.
+        const auto bind = [&key, &it](sqlite3_stmt* st) {
+            sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (!it->second) return;
             const PrefsValue& v = *it->second;
             sqlite3_bind_int(st, 2, static_cast<int>(v.index()));
             if (const int32_t* i = std::get_if<int32_t>(&v)) {
@@ -723,10 +753,18 @@ int SqlitePrefsBackend::CommitOnce(const PrefsChanges& changes) {
                 const std::string& s = std::get<std::string>(v);
                 sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
             }
-        }
+        };
+        sqlite3_stmt* st = it->second ? _update : _delete;
+        bind(st);
         rc = sqlite3_step(st);
         ok = rc == SQLITE_DONE;
         sqlite3_reset(st);
+        if (ok && st == _update && sqlite3_changes(_db) == 0) {
+            bind(_upsert);
+            rc = sqlite3_step(_upsert);
+            ok = rc == SQLITE_DONE;
+            sqlite3_reset(_upsert);
+        }
     }
     if (ok) {
         rc = StepOnce(_commit);

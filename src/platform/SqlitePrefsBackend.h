@@ -72,6 +72,7 @@ class SqlitePrefsBackend final : public PrefsBackend {
     std::string _unavailable;  // why the store runs in memory, told again on each failed save
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
+    sqlite3_stmt* _update = nullptr;
     sqlite3_stmt* _delete = nullptr;
     sqlite3_stmt* _begin = nullptr;
     sqlite3_stmt* _commit = nullptr;

@@ -1,5 +1,6 @@
 #include "telemetry/YarrowLog.h"
 
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -21,6 +22,12 @@ struct SenderState {
     std::optional<PlayDayReader> playDay;
     std::vector<std::unique_ptr<YarrowLog>> waiting;
     bool serviceSeenReady = false;
+    // Once the service is ready an event is built in place: its parameters go into a list kept
+    // per key (a key carries the same kinds of parameters in the same places each time), so an
+    // event reaches the heap only the first time its key is sent.
+    std::array<std::vector<LogParam>, LogKeyCount> kept;
+    std::array<std::string, LogKeyCount> keptNames;
+    std::array<bool, LogKeyCount> keptInUse{};
 };
 
 std::unique_ptr<SenderState> g_state;
@@ -53,7 +60,20 @@ YarrowLog::YarrowLog(LogKey key, std::vector<LogParam> addParam, std::string add
 void YarrowLog::Send(LogKey key, const std::vector<LogParam>& addParam,
                      const std::string& additionalEventName) {
     if (key == LogKey::Null) return;
-    TrySend(std::make_unique<YarrowLog>(key, addParam, additionalEventName));
+    SenderState& s = State();
+    const auto slot = static_cast<size_t>(key);
+    if (!s.serviceSeenReady || slot >= s.kept.size() || s.keptInUse[slot]) {
+        TrySend(std::make_unique<YarrowLog>(key, addParam, additionalEventName));
+        return;
+    }
+    // What the logger does with a YarrowLog, without making one.
+    std::vector<LogParam>& params = s.kept[slot];
+    s.keptInUse[slot] = true;
+    std::string& name = s.keptNames[slot];
+    if (name.empty()) name = EventNameOf(key);
+    FillParameters(key, addParam, params);
+    s.logger.SendLog(name, params, true, ESameLogRepeatState::Every);
+    s.keptInUse[slot] = false;
 }
 
 void YarrowLog::Send(LogKey key, const std::vector<Const::EventParam>& addParam,
@@ -107,14 +127,30 @@ void YarrowLog::ResetRun() {
 std::string YarrowLog::GenerateEventName() const { return EventNameOf(_key); }
 
 std::vector<LogParam> YarrowLog::GetParameters() const {
-    SenderState& s = State();
-    std::vector<LogParam> params = _addParam;
-    params.insert(params.end(), s.defaults.begin(), s.defaults.end());
-    params.emplace_back("StageID", User::Data::StageID);
-    params.emplace_back("StageNo", User::Data::StageNo());
-    params.emplace_back("StageName", Game::Inst()->StageName);
-    params.emplace_back("day_count", s.playDay ? s.playDay->PlayDayCount() : 0);
-    params.emplace_back("SameStagePlay", Const::Session::RetryCount + 1);
-    if (const auto progress = LoadingProgressOf(_key)) params.emplace_back("Progress", *progress);
+    std::vector<LogParam> params;
+    FillParameters(_key, _addParam, params);
     return params;
+}
+
+void YarrowLog::FillParameters(LogKey key, const std::vector<LogParam>& addParam,
+                               std::vector<LogParam>& out) {
+    SenderState& s = State();
+    // Assigned over what the list held: a parameter's texts keep their storage.
+    size_t n = 0;
+    const auto put = [&out, &n](auto&& param) {
+        if (n < out.size())
+            out[n] = std::forward<decltype(param)>(param);
+        else
+            out.push_back(std::forward<decltype(param)>(param));
+        ++n;
+    };
+    for (const LogParam& p : addParam) put(p);
+    for (const LogParam& p : s.defaults) put(p);
+    put(LogParam("StageID", User::Data::StageID));
+    put(LogParam("StageNo", User::Data::StageNo()));
+    put(LogParam("StageName", Game::Inst()->StageName));
+    put(LogParam("day_count", s.playDay ? s.playDay->PlayDayCount() : 0));
+    put(LogParam("SameStagePlay", Const::Session::RetryCount + 1));
+    if (const auto progress = LoadingProgressOf(key)) put(LogParam("Progress", *progress));
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(n), out.end());
 }

@@ -52,6 +52,8 @@ class YarrowLog final : public ILogEvent {
 
   private:
     static void TrySend(std::unique_ptr<YarrowLog> logEvent);
+    // The parameters an event of `key` carries, written over what `out` held.
+    static void FillParameters(LogKey key, const std::vector<LogParam>& addParam, std::vector<LogParam>& out);
 
     LogKey _key;
     std::vector<LogParam> _addParam;

@@ -109,8 +109,14 @@ Progress DamagedStoreTest::_goodProgress;
 
 TEST_F(DamagedStoreTest, EveryDamageIsSurvivedAndWhatCannotBeReadIsKeptAside) {
     ASSERT_GT(_goodProgress.total, 0) << "the played save holds progress";
-    ASSERT_GT(_good->size(), 8192u);
     const std::string& good = *_good;
+    // The page size as the file's header gives it (big-endian at 16; 1 stands for 65,536).
+    ASSERT_GT(good.size(), 100u);
+    const size_t headerSize =
+        (size_t{static_cast<unsigned char>(good[16])} << 8) | static_cast<unsigned char>(good[17]);
+    const size_t page = headerSize == 1 ? 65536 : headerSize;
+    ASSERT_GT(good.size(), 2 * page);
+    ASSERT_GT(page, 1000u);
     std::mt19937 rng(7);
     auto randomBytes = [&](size_t n) {
         std::string s(n, '\0');
@@ -146,7 +152,7 @@ TEST_F(DamagedStoreTest, EveryDamageIsSurvivedAndWhatCannotBeReadIsKeptAside) {
          [&](const std::string& d) { WriteFile(d + "/" + kStore, good.substr(0, 1000)); }, Expect::Aside,
          ".corrupt-", ""},
         {"only the first page",
-         [&](const std::string& d) { WriteFile(d + "/" + kStore, good.substr(0, 4096)); }, Expect::Aside,
+         [&](const std::string& d) { WriteFile(d + "/" + kStore, good.substr(0, page)); }, Expect::Aside,
          ".corrupt-", ""},
         {"cut by half",
          [&](const std::string& d) { WriteFile(d + "/" + kStore, good.substr(0, good.size() / 2)); },
@@ -165,7 +171,7 @@ TEST_F(DamagedStoreTest, EveryDamageIsSurvivedAndWhatCannotBeReadIsKeptAside) {
          Expect::Aside, ".corrupt-", ""},
         {"flipped page headers",
          [&](const std::string& d) {
-             WriteFile(d + "/" + kStore, flipped({4096, 8192}));
+             WriteFile(d + "/" + kStore, flipped({page, 2 * page}));
          },
          Expect::Aside, ".corrupt-", ""},
         {"another program's database",

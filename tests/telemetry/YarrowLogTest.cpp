@@ -91,6 +91,30 @@ TEST_F(YarrowLogTest, CallerParametersThenCommonThenStageParametersWithTheirKind
     EXPECT_EQ(ParamNames(play).front(), "IsWin");
 }
 
+// Sent again, a key's event carries exactly this call's parameters, whatever the last call of
+// that key carried (more, fewer, other kinds in the same places).
+TEST_F(YarrowLogTest, AKeySentAgainCarriesOnlyThisCallsParameters) {
+    StartAnalytics();
+    const std::vector<std::vector<LogParam>> calls = {
+        {LogParam("a", int64_t{1}), LogParam("b", "two"), LogParam("c", 3.5)},
+        {},
+        {LogParam("a", "one, a text this time and longer than a short one")},
+        {LogParam("a", int64_t{1}), LogParam("b", "two"), LogParam("c", 3.5)},
+    };
+    for (const auto& call : calls) {
+        YarrowLog::Send(LogKey::Event_ReleaseFacility, call);
+        const LogResult& e = service->events.back();
+        ASSERT_EQ(e.Parameters.size(), call.size() + 9);
+        for (size_t i = 0; i < call.size(); ++i) {
+            EXPECT_EQ(e.Parameters[i].Name, call[i].Name);
+            EXPECT_EQ(e.Parameters[i].Value, call[i].Value);
+            EXPECT_EQ(e.Parameters[i].Param, call[i].Param);
+        }
+        EXPECT_EQ(e.Parameters[call.size()].Name, "AppName");
+        EXPECT_EQ(e.Parameters.back().Name, "SameStagePlay");
+    }
+}
+
 TEST_F(YarrowLogTest, TheFiveLoadingStepsShareOneNameAndDifferByProgress) {
     StartAnalytics();
     const std::pair<LogKey, int64_t> steps[] = {{LogKey::Event_GameLoading_000, 0},
