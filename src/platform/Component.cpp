@@ -13,7 +13,11 @@ void Component::RefreshLive() {
     const bool was = _live;
     _live = _enabled && !_destroyed && _gameObject && !_gameObject->IsDestroyed() &&
             _gameObject->activeInHierarchy();
-    if (_live && !was) ++s_wentLive;
+    if (_live && !was) {
+        ++s_wentLive;
+        if (_asleepIn)
+            if (Engine* e = Engine::Current()) e->WakeHooks(this);
+    }
     if (_live == was || !_gameObject) return;
     _gameObject->NoteShape();
     // A volume that goes live or dead between steps must be taken again by the contact world.

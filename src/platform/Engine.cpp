@@ -52,13 +52,13 @@ void Engine::Tick(float realDt) {
 
     // 4. Start, then Update, in creation order. Components added meanwhile wait a frame.
     StartNewComponents();
-    RunHook<&Component::Update, &Component::_noUpdate>(_updaters);
+    RunHook<&Component::Update, &Component::_noUpdate, kUpdateHook>(_updaters);
 
     // 5. Timed sequences.
     _scheduler.ResumeWaiting();
 
     // 6. LateUpdate.
-    RunHook<&Component::LateUpdate, &Component::_noLateUpdate>(_lateUpdaters);
+    RunHook<&Component::LateUpdate, &Component::_noLateUpdate, kLateHook>(_lateUpdaters);
 
     // 7. Teardown of what was destroyed this frame (and delayed destroys that fell due).
     RunDelayedDestroys();
@@ -81,7 +81,7 @@ void Engine::RunFixedSteps() {
     while (_fixedAccumulator + 1e-9 >= step) {
         _fixedAccumulator -= step;
         _time.inFixedStep = true;
-        RunHook<&Component::FixedUpdate, &Component::_noFixedUpdate>(_fixedUpdaters);
+        RunHook<&Component::FixedUpdate, &Component::_noFixedUpdate, kFixedHook>(_fixedUpdaters);
         if (_physics) _physics->Step(static_cast<float>(step));
         _time.inFixedStep = false;
     }
@@ -129,26 +129,66 @@ void Engine::StartNewComponents() {
     }
 }
 
-template <void (Component::*Hook)(), bool Component::*Absent>
+template <void (Component::*Hook)(), bool Component::*Absent, int H>
 void Engine::RunHook(std::vector<uint32_t>& list) {
-    // The list does not grow while it is walked: components join it only when they start.
     ++_hookLoops;
-    const size_t n = list.size();
+    if (!_woken[H].empty()) MergeWoken(list, _woken[H]);
+    // The list grows while it is walked only by components that go live again ahead of the walk
+    // (WakeHooks puts them in place).
+    std::vector<uint32_t>* const outer = _walkList;
+    _walkList = &list;
+    _walkHook = H;
     size_t kept = 0;
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < list.size(); ++i) {
         const uint32_t at = list[i];
         Component* c = _components[at];
         if (!c) continue;
-        if (c->isActiveAndEnabled()) {
-            (c->*Hook)();
-            // Slots are not reused before the next compaction: an empty one means torn down.
-            c = _components[at];
-            if (!c || c->*Absent) continue;
+        if (!c->isActiveAndEnabled()) {
+            // Set aside until it goes live again: an inactive part of the scene costs no walk.
+            c->_asleepIn |= static_cast<uint8_t>(1u << H);
+            continue;
         }
+        _walkAt = at;
+        _walkNext = i + 1;
+        (c->*Hook)();
+        // Slots are not reused before the next compaction: an empty one means torn down.
+        c = _components[at];
+        if (!c || c->*Absent) continue;
         list[kept++] = at;
     }
     list.resize(kept);
+    _walkList = outer;
     --_hookLoops;
+}
+
+void Engine::WakeHooks(Component* c) {
+    const auto at = static_cast<uint32_t>(c->_engineIndex);
+    for (int h = 0; h < kHooks; ++h) {
+        if (!(c->_asleepIn & (1u << h))) continue;
+        if (_walkList && _walkHook == h && at > _walkAt) {
+            // Ahead of the walk under way: it is met there, as if it had never been set aside.
+            std::vector<uint32_t>& list = *_walkList;
+            const auto from = list.begin() + static_cast<std::ptrdiff_t>(_walkNext);
+            list.insert(std::upper_bound(from, list.end(), at), at);
+        } else {
+            _woken[h].push_back(at);
+        }
+    }
+    c->_asleepIn = 0;
+}
+
+// Puts the components woken since the last walk back into their places in the list.
+void Engine::MergeWoken(std::vector<uint32_t>& list, std::vector<uint32_t>& woken) {
+    std::sort(woken.begin(), woken.end());
+    size_t a = list.size(), b = woken.size();
+    list.resize(a + b);
+    for (size_t out = a + b; b > 0;) {
+        if (a > 0 && list[a - 1] > woken[b - 1])
+            list[--out] = list[--a];
+        else
+            list[--out] = woken[--b];
+    }
+    woken.clear();
 }
 
 // ---- objects --------------------------------------------------------------------------
@@ -347,7 +387,8 @@ void Engine::CompactComponents() {
         _components[w++] = c;
     }
     _components.resize(w);
-    for (std::vector<uint32_t>* list : {&_unstarted, &_fixedUpdaters, &_updaters, &_lateUpdaters}) {
+    for (std::vector<uint32_t>* list : {&_unstarted, &_fixedUpdaters, &_updaters, &_lateUpdaters, &_woken[0],
+                                        &_woken[1], &_woken[2]}) {
         size_t kept = 0;
         for (uint32_t at : *list) {
             if (at < from) {

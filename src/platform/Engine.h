@@ -92,9 +92,14 @@ class Engine {
     void RunFixedSteps();
     void StartNewComponents();
     // Calls one frame hook on the live components of a hook list, dropping from the list those
-    // whose hook turned out not overridden or that were torn down meanwhile.
-    template <void (Component::*Hook)(), bool Component::*Absent>
+    // whose hook turned out not overridden or that were torn down meanwhile, and setting aside
+    // those not live until they go live again.
+    template <void (Component::*Hook)(), bool Component::*Absent, int H>
     void RunHook(std::vector<uint32_t>& list);
+    // A component set aside from hook lists went live: back into them, in place.
+    void WakeHooks(Component* c);
+    static void MergeWoken(std::vector<uint32_t>& list, std::vector<uint32_t>& woken);
+    static constexpr int kFixedHook = 0, kUpdateHook = 1, kLateHook = 2, kHooks = 3;
     // Most frames destroy nothing: the frame asks inline before calling Teardown.
     bool TeardownDue() const {
         return !_pendingObjects.empty() || !_pendingComponents.empty() || !_deadScenes.empty() || _objectsDirty;
@@ -117,6 +122,14 @@ class Engine {
     std::vector<uint32_t> _unstarted;
     std::vector<uint32_t> _updaters, _lateUpdaters, _fixedUpdaters;
     std::vector<uint32_t> _justStarted;  // this frame's starts, merged into the hook lists
+    // A component found not live by a hook walk leaves that list (Component::_asleepIn says
+    // which); when it goes live again it waits here, per hook, for the next walk to take it
+    // back in place, or goes straight into the list a walk under way has still ahead of it.
+    std::vector<uint32_t> _woken[kHooks];
+    std::vector<uint32_t>* _walkList = nullptr;  // the hook list being walked, if any
+    int _walkHook = 0;
+    uint32_t _walkAt = 0;  // the position whose hook is running
+    size_t _walkNext = 0;  // the index in the list of the next one
     uint64_t _wentLiveLooked = UINT64_MAX;  // Component::s_wentLive when _unstarted was last walked
     std::vector<uint32_t> _remap;        // compaction's old position to new, kept for its buffer
     int _hookLoops = 0;                  // while a loop walks the lists, they are not compacted

@@ -225,6 +225,49 @@ TEST_F(EngineTest, AComponentStartsInTheFrameAfterItGoesLiveAfterIdleFrames) {
                                              "p.LateUpdate", "c.LateUpdate", "late.LateUpdate"}));
 }
 
+// Wakes objects from its Update.
+struct Waker : Probe {
+    std::vector<GameObject*> wake;
+    void Update() override {
+        Probe::Update();
+        for (GameObject* o : wake) o->SetActive(true);
+        wake.clear();
+    }
+};
+
+// A component found not live leaves the hook walks until it goes live again. Woken within a walk,
+// one ahead of the walk is still met in it and one behind waits for the next walk, as when every
+// component was walked; woken between frames, it comes back in its place.
+TEST_F(EngineTest, ComponentsSetAsideWhileNotLiveComeBackInTheirPlaces) {
+    GameObject* a = Make("a");
+    AddProbe(a, "a");
+    GameObject* wo = Make("w");
+    wo->SetActive(false);
+    Waker* w = wo->AddComponent<Waker>();
+    w->tag = std::string("w");
+    wo->SetActive(true);
+    GameObject* b = Make("b");
+    AddProbe(b, "b");
+    StepFrames(1);
+    a->SetActive(false);
+    b->SetActive(false);
+    StepFrames(2);  // both walked past, asleep
+    w->wake = {b, a};
+    log.clear();
+    StepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"w.Update", "b.OnEnable", "a.OnEnable", "b.Update", "a.LateUpdate",
+                                             "w.LateUpdate", "b.LateUpdate"}));
+    a->SetActive(false);
+    StepFrames(1);
+    a->SetActive(true);
+    b->SetActive(false);  // not set aside yet: no walk found it asleep
+    b->SetActive(true);
+    log.clear();
+    StepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "w.Update", "b.Update", "a.LateUpdate", "w.LateUpdate",
+                                             "b.LateUpdate"}));
+}
+
 // A hook that tears the whole world down frees the components the loop is about to visit.
 struct WorldEnder : Component {
     void Update() override { Engine::Current()->DestroyAll(); }

@@ -180,6 +180,15 @@ TEST_F(UiCanvasTest, HitTestSeesEveryChangeAtOnce) {
     } cases[] = {
         {"button moved off the point", [](Shop& s) { s.button->rectTransform()->anchoredPosition = {-300, 0}; },
          {"top", "panel", "under"}},
+        // Rectangles keep their place between hit tests while what they are placed from holds:
+        // each plain field, and the container's own change, must still move them.
+        {"button's pivot moved", [](Shop& s) { s.button->rectTransform()->pivot = {1, 1}; },
+         {"top", "panel", "under"}},
+        {"button shrunk", [](Shop& s) { s.button->rectTransform()->sizeDelta = {20, 20}; },
+         {"top", "panel", "under"}},
+        {"panel's anchors moved, its button with it",
+         [](Shop& s) { s.panel->rectTransform()->anchorMin = s.panel->rectTransform()->anchorMax = {0.1f, 0.5f}; },
+         {"top", "under"}},
         {"panel scaled down with its button",
          [](Shop& s) { s.panel->transform()->SetLocalScale({0.5f, 0.5f, 1}); }, {"top", "panel", "under"}},
         {"button hidden", [](Shop& s) { s.button->gameObject()->SetActive(false); }, {"top", "panel", "under"}},

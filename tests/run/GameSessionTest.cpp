@@ -15,6 +15,8 @@
 #include "play/Const.h"
 #include "run/GameSession.h"
 #include "screens/UIGaming.h"
+#include "shop/ShopReleaseObject.h"
+#include "shop/StageBase.h"
 #include "screens/UIManager.h"
 #include "support/ReachableNetwork.h"
 #include "telemetry/NetworkCheck.h"
@@ -99,6 +101,12 @@ TEST_F(GameSessionTest, AnAutoplayLaunchGoesFromTheLoadingSceneToPlayAndLogsWhat
         const float fill = gaming->GetComponent<UIGaming>()->_view.ProgressGauge->fillAmount;
         EXPECT_GT(fill, 0.0f);
         EXPECT_LT(fill, 1.0f);
+        // The gauge keeps what it saw open: it still agrees with the unlock order as it stands.
+        ASSERT_NE(StageBase::Inst, nullptr);
+        const auto& order = StageBase::Inst->ReleaseOrderList;
+        int released = 0;
+        for (const auto& o : order) released += o && o->IsReleased();
+        EXPECT_EQ(fill, static_cast<float>(released) / static_cast<float>(order.size()));
         // The counter has settled on the balance.
         EXPECT_EQ(s.CoinCounterText(), Const::Coin.ToCounterText());
         s.Quit();

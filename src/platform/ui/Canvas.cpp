@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/Input.h"
 #include "platform/Transform.h"
@@ -53,6 +54,19 @@ struct Layer {
     Canvas* canvas;
     uint32_t firstNode, endNode;
 };
+// What a rectangle is placed from, besides the rectangle it sits in: its anchors, pivot, offset
+// and size, and its object's scale, bit for bit.
+struct Placing {
+    float v[12];
+    bool operator==(const Placing& o) const { return std::memcmp(v, o.v, sizeof v) == 0; }
+};
+Placing PlacingOf(const RectTransform& rt) {
+    const Vector3 s = rt.transform()->localScale();
+    return {{rt.anchorMin.x, rt.anchorMin.y, rt.anchorMax.x, rt.anchorMax.y, rt.pivot.x, rt.pivot.y,
+             rt.anchoredPosition.x, rt.anchoredPosition.y, rt.sizeDelta.x, rt.sizeDelta.y, s.x, s.y}};
+}
+bool SameBits(const Rect& a, const Rect& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 struct Kept {
     uint64_t canvasesShape = UINT64_MAX;  // the shape `canvases` was made at
     uint64_t nodesShape = UINT64_MAX, nodesFlags = UINT64_MAX;
@@ -61,10 +75,16 @@ struct Kept {
     std::vector<Node> nodes;
     std::vector<const Graphic*> targets;
     std::vector<Graphic*> scratch;
-    // Each call's working lists.
-    std::vector<uint32_t> order;  // layers by sorting order
+    // The rectangles as last placed, each with what it was placed from: a rectangle whose
+    // inputs and container are as they were keeps its place (the same bits give the same
+    // bits). `placed` is false when the nodes were gathered anew.
+    bool placed = false;
+    Rect placedCanvas;
     std::vector<Rect> rects;
     std::vector<Vector2> scales;
+    std::vector<Placing> placings;
+    std::vector<uint8_t> moved;  // this call placed it anew, or its rectangle changed
+    std::vector<uint32_t> order;  // each call's layers by sorting order
 };
 Kept& Keep() {
     static Kept k;
@@ -119,6 +139,53 @@ void KeepTargets() {
     }
     k.nodesShape = GameObject::ShapeVersion();
     k.nodesFlags = RaycastFlag::Changes();
+    k.placed = false;
+}
+
+// Brings every node's rectangle up to date. Anchors, sizes and scales are plain fields, so each
+// is read again in every call; only the arithmetic of a rectangle whose inputs held is saved.
+void PlaceNodes(Kept& k, const Rect& canvasRect) {
+    const size_t count = k.nodes.size();
+    const bool fresh = !k.placed || !SameBits(canvasRect, k.placedCanvas);
+    if (!k.placed) {
+        k.rects.resize(count);
+        k.scales.resize(count);
+        k.placings.resize(count);
+        k.moved.resize(count);
+    }
+    k.placed = true;
+    k.placedCanvas = canvasRect;
+    // A container comes before the nodes placed in it (gathered depth first).
+    for (size_t i = 0; i < count; ++i) {
+        const Node& n = k.nodes[i];
+        if (n.isRoot) {
+            k.rects[i] = canvasRect;
+            k.moved[i] = fresh;
+            continue;
+        }
+        const Placing placing = PlacingOf(*n.rt);
+        const bool containerMoved = n.container < 0 ? fresh : k.moved[static_cast<size_t>(n.container)] != 0;
+        if (!fresh && !containerMoved && placing == k.placings[i]) {
+            k.moved[i] = 0;
+            continue;
+        }
+        k.placings[i] = placing;
+        Rect r;
+        Vector2 scale;
+        if (n.container < 0) {
+            r = n.rt->PlaceIn(canvasRect, {1, 1});
+            scale = {placing.v[10], placing.v[11]};
+        } else {
+            const auto c = static_cast<size_t>(n.container);
+            const Vector2 ps = k.scales[c];
+            r = n.rt->PlaceIn(k.rects[c], ps);
+            scale = {placing.v[10] * ps.x, placing.v[11] * ps.y};
+        }
+        k.moved[i] = fresh || !SameBits(r, k.rects[i]) ||
+                     std::memcmp(&scale, &k.scales[i], sizeof scale) != 0;
+        k.rects[i] = r;
+        k.scales[i] = scale;
+    }
 }
 
 // A stable insertion sort by sorting order: a handful of canvases, and std::stable_sort may
@@ -192,28 +259,7 @@ void Canvas::RaycastAll(Vector3 screenPos, std::vector<Ref<GameObject>>& out) {
     k.order.clear();
     for (uint32_t i = 0; i < k.layers.size(); ++i) k.order.push_back(i);
     SortByOrder(k.order, [&k](uint32_t i) { return k.layers[i].canvas->sortingOrder; });
-    k.rects.resize(k.nodes.size());
-    k.scales.resize(k.nodes.size());
-    const Rect canvasRect = CanvasRect();
-    for (const uint32_t l : k.order) {
-        for (uint32_t i = k.layers[l].firstNode; i < k.layers[l].endNode; ++i) {
-            const Node& n = k.nodes[i];
-            if (n.isRoot) {
-                k.rects[i] = canvasRect;
-                continue;
-            }
-            const Vector3 s = n.rt->transform()->localScale();
-            if (n.container < 0) {
-                k.rects[i] = n.rt->PlaceIn(canvasRect, {1, 1});
-                k.scales[i] = {s.x, s.y};
-            } else {
-                const auto c = static_cast<size_t>(n.container);
-                const Vector2 ps = k.scales[c];
-                k.rects[i] = n.rt->PlaceIn(k.rects[c], ps);
-                k.scales[i] = {s.x * ps.x, s.y * ps.y};
-            }
-        }
-    }
+    PlaceNodes(k, CanvasRect());
     // Top-most first: the last layer, the last node, the last graphic.
     for (auto l = k.order.rbegin(); l != k.order.rend(); ++l) {
         for (uint32_t i = k.layers[*l].endNode; i-- > k.layers[*l].firstNode;) {
