@@ -64,9 +64,9 @@ class Component : public Object {
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable delivered without a matching OnDisable
     bool _destroyed = false;
-    bool _live = false;
+    bool _live = false;  // enabled, not destroyed, object alive and active in the hierarchy
     bool _noUpdate = false, _noFixedUpdate = false, _noLateUpdate = false;
-    uint8_t _asleepIn = 0;  // the engine's hook lists it was set aside from while not live  // enabled, not destroyed, object alive and active in the hierarchy
+    uint8_t _asleepIn = 0;  // the engine's hook lists it was set aside from while not live
     size_t _engineIndex = 0;  // position in the engine's update list
 };
 
