@@ -51,6 +51,7 @@ void Transform::Refresh() const {
     _turnFrom = parent->_turnStamp;
     _posChanged = _turnChanged = false;
     _worldDirty = false;
+    parent->_childrenMarked = false;
 }
 
 Vector3 Transform::WorldPosition() const {
@@ -93,9 +94,8 @@ void Transform::SetRotation(Quaternion q) {
         return;
     }
     // Below a root, rotation() is the kept normalised rotation, whose inverse is kept too; a
-    // root's rotation() is its local one, inverted here.
-    const Quaternion inverse =
-        _parent->_parent ? _parent->InverseRotation() : Quaternion::Inverse(_parent->_localRotation);
+    // root's rotation() is its local one, whose inverse it keeps apart.
+    const Quaternion& inverse = _parent->_parent ? _parent->InverseRotation() : _parent->RootInverse();
     SetLocalTurn(_localRotation, (inverse * q).normalized());
 }
 

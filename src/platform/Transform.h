@@ -148,6 +148,15 @@ class Transform final : public Object {
     }
     void KeepNormalizedRotation() const;
     void KeepInverseRotation() const;
+    // A root's rotation is its local one, which its children invert to set a world rotation
+    // (a walker turning, an item flying under the effects' root): kept for its turn stamp.
+    const Quaternion& RootInverse() const {
+        if (_rootInvStamp != _turnStamp) {
+            _rootInv = Quaternion::Inverse(_localRotation);
+            _rootInvStamp = _turnStamp;
+        }
+        return _rootInv;
+    }
     // A placement changed: this transform's world placement and its subtree's are out of date.
     // Only what moved is marked, and a subtree already marked is not walked again (a marked
     // transform's descendants are all marked: a transform is brought up to date only after its
@@ -155,7 +164,7 @@ class Transform final : public Object {
     void Touch() {
         if (!_parent) {
             NewVersion();
-            for (Transform* c : _children) c->MarkDirty();
+            MarkChildren();
         } else {
             MarkDirty();
         }
@@ -164,7 +173,17 @@ class Transform final : public Object {
         if (_worldDirty) return;
         _worldDirty = true;
         NewVersion();
+        MarkChildren();
+    }
+    // While no child has been brought up to date since they were all marked, they all still
+    // are, and so is everything below them: a character pushed frame after frame whose model,
+    // hands and balloon nobody reads meanwhile is not walked again (each child would be met
+    // cold, only to find its mark). A child clears the flag when it refreshes; one that comes
+    // is marked as it comes.
+    void MarkChildren() const {
+        if (_childrenMarked) return;
         for (Transform* c : _children) c->MarkDirty();
+        _childrenMarked = true;
     }
     // Versions are drawn from one counter, so a transform never meets a version it had before.
     void NewVersion() {
@@ -186,6 +205,7 @@ class Transform final : public Object {
     Transform* _parent = nullptr;
     uint64_t _version = ++s_versions;
     mutable bool _worldDirty = false;  // kept false on a root
+    mutable bool _childrenMarked = false;  // every child marked, and none refreshed since
     mutable bool _posChanged = true, _turnChanged = true;  // local values set since the last Refresh
     bool _inMoved = false;
     void* _watcher = nullptr;
@@ -210,6 +230,8 @@ class Transform final : public Object {
     mutable uint64_t _rotNVersion = 0, _rotInvVersion = 0;  // 0: never (versions start at 1)
     mutable Quaternion _rotNFrom{};  // the world rotation _cacheRotN was normalised from
     mutable uint64_t _rotNChanges = 0, _rotInvFrom = 0;  // _cacheRotInv inverts the one of that count
+    mutable Quaternion _rootInv{};
+    mutable uint64_t _rootInvStamp = 0;  // 0: never (stamps start at 1)
 };
 
 }  // namespace platform

@@ -69,6 +69,13 @@ void Human::PlayAnim(Anim key) {
 
 void Human::Update() {
     if (!IsInitialized()) return;
+    // Motion is followed only to pick the animator's state: a character without an animator
+    // (every one the shop builds) reads nothing more, and one that gets an animator starts
+    // comparing on its first frame with it.
+    if (!rf.Animator) {
+        _hasPrevPos = false;
+        return;
+    }
     const platform::Vector3 pos = transform()->position();
     const bool moved = _hasPrevPos && (pos - _prevPos).sqrMagnitude() >= 1e-10f;
     PlayAnim(moved || IsManipulateMove ? Anim::run : Anim::idle);

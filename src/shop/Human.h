@@ -72,6 +72,14 @@ class Human : public ShopObject {
     ColliderID Iam = ColliderID::undefined;
     ItemID CarryItemID = ItemID::undefined;
     bool IsManipulateMove = false;
+
+  private:
+    // What Update reads, beside the storage and the animator's handle: one cache line for a
+    // frame that meets every character once.
+    bool _hasPrevPos = false;
+    platform::Vector3 _prevPos{};
+
+  public:
     // The identities that switch floors on and off.
     std::vector<ColliderID, platform::PoolAllocator<ColliderID>> ClerkIDList{ColliderID::Player,
                                                                              ColliderID::Clerk};
@@ -127,6 +135,4 @@ class Human : public ShopObject {
     AreaList _checkList;  // storage kept for CheckCarryAction's copy of the areas
     std::vector<std::shared_ptr<EndToken>, platform::PoolAllocator<std::shared_ptr<EndToken>>> _tokenList;
     platform::Vector3 _tempPos{};
-    platform::Vector3 _prevPos{};
-    bool _hasPrevPos = false;
 };

@@ -488,6 +488,60 @@ TEST_F(EngineTest, KeptPlacementsFollowEveryChangeUpTheChain) {
     }
 }
 
+// A parent moved again and again leaves what nobody read marked: whatever of its subtree is
+// read at last, at any depth, and a child that came meanwhile, stands where the last move put it.
+TEST_F(EngineTest, ChildrenLeftUnreadFollowEveryMoveWhenReadAtLast) {
+    Transform* top = Make("top")->transform();
+    Transform* mid = Make("mid", top)->transform();
+    Transform* leaf = Make("leaf", mid)->transform();
+    mid->SetLocalPosition({0, 1, 0});
+    leaf->SetLocalPosition({0, 0, 2});
+    auto near = [](Vector3 got, Vector3 want) {
+        EXPECT_NEAR(got.x, want.x, 1e-5f);
+        EXPECT_NEAR(got.y, want.y, 1e-5f);
+        EXPECT_NEAR(got.z, want.z, 1e-5f);
+    };
+    top->SetPosition({1, 0, 0});
+    near(mid->position(), {1, 1, 0});  // the leaf stays unread
+    top->SetPosition({2, 0, 0});
+    top->SetPosition({3, 0, 0});
+    near(leaf->position(), {3, 1, 2});
+    top->SetPosition({4, 0, 0});
+    Transform* late = Make("late", top)->transform();
+    late->SetLocalPosition({0, 0, -1});
+    mid->SetPosition({4, 5, 0});
+    top->SetPosition({6, 0, 0});
+    near(late->position(), {6, 0, -1});
+    near(leaf->position(), {6, 5, 2});
+}
+
+// A child of a root sets a world rotation through the root's inverse, which the root keeps:
+// every turn of the root, however it is made, must reach it.
+TEST_F(EngineTest, AWorldRotationSetUnderARootFollowsTheRootsTurns) {
+    Transform* top = Make("top")->transform();
+    Transform* child = Make("child", top)->transform();
+    const Quaternion want = Quaternion::Euler(10, 45, 0);
+    const std::pair<const char*, std::function<void()>> turns[] = {
+        {"local rotation", [&] { top->SetLocalRotation(Quaternion::Euler(0, 80, 20)); }},
+        {"euler angles", [&] { top->SetLocalEulerAngles({0, -30, 10}); }},
+        {"rotated", [&] { top->Rotate({0, 90, 0}); }},
+        {"made a root from a turned parent",
+         [&] {
+             Transform* other = Make("other")->transform();
+             other->SetLocalRotation(Quaternion::Euler(0, 0, 70));
+             top->SetParent(other, false);
+             top->SetParent(nullptr);
+         }},
+    };
+    for (const auto& [name, turn] : turns) {
+        SCOPED_TRACE(name);
+        child->SetRotation(want);
+        turn();
+        child->SetRotation(want);
+        EXPECT_LT(Quaternion::Angle(child->rotation(), want), 0.01f);
+    }
+}
+
 // A parent taken out of its chain where it stands locally turns and moves in the world without
 // a local change: what its child kept from the old chain must go.
 TEST_F(EngineTest, AChildFollowsItsParentMadeARootInPlace) {

@@ -46,6 +46,27 @@ TEST_F(HumanAnimationTest, PlaysRunOrIdleWithTheHoldPrefixAndRestartsOnlyOnAChan
     }
 }
 
+// Without an animator the character's steps are not followed: one given an animator again
+// compares from its frames with it, not with where it stood when it had one before.
+TEST_F(HumanAnimationTest, StepsTakenWithoutAnAnimatorDoNotShowAsRunningLater) {
+    Human* h = MakeHuman(ColliderID::Clerk, {0, 0, 0});
+    auto* anim = h->gameObject()->AddComponent<platform::Animator>();
+    h->rf.Animator = anim;
+    StepFrames(2);
+    EXPECT_EQ(anim->currentState(), "idle");
+    h->rf.Animator = nullptr;
+    for (float x : {1.0f, 2.0f}) {
+        h->transform()->SetPosition({x, 0, 0});
+        StepFrames(1);
+    }
+    h->rf.Animator = anim;
+    StepFrames(1);
+    EXPECT_EQ(anim->currentState(), "idle");
+    h->transform()->SetPosition({3, 0, 0});
+    StepFrames(1);
+    EXPECT_EQ(anim->currentState(), "run");
+}
+
 // A state set from elsewhere that only shares a part of the name is not taken for the wanted one.
 TEST_F(HumanAnimationTest, AStateSharingOnlyPartOfTheNameIsReplaced) {
     Human* h = MakeHuman(ColliderID::Clerk, {0, 0, 0});
