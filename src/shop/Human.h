@@ -134,5 +134,4 @@ class Human : public ShopObject {
     AreaList _colInfoList;
     AreaList _checkList;  // storage kept for CheckCarryAction's copy of the areas
     std::vector<std::shared_ptr<EndToken>, platform::PoolAllocator<std::shared_ptr<EndToken>>> _tokenList;
-    platform::Vector3 _tempPos{};
 };
