@@ -33,6 +33,7 @@ void Clerk::Init() {
 
     _clerkCount += 1;
     Human* human = rf.Human.get();
+    if (human && human->gameObject() == gameObject()) _heardHuman = rf.Human;
     _storage = std::make_shared<PlayerStorage>(StorageAmount);
     if (human) {
         human->Init();
@@ -123,11 +124,17 @@ bool Clerk::HandingOver() const {
     return queue && (queue->IsProcessing() || queue->QueuedCount() > 0);
 }
 
+void Clerk::OnTriggerEnter(platform::Collider*) { _areaEntered = true; }
+
 bool Clerk::OnFloor(ColliderID id, ItemID item, bool supply) const {
+    const bool heard = rf.Human == _heardHuman;  // handles compared, the Human not reached
+    if (heard && !_areaEntered) return false;  // the list is still empty
     const Human* human = rf.Human.get();
     if (!human) return false;
+    const Human::AreaList& areas = human->ColInfoList();
+    if (heard && areas.empty()) _areaEntered = false;
     // Entered and not left since the last hand-over began there.
-    for (const auto& ref : human->ColInfoList()) {
+    for (const auto& ref : areas) {
         const ColliderInfo* info = ref.get();
         const CollisionDetail* dtl = info ? info->Detail.get() : nullptr;
         if (!dtl || dtl->ID != id || dtl->TreatedItemID != item) continue;
