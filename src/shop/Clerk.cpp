@@ -1,6 +1,7 @@
 #include "shop/Clerk.h"
 
 #include "framework/SingleCoroutineManager.h"
+#include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/NavAgent.h"
 #include "platform/Transform.h"
@@ -124,7 +125,10 @@ bool Clerk::HandingOver() const {
     return queue && (queue->IsProcessing() || queue->QueuedCount() > 0);
 }
 
-void Clerk::OnTriggerEnter(platform::Collider*) { _areaEntered = true; }
+// The Human on this object adds to its list what it finds an area's ColliderInfo on.
+void Clerk::OnTriggerEnter(platform::Collider* other) {
+    if (other && other->gameObject()->GetComponent<ColliderInfo>()) _areaEntered = true;
+}
 
 bool Clerk::OnFloor(ColliderID id, ItemID item, bool supply) const {
     const bool heard = rf.Human == _heardHuman;  // handles compared, the Human not reached
