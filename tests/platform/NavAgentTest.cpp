@@ -149,4 +149,48 @@ TEST_F(NavAgentTest, FacesItsWayAndTurnsBackWhenTurnedFromElsewhere) {
 TEST_F(NavAgentTest, AgentsMovedByAnyMeansAreStillKeptApart) { PlayMovedByAnyMeans(0); }
 TEST_F(NavAgentTest, AgentsMovedByAnyMeansInACrowdAreStillKeptApart) { PlayMovedByAnyMeans(60); }
 
+// Two agents standing still and apart have nothing to do until something changes; a setting
+// changed while neither moves is such a change: a wider radius, or a priority that no longer
+// lets the other give way. Alone and with a crowd of bystanders off the floor (all agents
+// asked, or the cells around).
+TEST_F(NavAgentTest, StandingAgentsApartPartAgainWhenASettingMakesThemOverlap) {
+    struct Case {
+        const char* what;
+        void (*change)(NavAgent& a, NavAgent& b);
+        bool aMoves, bMoves;
+    };
+    const Case cases[] = {
+        {"the other grows", [](NavAgent&, NavAgent& b) { b.radius = 0.8f; }, true, true},
+        {"it grows itself", [](NavAgent& a, NavAgent&) { a.radius = 0.8f; }, true, true},
+        // b (higher value) grew but gave way alone; then a gives way to it instead.
+        {"the other wins now", [](NavAgent& a, NavAgent& b) {
+             b.radius = 0.8f;
+             a.avoidancePriority = 70;
+         }, true, false},
+    };
+    for (int bystanders : {0, 60}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << bystanders << " bystanders");
+            std::vector<NavAgent*> made;
+            for (int i = 0; i < bystanders; ++i)
+                made.push_back(MakeAgent({20.0f + static_cast<float>(i % 10), 0, 20.0f + static_cast<float>(i / 10)}));
+            NavAgent* a = MakeAgent({-3, 0, -3});
+            NavAgent* b = MakeAgent({-2, 0, -3}, c.bMoves ? 50 : 60);
+            StepFrames(3);
+            const Vector3 aWas = a->transform()->position(), bWas = b->transform()->position();
+            ASSERT_EQ(aWas, (Vector3{-3, 0, -3}));
+            ASSERT_EQ(bWas, (Vector3{-2, 0, -3}));
+            c.change(*a, *b);
+            StepSeconds(0.5f);
+            EXPECT_GE(Vector3::Distance(a->transform()->position(), b->transform()->position()), 1.14f);
+            EXPECT_EQ(a->transform()->position() != aWas, c.aMoves);
+            EXPECT_EQ(b->transform()->position() != bWas, c.bMoves);
+            made.push_back(a);
+            made.push_back(b);
+            for (NavAgent* m : made) platform::Destroy(m->gameObject());
+            StepFrames(1);
+        }
+    }
+}
+
 }  // namespace
