@@ -29,16 +29,33 @@ constexpr int32_t kNone = -1;
 struct Placed {
     float x, z;
     int32_t next, prev;  // the bucket's chain (kNone at its ends; prev kNone: first)
+    float radius;        // the agent's settings, so that a neighbour's are read from here
+    int32_t priority;
 };
 // Up to this many agents, asking every one of them in turn costs less than the buckets' lookups
 // and the sort that puts their answers back into the order of All().
 constexpr size_t kFewAgents = 48;
+// A bucket's chain and the tick of the last filing, move or leaving in it: an agent that found
+// nothing to step from reads only these to know it would find nothing again.
+struct Bucket {
+    int32_t head = kNone;
+    uint32_t changed = 0;
+};
 struct Grid {
-    int32_t heads[kBuckets];
+    Bucket buckets[kBuckets];
     std::vector<Placed> placed;  // every agent and where it stands, in the order of All()
     float maxRadius = 0;
-    int64_t radiusFrame = -1;  // the frame maxRadius was taken in
-    Grid() { std::fill(std::begin(heads), std::end(heads), kNone); }
+    uint64_t settingsTaken = ~uint64_t{0};  // the count of assignments the settings were taken at
+    uint32_t clock = 1;  // ticks with every change in a bucket
+    uint64_t epoch = 0;  // moves on with every agent come or gone and every settings change
+    void Changed(size_t b) {
+        if (++clock == 0) {  // wrapped: start again, forgetting every quiet agent
+            for (Bucket& k : buckets) k.changed = 0;
+            clock = 1;
+            ++epoch;
+        }
+        buckets[b].changed = clock;
+    }
 };
 Grid& TheGrid() {
     static Grid g;
@@ -69,7 +86,10 @@ void NavAgent::File() {
     Placed& me = g.placed[_listIndex];
     me.x = p.x;
     me.z = p.z;
-    if (b == _bucket) return;
+    if (b == _bucket) {
+        g.Changed(b);
+        return;
+    }
     Unfile();
     Link(b);
 }
@@ -81,9 +101,10 @@ void NavAgent::Link(size_t b) {
     const auto me = static_cast<int32_t>(_listIndex);
     Placed& p = g.placed[_listIndex];
     p.prev = kNone;
-    p.next = g.heads[b];
+    p.next = g.buckets[b].head;
     if (p.next != kNone) g.placed[static_cast<size_t>(p.next)].prev = me;
-    g.heads[b] = me;
+    g.buckets[b].head = me;
+    g.Changed(b);
     _bucket = b;
 }
 
@@ -94,8 +115,9 @@ void NavAgent::Unfile() {
     if (p.prev != kNone)
         g.placed[static_cast<size_t>(p.prev)].next = p.next;
     else
-        g.heads[_bucket] = p.next;
+        g.buckets[_bucket].head = p.next;
     if (p.next != kNone) g.placed[static_cast<size_t>(p.next)].prev = p.prev;
+    g.Changed(_bucket);
     _bucket = SIZE_MAX;
 }
 
@@ -109,13 +131,29 @@ void NavAgent::RefileMoved() {
     moved.clear();
 }
 
+// The agents' radii and priorities into the list, and the widest radius, which bounds how far a
+// neighbour can reach.
+void NavAgent::TakeSettings() {
+    Grid& g = TheGrid();
+    g.settingsTaken = s_settingsChanged;
+    ++g.epoch;
+    g.maxRadius = 0;
+    const std::vector<NavAgent*>& agents = Agents();
+    for (size_t i = 0; i < agents.size(); ++i) {
+        Placed& p = g.placed[i];
+        p.radius = agents[i]->radius;
+        p.priority = agents[i]->avoidancePriority;
+        g.maxRadius = std::max(g.maxRadius, p.radius);
+    }
+}
+
 void NavAgent::OnEnable() {
     _listIndex = Agents().size();
     Agents().push_back(this);
-    TheGrid().placed.push_back({0, 0, kNone, kNone});
+    TheGrid().placed.push_back({0, 0, kNone, kNone, 0, 0});
     transform()->SetWatcher(this);
     File();
-    TheGrid().radiusFrame = -1;
+    TheGrid().settingsTaken = ~uint64_t{0};
 }
 
 // The agents after this one move up a place in All(): the chains are laid again.
@@ -125,11 +163,12 @@ void NavAgent::OnDisable() {
     a.erase(std::remove(a.begin(), a.end(), this), a.end());
     Grid& g = TheGrid();
     g.placed.erase(g.placed.begin() + static_cast<std::ptrdiff_t>(_listIndex));
-    std::fill(std::begin(g.heads), std::end(g.heads), kNone);
+    for (Bucket& k : g.buckets) k.head = kNone;
     for (size_t i = 0; i < a.size(); ++i) {
         a[i]->_listIndex = i;
         if (a[i]->_bucket != SIZE_MAX) a[i]->Link(a[i]->_bucket);
     }
+    g.settingsTaken = ~uint64_t{0};
     transform()->SetWatcher(nullptr);
     _velocity = {};
 }
@@ -237,36 +276,31 @@ void NavAgent::Separate(float dt) {
     if (dt <= 0) return;
     Grid& g = TheGrid();
     RefileMoved();
-    // The widest agent bounds how far a neighbour can reach; taken once a frame.
-    if (g.radiusFrame != Time::frameCount()) {
-        g.radiusFrame = Time::frameCount();
-        g.maxRadius = 0;
-        for (NavAgent* a : Agents()) g.maxRadius = std::max(g.maxRadius, a->radius);
-    }
+    if (g.settingsTaken != s_settingsChanged) TakeSettings();
     const Vector3 pos = transform()->position();
+    const float radius = this->radius;
+    const int avoidancePriority = this->avoidancePriority;
     const float reach = radius + g.maxRadius;
 
     // The overlapping neighbours, summed in the order of All() as a walk over every agent would.
     struct Near {
         size_t index;
-        float x, z;
-        const NavAgent* agent;
+        float x, z, radius;
+        int32_t priority;
     };
     static std::vector<Near> near;
     static std::vector<size_t> seen;
     near.clear();
-    const std::vector<NavAgent*>& agents = Agents();
     // Farther than reach (no agent is wider than the widest) along x or z is at least as far in
     // the plane (the distance below is never shorter than either side): it cannot overlap, so
     // which cells are asked, or whether every agent is, changes nothing but the work.
     // (Taken by value: held in registers, not read again after every store into the list.)
-    auto consider = [px = pos.x, pz = pos.z, reach, self = _listIndex, priority = avoidancePriority,
-                     &agents](size_t i, const Placed& f) {
+    auto consider = [px = pos.x, pz = pos.z, reach, self = _listIndex, priority = avoidancePriority](
+                        size_t i, const Placed& f) {
         if (!(std::fabs(px - f.x) <= reach && std::fabs(pz - f.z) <= reach)) return;  // or NaN
         if (i == self) return;
-        const NavAgent* other = agents[i];
-        if (other->avoidancePriority > priority) return;
-        near.push_back({i, f.x, f.z, other});
+        if (f.priority > priority) return;
+        near.push_back({i, f.x, f.z, f.radius, f.priority});
     };
     // The cells are worked out only where the buckets may be asked.
     int32_t x0 = 0, x1 = 0, z0 = 0, z1 = 0;
@@ -277,6 +311,25 @@ void NavAgent::Separate(float dt) {
         const int64_t cells = (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1);
         everyAgent = cells < 0 || cells > static_cast<int64_t>(kBuckets);
     }
+    // Standing where it stood when it last found nobody to step from, with nothing filed, moved or
+    // gone in the cells within reach since (and no agent come or gone, no setting changed): the
+    // same neighbours in the same places give the same nothing. Mostly a clerk or customer
+    // waiting apart from the others.
+    if (_quiet && _quietEpoch == g.epoch && BitIdentical(pos.x, _quietX) && BitIdentical(pos.z, _quietZ)) {
+        bool quiet = true;
+        if (everyAgent) {
+            quiet = g.clock == _quietClock;
+        } else {
+            for (int32_t cx = x0; quiet && cx <= x1; ++cx)
+                for (int32_t cz = z0; cz <= z1; ++cz)
+                    if (g.buckets[BucketOf(cx, cz)].changed > _quietClock) {
+                        quiet = false;
+                        break;
+                    }
+        }
+        if (quiet) return;
+    }
+    _quiet = false;
     if (everyAgent) {
         for (size_t i = 0; i < g.placed.size(); ++i) consider(i, g.placed[i]);
     } else {
@@ -296,7 +349,7 @@ void NavAgent::Separate(float dt) {
                     if (std::find(seen.begin(), seen.end(), b) != seen.end()) continue;
                     seen.push_back(b);
                 }
-                for (int32_t i = g.heads[b]; i != kNone;) {
+                for (int32_t i = g.buckets[b].head; i != kNone;) {
                     const Placed& f = g.placed[static_cast<size_t>(i)];
                     consider(static_cast<size_t>(i), f);
                     i = f.next;
@@ -307,16 +360,22 @@ void NavAgent::Separate(float dt) {
     Vector3 push{};
     for (const Near& n : near) {
         Vector3 d{pos.x - n.x, 0, pos.z - n.z};
-        const NavAgent* other = n.agent;
-        float minDist = radius + other->radius;
+        float minDist = radius + n.radius;
         float dist = d.magnitude();
         if (dist >= minDist) continue;
         // Exactly on top of each other: part along a fixed axis so the result is repeatable.
         Vector3 dir = dist > 1e-4f ? d / dist : Vector3{1, 0, 0};
-        float share = other->avoidancePriority == avoidancePriority ? 0.5f : 1.0f;
+        float share = n.priority == avoidancePriority ? 0.5f : 1.0f;
         push += dir * ((minDist - dist) * share);
     }
-    if (push.sqrMagnitude() == 0) return;
+    if (push.sqrMagnitude() == 0) {
+        _quiet = true;
+        _quietEpoch = g.epoch;
+        _quietClock = g.clock;
+        _quietX = pos.x;
+        _quietZ = pos.z;
+        return;
+    }
     // Walking into an agent that does not give way (a clerk at work, a crowd at a stand), the
     // push back cancels the step and the two stand there for ever: turn as much again to the
     // walker's left, the same hand for everyone, so it steps round.

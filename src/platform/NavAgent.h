@@ -14,11 +14,30 @@ namespace platform {
 
 class NavAgent : public Component {
   public:
+    // A value that keeping apart reads of every neighbour: it holds them in a compact list of its
+    // own beside the agents' places, and takes them again only after an assignment.
+    template <typename T>
+    class Setting {
+      public:
+        Setting(T v) : _v(v) {}  // NOLINT: assigned and read as the plain value
+        Setting& operator=(T v) {
+            _v = v;
+            ++s_settingsChanged;
+            return *this;
+        }
+        Setting& operator=(const Setting& o) { return *this = o._v; }
+        Setting(const Setting&) = default;
+        operator T() const { return _v; }  // NOLINT
+
+      private:
+        T _v;
+    };
+
     float speed = 3.5f;
     float angularSpeed = 720.0f;  // degrees per second
-    float radius = 0.35f;
+    Setting<float> radius = 0.35f;
     float stoppingDistance = 0.0f;
-    int avoidancePriority = 50;
+    Setting<int> avoidancePriority = 50;
     bool updateRotation = true;
     bool isStopped = false;
 
@@ -46,9 +65,16 @@ class NavAgent : public Component {
     void Link(size_t bucket);
     void Unfile();
     static void RefileMoved();
+    static void TakeSettings();
+    static inline uint64_t s_settingsChanged = 0;
 
     size_t _listIndex = 0;     // place in All(): neighbours are summed in that order
     size_t _bucket = SIZE_MAX;  // the neighbour grid's bucket it is filed under
+    // Where the last keeping apart found nobody to step from, and when (the grid's tick and epoch).
+    bool _quiet = false;
+    float _quietX = 0, _quietZ = 0;
+    uint32_t _quietClock = 0;
+    uint64_t _quietEpoch = 0;
 
     NavGrid::Corners _corners;
     size_t _next = 0;

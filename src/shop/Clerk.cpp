@@ -1,6 +1,7 @@
 #include "shop/Clerk.h"
 
 #include "framework/SingleCoroutineManager.h"
+#include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/NavAgent.h"
 #include "platform/Transform.h"
@@ -33,6 +34,7 @@ void Clerk::Init() {
 
     _clerkCount += 1;
     Human* human = rf.Human.get();
+    if (human && human->gameObject() == gameObject()) _heardHuman = rf.Human;
     _storage = std::make_shared<PlayerStorage>(StorageAmount);
     if (human) {
         human->Init();
@@ -123,11 +125,20 @@ bool Clerk::HandingOver() const {
     return queue && (queue->IsProcessing() || queue->QueuedCount() > 0);
 }
 
+// The Human on this object adds to its list what it finds an area's ColliderInfo on.
+void Clerk::OnTriggerEnter(platform::Collider* other) {
+    if (other && other->gameObject()->GetComponent<ColliderInfo>()) _areaEntered = true;
+}
+
 bool Clerk::OnFloor(ColliderID id, ItemID item, bool supply) const {
+    const bool heard = rf.Human == _heardHuman;  // handles compared, the Human not reached
+    if (heard && !_areaEntered) return false;  // the list is still empty
     const Human* human = rf.Human.get();
     if (!human) return false;
+    const Human::AreaList& areas = human->ColInfoList();
+    if (heard && areas.empty()) _areaEntered = false;
     // Entered and not left since the last hand-over began there.
-    for (const auto& ref : human->ColInfoList()) {
+    for (const auto& ref : areas) {
         const ColliderInfo* info = ref.get();
         const CollisionDetail* dtl = info ? info->Detail.get() : nullptr;
         if (!dtl || dtl->ID != id || dtl->TreatedItemID != item) continue;

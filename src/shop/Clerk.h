@@ -48,6 +48,16 @@ class Clerk : public ShopReleaseObject {
     // Scene tunables.
     TaskType MyTask = TaskType::None;
     References rf;
+
+  private:
+    // OnFloor is polled every frame a clerk waits to be back on a floor, and its Human's list of
+    // areas is mostly empty: kept beside rf, this answers without reaching the Human. The list
+    // grows only on an enter, and the Human on this very object (the one heard from) hears
+    // no enter that this clerk does not (they share the dispatch).
+    mutable bool _areaEntered = true;  // since the list was last found empty
+    platform::Ref<::Human> _heardHuman;
+
+  public:
     float MoveSpeed = 3.5f;
     // How long an idle clerk waits before it looks for work again.
     float IdleCheckInterval = 1.0f;
@@ -61,6 +71,7 @@ class Clerk : public ShopReleaseObject {
     std::optional<CarryTask> CurrentCarryTask;
 
     void Init() override;
+    void OnTriggerEnter(platform::Collider* other) override;
     void CheckTask();
     platform::Co MoveCashRegister();
     platform::Co ActivateCashRegister();

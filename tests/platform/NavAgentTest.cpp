@@ -149,4 +149,55 @@ TEST_F(NavAgentTest, FacesItsWayAndTurnsBackWhenTurnedFromElsewhere) {
 TEST_F(NavAgentTest, AgentsMovedByAnyMeansAreStillKeptApart) { PlayMovedByAnyMeans(0); }
 TEST_F(NavAgentTest, AgentsMovedByAnyMeansInACrowdAreStillKeptApart) { PlayMovedByAnyMeans(60); }
 
+// Two agents standing still and apart have nothing to do until something changes: one put next
+// to the other by hand without leaving its cell, or a setting changed while neither moves (a
+// wider radius, a priority that no longer lets the other give way). Alone and with a crowd of
+// bystanders off the floor (all agents asked, or the cells around).
+TEST_F(NavAgentTest, StandingAgentsApartPartAgainWhenSomethingMakesThemOverlap) {
+    struct Case {
+        const char* what;
+        int bPriority;
+        void (*change)(NavAgent& a, NavAgent& b);
+        float apart;  // the distance they part to
+        bool aMoves, bMoves;
+    };
+    const Case cases[] = {
+        {"the other is put close within its cell", 10,
+         [](NavAgent&, NavAgent& b) { b.transform()->SetPosition({-2.6f, 0, -3}); }, 0.69f, true, false},
+        {"the other grows", 50, [](NavAgent&, NavAgent& b) { b.radius = 0.8f; }, 1.14f, true, true},
+        {"it grows itself", 50, [](NavAgent& a, NavAgent&) { a.radius = 0.8f; }, 1.14f, true, true},
+        // b (higher value) grows and would give way alone; a now gives way to it instead.
+        {"the other wins now", 60,
+         [](NavAgent& a, NavAgent& b) {
+             b.radius = 0.8f;
+             a.avoidancePriority = 70;
+         },
+         1.14f, true, false},
+    };
+    for (int bystanders : {0, 60}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << bystanders << " bystanders");
+            std::vector<NavAgent*> made;
+            for (int i = 0; i < bystanders; ++i)
+                made.push_back(MakeAgent({20.0f + static_cast<float>(i % 10), 0, 20.0f + static_cast<float>(i / 10)}));
+            NavAgent* a = MakeAgent({-3, 0, -3});
+            NavAgent* b = MakeAgent({-2.05f, 0, -3}, c.bPriority);  // the same cell as a
+            StepFrames(3);
+            const Vector3 aWas = a->transform()->position();
+            ASSERT_EQ(aWas, (Vector3{-3, 0, -3}));
+            ASSERT_EQ(b->transform()->position(), (Vector3{-2.05f, 0, -3}));
+            c.change(*a, *b);
+            const Vector3 bWas = b->transform()->position();
+            StepSeconds(0.5f);
+            EXPECT_GE(Vector3::Distance(a->transform()->position(), b->transform()->position()), c.apart);
+            EXPECT_EQ(a->transform()->position() != aWas, c.aMoves);
+            EXPECT_EQ(b->transform()->position() != bWas, c.bMoves);
+            made.push_back(a);
+            made.push_back(b);
+            for (NavAgent* m : made) platform::Destroy(m->gameObject());
+            StepFrames(1);
+        }
+    }
+}
+
 }  // namespace
