@@ -127,6 +127,17 @@ void BM_ShopFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ShopFrame)->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMicrosecond);
+// The same frames at every scale: a time-bound run plays as many frames as fit in its time, so
+// ×10 and ×30 end at different points of the shop's life (the crowd at the door, the clerks'
+// loads). Played for a fixed number of frames after the same warm-up rule, each scale and each
+// build meets the same states, and the growth from scale to scale compares like with like.
+BENCHMARK(BM_ShopFrame)
+    ->Name("BM_ShopFrameSameFrames")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(30)
+    ->Iterations(30000)
+    ->Unit(benchmark::kMicrosecond);
 
 // The whole game as `quorvale --headless` runs it: the boot, the common services, the screens,
 // analytics and ads around the same all-open shop, after a minute of play.
