@@ -20,17 +20,15 @@ struct Slot {
     Rigidbody* rb = nullptr;
     bool live = false;
     bool trigger = false;
-    bool changed = true;  // to be taken anew by the next step
 };
 std::vector<Slot>& Slots() {
     static std::vector<Slot> list;
     return list;
 }
-// The volumes told of a change since the last step (the slots with `changed` set).
-std::vector<Collider*>& Pending() {
-    static std::vector<Collider*> v;
-    return v;
-}
+// The volumes told of a change since the last step (those with `_pending` set). Constant-
+// initialised, so a mark reaches it without a guard, and it outlives every dynamic static.
+std::vector<Collider*> s_pending;
+std::vector<Collider*>& Pending() { return s_pending; }
 
 // What the steps keep of each registered volume, under a number that stays while the volume is
 // registered (slots move up when one before them goes). A volume in the world is in the grid
@@ -303,6 +301,7 @@ void PhysicsWorld::Register(Collider* c) {
     auto& slots = Slots();
     c->_slot = static_cast<uint32_t>(slots.size());
     slots.push_back({c});
+    c->_pending = true;
     Pending().push_back(c);
     Broad& b = B();
     uint32_t id;
@@ -331,9 +330,10 @@ void PhysicsWorld::Register(Collider* c) {
 void PhysicsWorld::Unregister(Collider* c) {
     if (c->_slot == Collider::kNoSlot) return;
     auto& slots = Slots();
-    if (slots[c->_slot].changed) {
+    if (c->_pending) {
         auto& pending = Pending();
         if (auto it = std::find(pending.begin(), pending.end(), c); it != pending.end()) pending.erase(it);
+        c->_pending = false;
     }
     slots.erase(slots.begin() + c->_slot);
     for (size_t i = c->_slot; i < slots.size(); ++i) slots[i].c->_slot = static_cast<uint32_t>(i);
@@ -366,10 +366,11 @@ void PhysicsWorld::BodyChanged(const Rigidbody& rb) {
 size_t PhysicsWorld::ColliderCount() { return Slots().size(); }
 
 void PhysicsWorld::MarkChanged(const Collider* c) {
-    Slot& slot = Slots()[c->_slot];
-    if (slot.changed) return;
-    slot.changed = true;
-    Pending().push_back(const_cast<Collider*>(c));
+    // Read on the volume, which its transform's chain has just reached, rather than in its slot.
+    if (c->_pending) return;
+    Collider* m = const_cast<Collider*>(c);
+    m->_pending = true;
+    s_pending.push_back(m);
 }
 
 // A volume carried over must be as it was taken: a centre, size or trigger flag changed without
@@ -435,7 +436,15 @@ Vector3 PhysicsWorld::Slide(const SphereCollider& mover, Vector3 motion) {
     const Vector3 step = motion / static_cast<float>(steps);
     Broad& b = B();
     const auto& slots = Slots();
-    static std::vector<uint32_t> near;  // kept: no allocation per call
+    static std::vector<uint32_t> near, told;  // kept: no allocation per call
+    // Of the volumes told of a change, the ones that can hold this mover back: the same all
+    // through the call, so sorted out once.
+    told.clear();
+    for (const Collider* c : Pending()) {
+        if (c == &mover || c->isTrigger || !c->isActiveAndEnabled()) continue;
+        if (c->attachedRigidbody() || c->transform()->IsChildOf(self)) continue;
+        told.push_back(c->_slot);
+    }
     Vector3 p = from;
     for (int s = 0; s < steps; ++s) {
         p += step;
@@ -449,9 +458,9 @@ Vector3 PhysicsWorld::Slide(const SphereCollider& mover, Vector3 motion) {
                 const Collider* c = b.proxies[id].c;
                 if (!c) return;
                 const Slot& slot = slots[c->_slot];
-                if (!slot.changed && slot.live && !slot.trigger && !slot.rb) near.push_back(c->_slot);
+                if (!c->_pending && slot.live && !slot.trigger && !slot.rb) near.push_back(c->_slot);
             });
-            for (const Collider* c : Pending()) near.push_back(c->_slot);
+            near.insert(near.end(), told.begin(), told.end());
             std::sort(near.begin(), near.end());
             for (uint32_t at : near) {
                 Collider* c = slots[at].c;
@@ -479,7 +488,7 @@ void PhysicsWorld::Step(float dt) {
     auto& slots = Slots();
 #ifndef NDEBUG
     for (const Slot& slot : slots)
-        if (slot.live && !slot.changed) CheckUntold(*slot.c);
+        if (slot.live && !slot.c->_pending) CheckUntold(*slot.c);
 #endif
     b.movers.clear();
     b.goneNow.swap(b.gone);
@@ -490,7 +499,7 @@ void PhysicsWorld::Step(float dt) {
     b.taking.swap(Pending());
     for (Collider* c : b.taking) {
         Slot& slot = slots[c->_slot];
-        slot.changed = false;
+        c->_pending = false;
         const uint32_t id = c->_proxy;
         Proxy& p = b.proxies[id];
         b.told[id] = now;
