@@ -107,11 +107,14 @@ constexpr unsigned kSolid = 1, kTriggers = 2;
 // each; a volume over more than kMaxCells cells is kept in one list every search reads.
 constexpr float kCell = 2.0f;
 constexpr int32_t kMaxCells = 64;
+// The floor, by truncation and a step down for a negative fraction: what std::floor gives in
+// this range, without its long sequence where the target lacks a rounding instruction.
 int32_t CellOf(float v) {
-    const float f = std::floor(v * (1.0f / kCell));
+    const float f = v * (1.0f / kCell);
     if (!(f > -1048576.0f)) return -1048576;  // NaN included
     if (f > 1048576.0f) return 1048576;
-    return static_cast<int32_t>(f);
+    const int32_t i = static_cast<int32_t>(f);
+    return i - (f < static_cast<float>(i));
 }
 uint32_t Bucket(int32_t x, int32_t z) {
     return (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u) & (kBuckets - 1);
