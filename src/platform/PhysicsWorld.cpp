@@ -600,6 +600,8 @@ void PhysicsWorld::MoveBodies(float dt, uint64_t now, bool full) {
                 Object* o = HandleTable::Resolve(rb->_supportIndex, rb->_supportGen);
                 auto* sc = static_cast<Collider*>(o);
                 supportHolds = sc && sc->isActiveAndEnabled() && sc->WorldBounds().max.y == rb->_supportTop;
+                // A support switched off and on again came back under a new number: watch that one.
+                if (supportHolds && sc->_proxy != Collider::kNoSlot) rb->_supportProxy = sc->_proxy;
             }
             if (supportHolds && rb->_velocity.sqrMagnitude() == 0 && t->position() == rb->_restPos) {
                 rb->_checkedAt = now;

@@ -404,6 +404,20 @@ TEST_F(PhysicsWorldTest, SleepersOnOneSupportAllFallWhenItIsLoweredAfterOneWasWo
     for (Rigidbody* rb : {body, more[0], more[1]}) EXPECT_NEAR(rb->transform()->position().y, 0.85f, 1e-3);
 }
 
+// A support switched off and on again between two steps comes back under a new record number:
+// the sleeper must follow that one, not the number it had.
+TEST_F(PhysicsWorldTest, ASleeperFollowsASupportThatWasSwitchedOffAndOnAgain) {
+    auto [table, top, egg, body] = EggAsleepOnTable();
+    table->SetActive(false);
+    table->SetActive(true);
+    StepSeconds(1);
+    ASSERT_TRUE(body->IsSleeping());
+    EXPECT_NEAR(egg->transform()->position().y, 1.1f, 1e-3);
+    table->transform()->SetPosition({0, 0.25f, 0});
+    StepSeconds(1);
+    EXPECT_NEAR(egg->transform()->position().y, 0.85f, 1e-3);
+}
+
 // The support's record number is taken by a volume that comes after it went: the sleeper on it
 // must not take the newcomer for its support.
 TEST_F(PhysicsWorldTest, ASleeperFallsWhenItsSupportGoesAndAnotherVolumeComes) {
