@@ -145,10 +145,20 @@ void LeaveGrid(Broad& b, uint32_t id) {
     p.wide = false;
 }
 
+// Whether CellOf(v) is `cell`: the scaled value against the cell's edges, without the floor.
+bool InCell(float v, int32_t cell) {
+    const float f = v * (1.0f / kCell);
+    return f >= static_cast<float>(cell) && f < static_cast<float>(cell + 1);
+}
+
 // Puts a volume under its (new) bounds; one that stays in the same cells costs nothing.
 void PlaceInGrid(Broad& b, uint32_t id) {
     Proxy& p = b.proxies[id];
     const Bounds& bounds = b.hot[id].bounds;
+    // Most moves keep their cells.
+    if (p.placed && !p.wide && p.placedTrigger == p.trigger && InCell(bounds.min.x, p.x0) &&
+        InCell(bounds.max.x, p.x1) && InCell(bounds.min.z, p.z0) && InCell(bounds.max.z, p.z1))
+        return;
     const int32_t x0 = CellOf(bounds.min.x), x1 = CellOf(bounds.max.x);
     const int32_t z0 = CellOf(bounds.min.z), z1 = CellOf(bounds.max.z);
     const bool wide = int64_t{x1 - x0 + 1} * (z1 - z0 + 1) > kMaxCells || x1 < x0 || z1 < z0;
