@@ -126,7 +126,8 @@ void Collider::Changed() {
 
 // Here rather than in Transform.cpp: it walks the volumes' own chain.
 void Transform::TellContacts() const {
-    for (Collider* c = _colliders; c; c = c->_nextOnObject) PhysicsWorld::MarkChanged(c);
+    for (Collider* c = _colliders; c; c = c->_nextOnObject)
+        if (!c->_pending) PhysicsWorld::MarkChanged(c);  // most are told again and again
 }
 
 Vector3 Collider::WorldCenter() const { return transform()->TransformPoint(center); }

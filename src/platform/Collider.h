@@ -128,6 +128,7 @@ class Collider : public Component {
     uint32_t _slot = kNoSlot;
     uint32_t _proxy = kNoSlot;  // and its number in the steps' records
     Collider* _nextOnObject = nullptr;
+    bool _pending = false;  // told of a change since the last step (on its list)
 
     mutable Rigidbody* _body = nullptr;
     mutable uint64_t _bodyVersion = 0;  // the object's LineageVersion() it was found at

@@ -20,17 +20,15 @@ struct Slot {
     Rigidbody* rb = nullptr;
     bool live = false;
     bool trigger = false;
-    bool changed = true;  // to be taken anew by the next step
 };
 std::vector<Slot>& Slots() {
     static std::vector<Slot> list;
     return list;
 }
-// The volumes told of a change since the last step (the slots with `changed` set).
-std::vector<Collider*>& Pending() {
-    static std::vector<Collider*> v;
-    return v;
-}
+// The volumes told of a change since the last step (those with `_pending` set). Constant-
+// initialised, so a mark reaches it without a guard, and it outlives every dynamic static.
+std::vector<Collider*> s_pending;
+std::vector<Collider*>& Pending() { return s_pending; }
 
 // What the steps keep of each registered volume, under a number that stays while the volume is
 // registered (slots move up when one before them goes). A volume in the world is in the grid
@@ -49,6 +47,7 @@ struct Proxy {
     bool placedTrigger = false;  // in the triggers' grid (else the solid volumes')
     bool wide = false;         // too wide for the grid: in its wide list instead
     bool body = false;         // moved by the step: in `bodies`
+    bool parked = false;       // a sleeper out of the walk: in `awake` when not
 };
 // What a search reads of each volume it meets: half a cache line.
 struct Hot {
@@ -76,6 +75,21 @@ struct Broad {
         Rigidbody* rb;
     };
     std::vector<BodyEntry> bodies;
+    // The bodies each step walks, in the same order: a sleeper that a step found still asleep
+    // is parked out of it until something it reads is told of a change (its volume or its
+    // support, a velocity given, a step that takes everything). What stays parked is what the
+    // walk would have passed over, so the walk meets the others as it always did.
+    std::vector<BodyEntry> awake;
+    // Under each record number, the parked sleepers whose support has that number (a chain
+    // through `rest`): a change told of the support wakes them. The heads stay when a number is
+    // given anew, as a sleeper may still name a number whose volume went.
+    static constexpr uint32_t kNone = UINT32_MAX;
+    struct Rest {
+        uint32_t head = kNone;              // the first sleeper on this one
+        uint32_t next = kNone, prev = kNone;  // this sleeper's neighbours in its support's chain
+        uint32_t on = kNone;                // the support it is chained under
+    };
+    std::vector<Rest> rest;
     std::vector<uint32_t> movers;  // taken anew or moved in this step
     std::vector<Collider*> taking;
     // Triggers and solid volumes apart: only a pair with a trigger in it can report, and only a
@@ -93,11 +107,14 @@ constexpr unsigned kSolid = 1, kTriggers = 2;
 // each; a volume over more than kMaxCells cells is kept in one list every search reads.
 constexpr float kCell = 2.0f;
 constexpr int32_t kMaxCells = 64;
+// The floor, by truncation and a step down for a negative fraction: what std::floor gives in
+// this range, without its long sequence where the target lacks a rounding instruction.
 int32_t CellOf(float v) {
-    const float f = std::floor(v * (1.0f / kCell));
+    const float f = v * (1.0f / kCell);
     if (!(f > -1048576.0f)) return -1048576;  // NaN included
     if (f > 1048576.0f) return 1048576;
-    return static_cast<int32_t>(f);
+    const int32_t i = static_cast<int32_t>(f);
+    return i - (f < static_cast<float>(i));
 }
 uint32_t Bucket(int32_t x, int32_t z) {
     return (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u) & (kBuckets - 1);
@@ -128,10 +145,20 @@ void LeaveGrid(Broad& b, uint32_t id) {
     p.wide = false;
 }
 
+// Whether CellOf(v) is `cell`: the scaled value against the cell's edges, without the floor.
+bool InCell(float v, int32_t cell) {
+    const float f = v * (1.0f / kCell);
+    return f >= static_cast<float>(cell) && f < static_cast<float>(cell + 1);
+}
+
 // Puts a volume under its (new) bounds; one that stays in the same cells costs nothing.
 void PlaceInGrid(Broad& b, uint32_t id) {
     Proxy& p = b.proxies[id];
     const Bounds& bounds = b.hot[id].bounds;
+    // Most moves keep their cells.
+    if (p.placed && !p.wide && p.placedTrigger == p.trigger && InCell(bounds.min.x, p.x0) &&
+        InCell(bounds.max.x, p.x1) && InCell(bounds.min.z, p.z0) && InCell(bounds.max.z, p.z1))
+        return;
     const int32_t x0 = CellOf(bounds.min.x), x1 = CellOf(bounds.max.x);
     const int32_t z0 = CellOf(bounds.min.z), z1 = CellOf(bounds.max.z);
     const bool wide = int64_t{x1 - x0 + 1} * (z1 - z0 + 1) > kMaxCells || x1 < x0 || z1 < z0;
@@ -217,15 +244,57 @@ bool Contains(const std::vector<uint64_t>& sorted, uint64_t key) {
 auto BodyEntryOf(Broad& b, uint32_t id) {
     return std::find_if(b.bodies.begin(), b.bodies.end(), [&](const Broad::BodyEntry& e) { return e.id == id; });
 }
-void AddBody(Broad& b, uint32_t id, Rigidbody* rb) {
+void InsertInOrder(Broad& b, std::vector<Broad::BodyEntry>& list, uint32_t id, Rigidbody* rb) {
     const uint64_t seq = b.proxies[id].seq;
-    auto at = std::lower_bound(b.bodies.begin(), b.bodies.end(), seq,
+    auto at = std::lower_bound(list.begin(), list.end(), seq,
                                [&](const Broad::BodyEntry& x, uint64_t s) { return b.proxies[x.id].seq < s; });
-    b.bodies.insert(at, {id, rb});
+    list.insert(at, {id, rb});
+}
+
+// Out of the walk, into the chain of the support it rests on (`on`; none for the floor).
+void Park(Broad& b, uint32_t id, uint32_t on) {
+    b.proxies[id].parked = true;
+    if (on == Broad::kNone) return;
+    Broad::Rest& r = b.rest[id];
+    r.on = on;
+    r.prev = Broad::kNone;
+    r.next = b.rest[on].head;
+    if (r.next != Broad::kNone) b.rest[r.next].prev = id;
+    b.rest[on].head = id;
+}
+void Unpark(Broad& b, uint32_t id) {
+    b.proxies[id].parked = false;
+    Broad::Rest& r = b.rest[id];
+    if (r.on == Broad::kNone) return;
+    if (r.prev != Broad::kNone)
+        b.rest[r.prev].next = r.next;
+    else
+        b.rest[r.on].head = r.next;
+    if (r.next != Broad::kNone) b.rest[r.next].prev = r.prev;
+    r.on = r.next = r.prev = Broad::kNone;
+}
+// Back into the walk, in its place.
+void Wake(Broad& b, uint32_t id) {
+    if (!b.proxies[id].parked) return;
+    Unpark(b, id);
+    InsertInOrder(b, b.awake, id, b.proxies[id].rb);
+}
+// A change told of a record: the sleepers resting on it wake.
+void WakeResting(Broad& b, uint32_t id) {
+    while (b.rest[id].head != Broad::kNone) Wake(b, b.rest[id].head);
+}
+
+void AddBody(Broad& b, uint32_t id, Rigidbody* rb) {
+    InsertInOrder(b, b.bodies, id, rb);
+    InsertInOrder(b, b.awake, id, rb);
     b.proxies[id].body = true;
 }
 void RemoveBody(Broad& b, uint32_t id) {
     b.bodies.erase(BodyEntryOf(b, id));
+    if (b.proxies[id].parked)
+        Unpark(b, id);
+    else
+        b.awake.erase(std::find_if(b.awake.begin(), b.awake.end(), [&](const Broad::BodyEntry& e) { return e.id == id; }));
     b.proxies[id].body = false;
 }
 
@@ -245,6 +314,7 @@ void PhysicsWorld::Register(Collider* c) {
     auto& slots = Slots();
     c->_slot = static_cast<uint32_t>(slots.size());
     slots.push_back({c});
+    c->_pending = true;
     Pending().push_back(c);
     Broad& b = B();
     uint32_t id;
@@ -260,6 +330,7 @@ void PhysicsWorld::Register(Collider* c) {
         b.hot.emplace_back();
         b.moved.push_back(0);
         b.told.push_back(0);
+        b.rest.emplace_back();
     }
     b.proxies[id].c = c;
     b.proxies[id].seq = ++b.seq;
@@ -272,9 +343,10 @@ void PhysicsWorld::Register(Collider* c) {
 void PhysicsWorld::Unregister(Collider* c) {
     if (c->_slot == Collider::kNoSlot) return;
     auto& slots = Slots();
-    if (slots[c->_slot].changed) {
+    if (c->_pending) {
         auto& pending = Pending();
         if (auto it = std::find(pending.begin(), pending.end(), c); it != pending.end()) pending.erase(it);
+        c->_pending = false;
     }
     slots.erase(slots.begin() + c->_slot);
     for (size_t i = c->_slot; i < slots.size(); ++i) slots[i].c->_slot = static_cast<uint32_t>(i);
@@ -292,6 +364,14 @@ void PhysicsWorld::Unregister(Collider* c) {
     c->_nextOnObject = nullptr;
 }
 
+void PhysicsWorld::Woken(const Rigidbody& rb) {
+    const GameObject* o = rb.gameObject();
+    if (!o) return;
+    Broad& b = B();
+    for (const Collider* c = o->transform()->_colliders; c; c = c->_nextOnObject)
+        if (c->_proxy != Collider::kNoSlot && b.proxies[c->_proxy].body) Wake(b, c->_proxy);
+}
+
 void PhysicsWorld::BodyChanged(const Rigidbody& rb) {
     if (const GameObject* o = rb.gameObject(); o && o->transform()->_colliders) o->transform()->TellContacts();
 }
@@ -299,10 +379,11 @@ void PhysicsWorld::BodyChanged(const Rigidbody& rb) {
 size_t PhysicsWorld::ColliderCount() { return Slots().size(); }
 
 void PhysicsWorld::MarkChanged(const Collider* c) {
-    Slot& slot = Slots()[c->_slot];
-    if (slot.changed) return;
-    slot.changed = true;
-    Pending().push_back(const_cast<Collider*>(c));
+    // Read on the volume, which its transform's chain has just reached, rather than in its slot.
+    if (c->_pending) return;
+    Collider* m = const_cast<Collider*>(c);
+    m->_pending = true;
+    s_pending.push_back(m);
 }
 
 // A volume carried over must be as it was taken: a centre, size or trigger flag changed without
@@ -368,7 +449,15 @@ Vector3 PhysicsWorld::Slide(const SphereCollider& mover, Vector3 motion) {
     const Vector3 step = motion / static_cast<float>(steps);
     Broad& b = B();
     const auto& slots = Slots();
-    static std::vector<uint32_t> near;  // kept: no allocation per call
+    static std::vector<uint32_t> near, told;  // kept: no allocation per call
+    // Of the volumes told of a change, the ones that can hold this mover back: the same all
+    // through the call, so sorted out once.
+    told.clear();
+    for (const Collider* c : Pending()) {
+        if (c == &mover || c->isTrigger || !c->isActiveAndEnabled()) continue;
+        if (c->attachedRigidbody() || c->transform()->IsChildOf(self)) continue;
+        told.push_back(c->_slot);
+    }
     Vector3 p = from;
     for (int s = 0; s < steps; ++s) {
         p += step;
@@ -382,9 +471,9 @@ Vector3 PhysicsWorld::Slide(const SphereCollider& mover, Vector3 motion) {
                 const Collider* c = b.proxies[id].c;
                 if (!c) return;
                 const Slot& slot = slots[c->_slot];
-                if (!slot.changed && slot.live && !slot.trigger && !slot.rb) near.push_back(c->_slot);
+                if (!c->_pending && slot.live && !slot.trigger && !slot.rb) near.push_back(c->_slot);
             });
-            for (const Collider* c : Pending()) near.push_back(c->_slot);
+            near.insert(near.end(), told.begin(), told.end());
             std::sort(near.begin(), near.end());
             for (uint32_t at : near) {
                 Collider* c = slots[at].c;
@@ -412,18 +501,23 @@ void PhysicsWorld::Step(float dt) {
     auto& slots = Slots();
 #ifndef NDEBUG
     for (const Slot& slot : slots)
-        if (slot.live && !slot.changed) CheckUntold(*slot.c);
+        if (slot.live && !slot.c->_pending) CheckUntold(*slot.c);
 #endif
     b.movers.clear();
     b.goneNow.swap(b.gone);
-    for (uint32_t id : b.goneNow) b.moved[id] = b.told[id] = now;
+    for (uint32_t id : b.goneNow) {
+        b.moved[id] = b.told[id] = now;
+        WakeResting(b, id);
+    }
     b.taking.swap(Pending());
     for (Collider* c : b.taking) {
         Slot& slot = slots[c->_slot];
-        slot.changed = false;
+        c->_pending = false;
         const uint32_t id = c->_proxy;
         Proxy& p = b.proxies[id];
         b.told[id] = now;
+        Wake(b, id);
+        WakeResting(b, id);
         slot.live = c->isActiveAndEnabled();
         if (!slot.live) {
             if (p.inWorld) {
@@ -455,7 +549,10 @@ void PhysicsWorld::Step(float dt) {
         if (body && !p.body) AddBody(b, id, rb);
         if (!body && p.body) RemoveBody(b, id);
         if (still) continue;
-        if (p.body && p.rb != rb) BodyEntryOf(b, id)->rb = rb;  // another body on the same object
+        if (p.body && p.rb != rb) {  // another body on the same object (awake: told just now)
+            BodyEntryOf(b, id)->rb = rb;
+            std::find_if(b.awake.begin(), b.awake.end(), [&](const Broad::BodyEntry& e) { return e.id == id; })->rb = rb;
+        }
         p.rb = rb;
         b.hot[id].bounds = c->_stepShape.bounds;
         p.trigger = c->isTrigger;
@@ -488,25 +585,22 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::MoveBodies(float dt, uint64_t now, bool full) {
     Broad& b = B();
-    // Most bodies sleep and are passed over on a look at their body, which lies anywhere in
-    // memory: the bodies a few places ahead are fetched meanwhile, so the waits overlap.
-    constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < b.bodies.size(); ++i) {
-        if (i + kAhead < b.bodies.size()) {
-            const Rigidbody* ahead = b.bodies[i + kAhead].rb;
-            __builtin_prefetch(&ahead->velocity);
-            __builtin_prefetch(&ahead->_checkedAt);  // the same line, or the next
-        }
-        const uint32_t id = b.bodies[i].id;
-        Rigidbody* rb = b.bodies[i].rb;
+    std::vector<Broad::BodyEntry>& awake = b.awake;
+    if (full) {  // every body is looked at anew
+        for (const Broad::BodyEntry& e : b.bodies)
+            if (b.proxies[e.id].parked) Unpark(b, e.id);
+        awake = b.bodies;
+    }
+    // Moves one body; true when it sleeps on as it slept, to be parked.
+    auto settle = [&](uint32_t id, Rigidbody* rb) {
         // A sleeper found asleep by an earlier step, with nothing told of it or its support since
         // (a move, switching on or off, a new body, going away) and no velocity given, is as that
         // step found it.
         if (rb->_sleeping && !full && rb->_checkedAt != 0 && b.told[id] <= rb->_checkedAt &&
             (rb->_supportGen == 0 || b.told[rb->_supportProxy] <= rb->_checkedAt) &&
-            rb->velocity.sqrMagnitude() == 0)
-            continue;
-        if (!rb->isSimulated() || !rb->isActiveAndEnabled()) continue;
+            rb->_velocity.sqrMagnitude() == 0)
+            return true;
+        if (!rb->isSimulated() || !rb->isActiveAndEnabled()) return false;
         Collider* c = b.proxies[id].c;
         Transform* t = c->transform();
         if (rb->_sleeping) {
@@ -516,16 +610,18 @@ void PhysicsWorld::MoveBodies(float dt, uint64_t now, bool full) {
                 Object* o = HandleTable::Resolve(rb->_supportIndex, rb->_supportGen);
                 auto* sc = static_cast<Collider*>(o);
                 supportHolds = sc && sc->isActiveAndEnabled() && sc->WorldBounds().max.y == rb->_supportTop;
+                // A support switched off and on again came back under a new number: watch that one.
+                if (supportHolds && sc->_proxy != Collider::kNoSlot) rb->_supportProxy = sc->_proxy;
             }
-            if (supportHolds && rb->velocity.sqrMagnitude() == 0 && t->position() == rb->_restPos) {
+            if (supportHolds && rb->_velocity.sqrMagnitude() == 0 && t->position() == rb->_restPos) {
                 rb->_checkedAt = now;
-                continue;
+                return true;
             }
             rb->_sleeping = false;
         }
         const Bounds before = b.hot[id].bounds;
-        if (rb->useGravity) rb->velocity.y += gravity * dt;
-        Vector3 step = rb->velocity * dt;
+        if (rb->useGravity) rb->_velocity.y += gravity * dt;
+        Vector3 step = rb->_velocity * dt;
         // What holds the body up: the floor, or the highest solid top below its bottom (of equal
         // tops, the volume registered first). The bounds only narrow the search; a turned volume
         // holds the body only where it really lies under it, which the body lowered onto that
@@ -553,7 +649,7 @@ void PhysicsWorld::MoveBodies(float dt, uint64_t now, bool full) {
         bool landed = false;
         if (bottom < support) {
             step.y += support - bottom;
-            rb->velocity = {};
+            rb->_velocity = {};
             landed = true;
         }
         t->SetPosition(t->position() + step);  // tells the volume's slot for the next step
@@ -575,8 +671,26 @@ void PhysicsWorld::MoveBodies(float dt, uint64_t now, bool full) {
             rb->_supportProxy = supportCollider ? supportCollider->_proxy : 0;
             rb->_checkedAt = 0;
         }
+        return false;
+    };
+    // The bodies a few places ahead are fetched meanwhile, so the waits on them overlap.
+    constexpr size_t kAhead = 8;
+    size_t stay = 0;
+    for (size_t i = 0; i < awake.size(); ++i) {
+        if (i + kAhead < awake.size()) {
+            const Rigidbody* ahead = awake[i + kAhead].rb;
+            __builtin_prefetch(&ahead->_velocity);
+            __builtin_prefetch(&ahead->_checkedAt);  // the same line, or the next
+        }
+        const Broad::BodyEntry e = awake[i];
+        if (settle(e.id, e.rb))
+            Park(b, e.id, e.rb->_supportGen != 0 ? e.rb->_supportProxy : Broad::kNone);
+        else
+            awake[stay++] = e;  // what stays awake keeps its place, in order
     }
+    awake.resize(stay);
 }
+
 
 namespace {
 // Two contacts in the order of their step's sweep: by the first volume, then by the second.

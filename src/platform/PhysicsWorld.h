@@ -34,6 +34,8 @@ public:
     static void MarkChanged(const Collider* c);
     // A body made kinematic or simulated: the volumes on its object are taken again.
     static void BodyChanged(const Rigidbody& rb);
+    // A sleeping body given a velocity or woken by code: the next step walks it again.
+    static void Woken(const Rigidbody& rb);
 
     // Where the object of `mover` ends up when moved by `motion` over the ground: fixed volumes
     // hold the sphere back, the part of the motion into a surface is dropped and the rest slides

@@ -9,8 +9,17 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
         _isKinematic = kinematic;
         PhysicsWorld::BodyChanged(*this);
     }
-    _sleeping = false;
-    if (kinematic) velocity = {};
+    if (_sleeping) {
+        _sleeping = false;
+        PhysicsWorld::Woken(*this);
+    }
+    if (kinematic) _velocity = {};
+}
+
+void Rigidbody::SetVelocity(Vector3 v) {
+    _velocity = v;
+    // A sleeper with no speed stays passed over, as before the call.
+    if (_sleeping && v.sqrMagnitude() != 0) PhysicsWorld::Woken(*this);
 }
 
 }  // namespace platform

@@ -9,7 +9,10 @@ namespace platform {
 class Rigidbody : public Component {
   public:
     bool useGravity = true;
-    Vector3 velocity{};  // world units per second; the contact world integrates it
+    // World units per second; the contact world integrates it. Set through SetVelocity, so a
+    // sleeper given one is walked again by the next step.
+    Vector3 velocity() const { return _velocity; }
+    void SetVelocity(Vector3 v);
 
     bool isKinematic() const { return _isKinematic; }
     // Turning kinematic drops the velocity, so a body let go again starts from rest.
@@ -19,7 +22,8 @@ class Rigidbody : public Component {
 
   private:
     friend class PhysicsWorld;
-    // What a step reads of a sleeper to pass it over stands together, next to `velocity`.
+    Vector3 _velocity{};
+    // What a step reads of a sleeper to pass it over stands together, next to the velocity.
     bool _isKinematic = false;
     // A body at rest sleeps until it is moved, given a velocity, or what holds it up changes.
     bool _sleeping = false;

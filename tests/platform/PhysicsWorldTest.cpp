@@ -343,8 +343,11 @@ TEST_F(PhysicsWorldTest, ASleeperWakesForEveryChangeToItOrWhatHoldsItUp) {
              b->Changed();
          },
          0, 0.85f},
-        {"a velocity given by code", [](GameObject*, BoxCollider*, Rigidbody* rb) { rb->velocity = {3, 0, 0}; }, 0.06f,
+        {"a velocity given by code", [](GameObject*, BoxCollider*, Rigidbody* rb) { rb->SetVelocity({3, 0, 0}); }, 0.06f,
          1.1f},
+        // Leaves it simulated, yet no longer asleep: it must be looked at again.
+        {"let go while already simulated", [](GameObject*, BoxCollider*, Rigidbody* rb) { rb->SetIsKinematic(false); },
+         0, 1.1f},
         {"body off while the support goes, then on",
          [](GameObject* t, BoxCollider*, Rigidbody* rb) {
              rb->SetEnabled(false);
@@ -357,6 +360,13 @@ TEST_F(PhysicsWorldTest, ASleeperWakesForEveryChangeToItOrWhatHoldsItUp) {
         auto [table, top, egg, body] = EggAsleepOnTable();
         ASSERT_TRUE(body->IsSleeping());
         c.change(table, top, body);
+        // It moves in the very next step, as it is due to.
+        const bool moves = c.x != 0 || c.y != 1.1f;
+        world.Step(0.02f);
+        if (body->isActiveAndEnabled()) {
+            const Vector3 at = egg->transform()->position();
+            EXPECT_EQ(moves, std::fabs(at.x) > 1e-3f || std::fabs(at.y - 1.1f) > 1e-3f);
+        }
         StepSeconds(1);
         if (!body->isActiveAndEnabled()) {
             // Held still while off; let go again it finds its support gone.
@@ -367,11 +377,45 @@ TEST_F(PhysicsWorldTest, ASleeperWakesForEveryChangeToItOrWhatHoldsItUp) {
         } else {
             EXPECT_NEAR(egg->transform()->position().x, c.x, 1e-3);
             EXPECT_NEAR(egg->transform()->position().y, c.y, 1e-3);
+            EXPECT_TRUE(body->IsSleeping());
         }
         Destroy(table);
         Destroy(egg);
         StepFrames(1);
     }
+}
+
+// Sleepers on one support: one woken on its own must leave the others still bound to it.
+TEST_F(PhysicsWorldTest, SleepersOnOneSupportAllFallWhenItIsLoweredAfterOneWasWoken) {
+    auto [table, top, egg, body] = EggAsleepOnTable();
+    Rigidbody* more[2];
+    for (int i = 0; i < 2; ++i) {
+        GameObject* o = Make("egg");
+        o->transform()->SetPosition({0.5f - i, 1.5f, 0.5f});
+        o->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+        more[i] = o->AddComponent<Rigidbody>();
+    }
+    StepSeconds(1);
+    more[0]->SetVelocity({0, 0, -1});  // the middle one of the chain, whichever order it keeps
+    StepSeconds(1);
+    for (Rigidbody* rb : {body, more[0], more[1]}) ASSERT_TRUE(rb->IsSleeping());
+    table->transform()->SetPosition({0, 0.25f, 0});
+    StepSeconds(1);
+    for (Rigidbody* rb : {body, more[0], more[1]}) EXPECT_NEAR(rb->transform()->position().y, 0.85f, 1e-3);
+}
+
+// A support switched off and on again between two steps comes back under a new record number:
+// the sleeper must follow that one, not the number it had.
+TEST_F(PhysicsWorldTest, ASleeperFollowsASupportThatWasSwitchedOffAndOnAgain) {
+    auto [table, top, egg, body] = EggAsleepOnTable();
+    table->SetActive(false);
+    table->SetActive(true);
+    StepSeconds(1);
+    ASSERT_TRUE(body->IsSleeping());
+    EXPECT_NEAR(egg->transform()->position().y, 1.1f, 1e-3);
+    table->transform()->SetPosition({0, 0.25f, 0});
+    StepSeconds(1);
+    EXPECT_NEAR(egg->transform()->position().y, 0.85f, 1e-3);
 }
 
 // The support's record number is taken by a volume that comes after it went: the sleeper on it
