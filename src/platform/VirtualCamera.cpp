@@ -40,7 +40,8 @@ Vector3 VirtualCamera::DesiredPosition() {
     const Transform* parent = t->parent();
     if (!parent) return target->position() + Quaternion::identity() * FollowOffset;
     // The rig root hardly ever turns: the offset in its frame is kept for its placement.
-    if (parent != _offsetParent || parent->WorldVersion() != _offsetVersion || !BitIdentical(FollowOffset, _offsetOf)) {
+    if (parent != _offsetParent || parent->WorldVersion() != _offsetVersion ||
+        !BitIdentical(FollowOffset, _offsetOf)) {
         _worldOffset = parent->rotation() * FollowOffset;
         _offsetParent = parent;
         _offsetVersion = parent->WorldVersion();
@@ -115,8 +116,8 @@ void VirtualCamera::Step(float dt) {
         }
     }
     // Every transform read above is up to date now, so any later change draws it a new version.
-    _stillKept = mayKeep && BitIdentical(posBefore, t->localPosition()) &&
-                 BitIdentical(rotBefore, t->localRotation());
+    _stillKept =
+        mayKeep && BitIdentical(posBefore, t->localPosition()) && BitIdentical(rotBefore, t->localRotation());
     if (_stillKept) _still = Inputs(dt);
 }
 

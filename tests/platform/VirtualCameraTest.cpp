@@ -34,8 +34,8 @@ TEST_F(VirtualCameraTest, TheEaseAndTheLookFollowEveryChangeOfTheirInputs) {
         float dt, damping;
         Vector3 targetAt;
     } steps[] = {
-        {"settling", kFrame, 0.3f, {3, 0, 4}},  {"settling again", kFrame, 0.3f, {3, 0, 4}},
-        {"a longer step", 0.05f, 0.3f, {3, 0, 4}}, {"a softer damping", 0.05f, 0.8f, {3, 0, 4}},
+        {"settling", kFrame, 0.3f, {3, 0, 4}},         {"settling again", kFrame, 0.3f, {3, 0, 4}},
+        {"a longer step", 0.05f, 0.3f, {3, 0, 4}},     {"a softer damping", 0.05f, 0.8f, {3, 0, 4}},
         {"the target moved", 0.05f, 0.8f, {-2, 0, 1}}, {"back to the usual step", kFrame, 0.3f, {-2, 0, 1}},
     };
     for (const Step& s : steps) {
@@ -70,13 +70,34 @@ TEST_F(VirtualCameraTest, ASettledCameraFollowsEveryChangeOfWhatItReads) {
         const char* name;
         void (*apply)(Transform* rig, Transform* target, Transform* cam, VirtualCamera* vc);
     } changes[] = {
-        {"the target moved", [](Transform*, Transform* tg, Transform*, VirtualCamera*) { tg->SetPosition({-2, 0, 1}); }},
-        {"the rig turned", [](Transform* r, Transform*, Transform*, VirtualCamera*) { r->SetEulerAngles({0, -45, 0}); }},
-        {"the rig moved", [](Transform* r, Transform*, Transform*, VirtualCamera*) { r->SetPosition({0, 1, 0}); }},
-        {"the camera was moved", [](Transform*, Transform*, Transform* c, VirtualCamera*) { c->SetPosition({9, 9, 9}); }},
-        {"the camera was turned", [](Transform*, Transform*, Transform* c, VirtualCamera*) { c->SetEulerAngles({0, 90, 0}); }},
-        {"a new offset", [](Transform*, Transform*, Transform*, VirtualCamera* v) { v->FollowOffset = {0, 8, -12}; }},
-        {"a new look offset", [](Transform*, Transform*, Transform*, VirtualCamera* v) { v->LookAtOffset = {0, 2, 0}; }},
+        {"the target moved",
+         [](Transform*, Transform* tg, Transform*, VirtualCamera*) {
+             tg->SetPosition({-2, 0, 1});
+         }},
+        {"the rig turned",
+         [](Transform* r, Transform*, Transform*, VirtualCamera*) {
+             r->SetEulerAngles({0, -45, 0});
+         }},
+        {"the rig moved",
+         [](Transform* r, Transform*, Transform*, VirtualCamera*) {
+             r->SetPosition({0, 1, 0});
+         }},
+        {"the camera was moved",
+         [](Transform*, Transform*, Transform* c, VirtualCamera*) {
+             c->SetPosition({9, 9, 9});
+         }},
+        {"the camera was turned",
+         [](Transform*, Transform*, Transform* c, VirtualCamera*) {
+             c->SetEulerAngles({0, 90, 0});
+         }},
+        {"a new offset",
+         [](Transform*, Transform*, Transform*, VirtualCamera* v) {
+             v->FollowOffset = {0, 8, -12};
+         }},
+        {"a new look offset",
+         [](Transform*, Transform*, Transform*, VirtualCamera* v) {
+             v->LookAtOffset = {0, 2, 0};
+         }},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
