@@ -419,9 +419,11 @@ void Scheduler::ResumeWaiting() {
 
     auto byOrder = [](const Waiter& a, const Waiter& b) { return a.order < b.order; };
     _due.clear();
-    TakeDue(_scaled, _scaledNext, t.time, t.frameCount);
+    // A frame before a list's earliest time does not call on it.
+    if (t.time + kSlack >= _scaledNext) TakeDue(_scaled, _scaledNext, t.time, t.frameCount);
     const size_t scaledDue = _due.size();
-    TakeDue(_realtime, _realtimeNext, t.unscaledTime, t.frameCount);
+    if (t.unscaledTime + kSlack >= _realtimeNext)
+        TakeDue(_realtime, _realtimeNext, t.unscaledTime, t.frameCount);
     if (scaledDue > 0 && scaledDue < _due.size())
         std::inplace_merge(_due.begin(), _due.begin() + static_cast<std::ptrdiff_t>(scaledDue), _due.end(),
                            byOrder);

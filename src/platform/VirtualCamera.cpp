@@ -33,16 +33,61 @@ void VirtualCamera::OnEnable() {
 void VirtualCamera::OnDisable() { Remove(this); }
 void VirtualCamera::OnDestroy() { Remove(this); }
 
-Vector3 VirtualCamera::DesiredPosition() const {
+Vector3 VirtualCamera::DesiredPosition() {
     const Transform* t = transform();
     const Transform* target = Follow.get();
     if (!target) return t->position();
-    const Quaternion frame = t->parent() ? t->parent()->rotation() : Quaternion::identity();
-    return target->position() + frame * FollowOffset;
+    const Transform* parent = t->parent();
+    if (!parent) return target->position() + Quaternion::identity() * FollowOffset;
+    // The rig root hardly ever turns: the offset in its frame is kept for its placement.
+    if (parent != _offsetParent || parent->WorldVersion() != _offsetVersion ||
+        !BitIdentical(FollowOffset, _offsetOf)) {
+        _worldOffset = parent->rotation() * FollowOffset;
+        _offsetParent = parent;
+        _offsetVersion = parent->WorldVersion();
+        _offsetOf = FollowOffset;
+    }
+    return target->position() + _worldOffset;
+}
+
+VirtualCamera::StillStep VirtualCamera::Inputs(float dt) const {
+    const Transform* t = transform();
+    const Transform* parent = t->parent();
+    const Transform* follow = Follow.get();
+    const Transform* look = LookAt.get();
+    return {parent,
+            follow,
+            look,
+            parent ? parent->WorldVersion() : 0,
+            follow ? follow->WorldVersion() : 0,
+            look ? look->WorldVersion() : 0,
+            t->localPosition(),
+            t->localRotation(),
+            dt,
+            Damping,
+            FollowOffset,
+            LookAtOffset};
+}
+
+bool VirtualCamera::Same(const StillStep& a, const StillStep& b) {
+    return a.parent == b.parent && a.follow == b.follow && a.look == b.look &&
+           a.parentVersion == b.parentVersion && a.followVersion == b.followVersion &&
+           a.lookVersion == b.lookVersion && BitIdentical(a.localPosition, b.localPosition) &&
+           BitIdentical(a.localRotation, b.localRotation) && BitIdentical(a.dt, b.dt) &&
+           BitIdentical(a.damping, b.damping) && BitIdentical(a.followOffset, b.followOffset) &&
+           BitIdentical(a.lookAtOffset, b.lookAtOffset);
 }
 
 void VirtualCamera::Step(float dt) {
     Transform* t = transform();
+    // A step reads only its targets, its parent and its own local placement, and writes only the
+    // latter. A version changes on every change of a world placement read since, so the same
+    // versions and the same local bits mean the same sums as last time, to the bit. (With
+    // children of its own its writes could reach what it reads: then it is always worked out.)
+    const bool mayKeep = _placed && t->childCount() == 0;
+    if (mayKeep && _stillKept && Same(_still, Inputs(dt))) return;
+    const Vector3 posBefore = t->localPosition();
+    const Quaternion rotBefore = t->localRotation();
     Vector3 want = DesiredPosition();
     if (!_placed || Damping <= 0) {
         t->SetPosition(want);
@@ -70,6 +115,10 @@ void VirtualCamera::Step(float dt) {
             t->SetRotation(_look);
         }
     }
+    // Every transform read above is up to date now, so any later change draws it a new version.
+    _stillKept =
+        mayKeep && BitIdentical(posBefore, t->localPosition()) && BitIdentical(rotBefore, t->localRotation());
+    if (_stillKept) _still = Inputs(dt);
 }
 
 void VirtualCamera::LateUpdate() { Step(Time::deltaTime()); }

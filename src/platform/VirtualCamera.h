@@ -54,7 +54,7 @@ class VirtualCamera : public Component {
 
   private:
     void Step(float dt);
-    Vector3 DesiredPosition() const;
+    Vector3 DesiredPosition();
     bool _placed = false;
     uint64_t _liveSince = 0;
     // The ease's factor for the last step and damping, and the last look's direction and rotation.
@@ -62,6 +62,24 @@ class VirtualCamera : public Component {
     float _easeDt = 0, _easeDamping = 0, _easeK = 0;
     Vector3 _lookDir{};
     Quaternion _look{};
+    // The follow offset turned into the parent's frame, for the parent's placement it was made at.
+    const Transform* _offsetParent = nullptr;
+    uint64_t _offsetVersion = 0;
+    Vector3 _offsetOf{}, _worldOffset{};
+    // The inputs of the last step, kept when it moved nothing: the same inputs again move nothing
+    // again (a camera settled behind a target that stands still).
+    struct StillStep {
+        const Transform *parent, *follow, *look;
+        uint64_t parentVersion, followVersion, lookVersion;
+        Vector3 localPosition;
+        Quaternion localRotation;
+        float dt, damping;
+        Vector3 followOffset, lookAtOffset;
+    };
+    bool _stillKept = false;
+    StillStep _still{};
+    StillStep Inputs(float dt) const;
+    static bool Same(const StillStep& a, const StillStep& b);
 };
 
 }  // namespace platform
