@@ -135,9 +135,9 @@ void Engine::RunHook(std::vector<uint32_t>& list) {
     if (!_woken[H].empty()) MergeWoken(list, _woken[H]);
     // The list grows while it is walked only by components that go live again ahead of the walk
     // (WakeHooks puts them in place).
-    std::vector<uint32_t>* const outer = _walkList;
-    _walkList = &list;
-    _walkHook = H;
+    const Walk outer = _walk;
+    _walk.list = &list;
+    _walk.hook = H;
     size_t kept = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         const uint32_t at = list[i];
@@ -148,8 +148,8 @@ void Engine::RunHook(std::vector<uint32_t>& list) {
             c->_asleepIn |= static_cast<uint8_t>(1u << H);
             continue;
         }
-        _walkAt = at;
-        _walkNext = i + 1;
+        _walk.at = at;
+        _walk.next = i + 1;
         (c->*Hook)();
         // Slots are not reused before the next compaction: an empty one means torn down.
         c = _components[at];
@@ -157,7 +157,7 @@ void Engine::RunHook(std::vector<uint32_t>& list) {
         list[kept++] = at;
     }
     list.resize(kept);
-    _walkList = outer;
+    _walk = outer;
     --_hookLoops;
 }
 
@@ -165,10 +165,10 @@ void Engine::WakeHooks(Component* c) {
     const auto at = static_cast<uint32_t>(c->_engineIndex);
     for (int h = 0; h < kHooks; ++h) {
         if (!(c->_asleepIn & (1u << h))) continue;
-        if (_walkList && _walkHook == h && at > _walkAt) {
+        if (_walk.list && _walk.hook == h && at > _walk.at) {
             // Ahead of the walk under way: it is met there, as if it had never been set aside.
-            std::vector<uint32_t>& list = *_walkList;
-            const auto from = list.begin() + static_cast<std::ptrdiff_t>(_walkNext);
+            std::vector<uint32_t>& list = *_walk.list;
+            const auto from = list.begin() + static_cast<std::ptrdiff_t>(_walk.next);
             list.insert(std::upper_bound(from, list.end(), at), at);
         } else {
             _woken[h].push_back(at);

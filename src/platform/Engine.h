@@ -126,10 +126,13 @@ class Engine {
     // which); when it goes live again it waits here, per hook, for the next walk to take it
     // back in place, or goes straight into the list a walk under way has still ahead of it.
     std::vector<uint32_t> _woken[kHooks];
-    std::vector<uint32_t>* _walkList = nullptr;  // the hook list being walked, if any
-    int _walkHook = 0;
-    uint32_t _walkAt = 0;  // the position whose hook is running
-    size_t _walkNext = 0;  // the index in the list of the next one
+    // The hook walk under way, if any; a walk started from inside a hook keeps the outer one's.
+    struct Walk {
+        std::vector<uint32_t>* list = nullptr;
+        int hook = 0;
+        uint32_t at = 0;  // the position whose hook is running
+        size_t next = 0;  // the index in the list of the next one
+    } _walk;
     uint64_t _wentLiveLooked = UINT64_MAX;  // Component::s_wentLive when _unstarted was last walked
     std::vector<uint32_t> _remap;        // compaction's old position to new, kept for its buffer
     int _hookLoops = 0;                  // while a loop walks the lists, they are not compacted

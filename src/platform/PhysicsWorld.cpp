@@ -241,8 +241,8 @@ bool Contains(const std::vector<uint64_t>& sorted, uint64_t key) {
     return base != sorted.data() + sorted.size() && *base == key;
 }
 
-auto BodyEntryOf(Broad& b, uint32_t id) {
-    return std::find_if(b.bodies.begin(), b.bodies.end(), [&](const Broad::BodyEntry& e) { return e.id == id; });
+auto EntryOf(std::vector<Broad::BodyEntry>& list, uint32_t id) {
+    return std::find_if(list.begin(), list.end(), [id](const Broad::BodyEntry& e) { return e.id == id; });
 }
 void InsertInOrder(Broad& b, std::vector<Broad::BodyEntry>& list, uint32_t id, Rigidbody* rb) {
     const uint64_t seq = b.proxies[id].seq;
@@ -290,11 +290,11 @@ void AddBody(Broad& b, uint32_t id, Rigidbody* rb) {
     b.proxies[id].body = true;
 }
 void RemoveBody(Broad& b, uint32_t id) {
-    b.bodies.erase(BodyEntryOf(b, id));
+    b.bodies.erase(EntryOf(b.bodies, id));
     if (b.proxies[id].parked)
         Unpark(b, id);
     else
-        b.awake.erase(std::find_if(b.awake.begin(), b.awake.end(), [&](const Broad::BodyEntry& e) { return e.id == id; }));
+        b.awake.erase(EntryOf(b.awake, id));
     b.proxies[id].body = false;
 }
 
@@ -550,8 +550,8 @@ void PhysicsWorld::Step(float dt) {
         if (!body && p.body) RemoveBody(b, id);
         if (still) continue;
         if (p.body && p.rb != rb) {  // another body on the same object (awake: told just now)
-            BodyEntryOf(b, id)->rb = rb;
-            std::find_if(b.awake.begin(), b.awake.end(), [&](const Broad::BodyEntry& e) { return e.id == id; })->rb = rb;
+            EntryOf(b.bodies, id)->rb = rb;
+            EntryOf(b.awake, id)->rb = rb;
         }
         p.rb = rb;
         b.hot[id].bounds = c->_stepShape.bounds;
@@ -690,7 +690,6 @@ void PhysicsWorld::MoveBodies(float dt, uint64_t now, bool full) {
     }
     awake.resize(stay);
 }
-
 
 namespace {
 // Two contacts in the order of their step's sweep: by the first volume, then by the second.
