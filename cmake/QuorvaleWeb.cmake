@@ -61,7 +61,7 @@ function(quorvale_web_page)
   set(src ${CMAKE_SOURCE_DIR}/src)
   # The native back ends: SQLite and the data directory's file store, libcurl, the system's
   # reachability probe, the GLFW window and Mesa's surfaceless GL.
-  quorvale_web_drop(quorvale_platform "/platform/(Http|Ping|SqlitePrefsBackend)\\.cpp$")
+  quorvale_web_drop(quorvale_platform "/platform/(Http|Ping|SqlitePrefsBackend|SaveJournal)\\.cpp$")
   file(GLOB web_backends CONFIGURE_DEPENDS ${src}/platform/web/*.cpp)
   target_sources(quorvale_platform PRIVATE ${web_backends})
   quorvale_web_drop(quorvale_render "/render/(Window|SurfacelessGl)\\.cpp$")

@@ -5,7 +5,9 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
@@ -53,6 +55,16 @@ constexpr int kCapPages = 2 * kHardLimitPages;
 // fold, about 4 MB.
 constexpr const char* kJournalLimit = "PRAGMA journal_size_limit=10485760";
 constexpr const char* kNewPageSize = "PRAGMA page_size=2048";
+// A journal is left for the other past this size; the one left is started again once the file
+// holds all it has, synced: one sync of the log per this many bytes of saves, about 180 flushes
+// of the shop (45 s of play). The two stay small beside the log, on a disk that fills up too.
+constexpr size_t kJournalTurnBytes = 128u * 1024u;
+// Taken on the disk as a journal starts: a turn's records and the flush that passes the mark.
+constexpr size_t kJournalReserve = kJournalTurnBytes + 32u * 1024u;
+// A thread whose commits fail tries again this often, and at every new record.
+constexpr auto kWriterRetry = std::chrono::milliseconds(200);
+// How long the thread gathers records before it commits them.
+constexpr auto kWriterGather = std::chrono::milliseconds(2);
 
 // What the player is told beyond the words every store shares (StoreNotices.h); the details
 // (paths, SQLite's words) go to the log.
@@ -160,6 +172,11 @@ bool LooksLikeWal(const std::string& path) {
     return (magic == 0x377f0682u || magic == 0x377f0683u) && version == 3007000u;
 }
 
+// The two journals beside the store.
+std::string JournalPath(const std::string& path, int k) {
+    return path + SaveJournal::Suffix + static_cast<char>('0' + k);
+}
+
 std::string AsideName(const std::string& path, const char* why) {
     const DateTime now = Clock::Now();
     char stamp[32];
@@ -167,7 +184,10 @@ std::string AsideName(const std::string& path, const char* why) {
                   now.Minute, now.Second);
     const std::string base = path + "." + why + "-" + stamp;
     std::string target = base;
-    for (int n = 1; Exists(target) || Exists(target + "-wal"); ++n) target = base + "-" + std::to_string(n);
+    for (int n = 1; Exists(target) || Exists(target + "-wal") || Exists(JournalPath(target, 0)) ||
+                    Exists(JournalPath(target, 1));
+         ++n)
+        target = base + "-" + std::to_string(n);
     return target;
 }
 
@@ -363,6 +383,159 @@ struct SqlitePrefsBackend::Folder {
     std::thread thread;
 };
 
+// The thread that commits the journal's records into the file through the store's connection,
+// which the frame thread leaves alone while the thread runs. Records that pile up while it
+// commits are merged and committed together, as one transaction: the file then holds what their
+// commits one by one would have left. It logs nothing itself; what it has to tell is handed to
+// the frame thread.
+struct SqlitePrefsBackend::Writer {
+    Writer(SqlitePrefsBackend& owner, uint64_t seq) : store(owner), applied(seq), durable(seq) {
+        thread = std::thread([this] { Run(); });
+    }
+    ~Writer() { Stop(); }
+    // Commits what it was handed (or fails to, once) and ends the thread.
+    void Stop() {
+        if (!thread.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void Push(const std::vector<char>& record) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            queue.insert(queue.end(), record.begin(), record.end());
+        }
+        wake.notify_one();
+    }
+    // The next commit is synced, and `durable` follows it.
+    void AskDurable() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (wantDurable) return;
+            wantDurable = true;
+        }
+        wake.notify_one();
+    }
+    // The log is folded and cut back at once, giving its room to the disk (a journal write
+    // found it full).
+    void AskRoom() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (wantRoom) return;
+            wantRoom = true;
+        }
+        wake.notify_one();
+    }
+    // Until every record handed over is committed, or the commits are failing.
+    void WaitIdle() {
+        std::unique_lock<std::mutex> lock(mutex);
+        idle.wait(lock, [this] { return (queue.empty() && !busy && !wantDurable) || failing; });
+    }
+    void TakeNews(std::vector<std::pair<bool, std::string>>& out) {
+        std::lock_guard<std::mutex> lock(mutex);
+        out.swap(news);
+        news.clear();
+    }
+    void Tell(bool error, std::string text) {
+        std::lock_guard<std::mutex> lock(mutex);
+        news.emplace_back(error, std::move(text));
+    }
+    bool OnThread() const { return std::this_thread::get_id() == thread.get_id(); }
+
+    void Run() {
+        std::vector<char> taken;
+        PrefsChanges batch, record;
+        uint64_t batchSeq = applied.load();
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            const auto ready = [this] { return stop || !queue.empty() || wantDurable || wantRoom; };
+            if (failing)
+                wake.wait_for(lock, kWriterRetry, ready);
+            else
+                wake.wait(lock, ready);
+            if (wantRoom) {
+                wantRoom = false;
+                lock.unlock();
+                store.MakeRoom();
+                lock.lock();
+            }
+            const bool work = !queue.empty() || wantDurable || failing;
+            if (!work) {
+                if (stop) break;  // stopped with nothing left
+                continue;
+            }
+            if (!stop && !failing) {
+                // The records are safe in the journal already: the ones that follow shortly go
+                // into the same transaction (at thousands of times real time, dozens of them).
+                lock.unlock();
+                std::this_thread::sleep_for(kWriterGather);
+                lock.lock();
+            }
+            taken.swap(queue);
+            const bool sync = wantDurable;
+            busy = true;
+            lock.unlock();
+            for (size_t at = 0; at < taken.size();) {
+                size_t used = 0;
+                uint64_t seq = 0;
+                if (!SaveJournal::Decode(taken.data() + at, taken.size() - at, used, seq, record)) break;
+                at += used;
+                if (record.DeleteAll) {
+                    batch.DeleteAll = true;
+                    batch.Entries.clear();
+                }
+                for (auto& [key, value] : record.Entries) batch.Entries.insert_or_assign(key, std::move(value));
+                batchSeq = seq;
+            }
+            taken.clear();
+            if (sync) Exec(store._db, "PRAGMA synchronous=FULL");
+            const int rc = store.CommitAndFold(batch, batchSeq);
+            if (sync) Exec(store._db, "PRAGMA synchronous=NORMAL");
+            lock.lock();
+            busy = false;
+            if (rc == SQLITE_OK) {
+                applied.store(batchSeq, std::memory_order_release);
+                if (sync) {
+                    durable.store(batchSeq, std::memory_order_release);
+                    wantDurable = false;
+                }
+                batch = PrefsChanges{};
+                if (failing)
+                    news.emplace_back(false, "The save data is written into " + store._path + " again.");
+                failing = false;
+            } else {
+                if (!failing)
+                    news.emplace_back(true, "The save data could not be written into " + store._path + " (" +
+                                                ErrText(store._db, rc) +
+                                                "); it is kept in the journal and written again.");
+                failing = true;
+            }
+            idle.notify_all();
+            if (stop && (failing || (queue.empty() && !wantDurable))) break;
+        }
+    }
+
+    SqlitePrefsBackend& store;
+    std::mutex mutex;  // guards everything below but the atomics
+    std::condition_variable wake, idle;
+    std::vector<char> queue;  // records handed over, not yet taken
+    bool wantDurable = false;
+    bool wantRoom = false;
+    bool busy = false;
+    bool failing = false;
+    bool stop = false;
+    std::vector<std::pair<bool, std::string>> news;  // (an error, the words)
+    std::atomic<uint64_t> applied;  // the last record committed into the file
+    std::atomic<uint64_t> durable;  // the last record synced in the file
+    std::thread thread;
+};
+
 SqlitePrefsBackend::SqlitePrefsBackend(std::string path) : _path(std::move(path)) {
     // The store is a few pages: SQLite's first block of page cache (20 pages, about 90 kB, for
     // every connection) would mostly stay empty, so pages are taken one at a time. And nothing
@@ -386,15 +559,32 @@ int SqlitePrefsBackend::OnLogWritten(void* self, sqlite3*, const char*, int page
     return SQLITE_OK;
 }
 
+void SqlitePrefsBackend::Tell(bool error, const std::string& text) {
+    if (_writer && _writer->OnThread()) {
+        _writer->Tell(error, text);
+    } else if (error) {
+        Debug::LogError(text);
+    } else {
+        Debug::LogWarning(text);
+    }
+}
+
+void SqlitePrefsBackend::TellNews() {
+    if (!_writer) return;
+    std::vector<std::pair<bool, std::string>> news;
+    _writer->TakeNews(news);
+    for (const auto& [error, text] : news) Tell(error, text);
+}
+
 void SqlitePrefsBackend::ReportFoldFailure(const std::string& why) {
     if (why.empty()) {
-        if (_foldFailing) Debug::LogWarning("The save log of " + _path + " is folded into the file again.");
+        if (_foldFailing) Tell(false, "The save log of " + _path + " is folded into the file again.");
         _foldFailing = false;
         return;
     }
     if (!_foldFailing)
-        Debug::LogError("The save log could not be folded into " + _path + " (" + why +
-                        "); saves go on and the fold is tried again.");
+        Tell(true, "The save log could not be folded into " + _path + " (" + why +
+                       "); saves go on and the fold is tried again.");
     _foldFailing = true;
 }
 
@@ -432,15 +622,31 @@ void SqlitePrefsBackend::AfterCommit() {
 }
 
 void SqlitePrefsBackend::Close() {
-    // The thread goes first: the log is folded and cut back below with nothing else folding.
+    // The writer commits what it was handed and stops; then the fold thread goes, so the log is
+    // folded and cut back below with nothing else folding.
+    bool allWritten = false;
+    if (_writer) {
+        _writer->Stop();
+        allWritten = _writer->applied.load() == _seq;
+        std::vector<std::pair<bool, std::string>> news;
+        _writer->TakeNews(news);
+        _writer.reset();
+        for (const auto& [error, text] : news) Tell(error, text);
+    }
     _folder.reset();
-    for (sqlite3_stmt* st : {_upsert, _update, _delete, _begin, _commit}) sqlite3_finalize(st);
-    _upsert = _update = _delete = _begin = _commit = nullptr;
-    // The log goes back into the file at quit, so none is left behind.
-    if (_db && _writable) Exec(_db, "PRAGMA wal_checkpoint(TRUNCATE)");
+    for (sqlite3_stmt* st : {_upsert, _update, _delete, _begin, _commit, _saved}) sqlite3_finalize(st);
+    _upsert = _update = _delete = _begin = _commit = _saved = nullptr;
+    // The log goes back into the file at quit, so none is left behind; a checkpoint that ran to
+    // its end synced the file, and then the journals hold nothing it lacks.
+    const bool folded = _db && _writable && Exec(_db, "PRAGMA wal_checkpoint(TRUNCATE)") == SQLITE_OK;
     if (_db) sqlite3_close_v2(_db);
     _db = nullptr;
     _writable = false;
+    for (int k = 0; k < 2; ++k) {
+        if (!_journals[k].IsOpen()) continue;
+        _journals[k].Close();
+        if (allWritten && folded) std::remove(JournalPath(_path, k).c_str());
+    }
 }
 
 SqlitePrefsBackend::Found SqlitePrefsBackend::Recognise(PrefsMap& out, std::string& detail) {
@@ -535,6 +741,11 @@ SqlitePrefsBackend::Found SqlitePrefsBackend::Inspect(const std::string& uri, Pr
         if (rc != SQLITE_DONE) {
             detail = ErrText(db, rc);
             found = IsDamage(rc) ? Found::Damaged : Found::Unreadable;
+        } else if (std::find(tables.begin(), tables.end(), "prefs_saved") != tables.end()) {
+            // The last journal record the file holds (a file of an older build has none).
+            std::string seq;
+            rc = QueryText(db, "SELECT seq FROM prefs_saved LIMIT 1", seq);
+            _appliedSeq = rc == SQLITE_OK ? std::strtoull(seq.c_str(), nullptr, 10) : 0;
         }
     }
     sqlite3_close_v2(db);
@@ -572,7 +783,9 @@ bool SqlitePrefsBackend::OpenWritable(std::string& detail) {
         sqlite3_wal_hook(_db, &SqlitePrefsBackend::OnLogWritten, this);
         rc = Exec(
             _db,
-            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value NOT NULL)");
+            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value NOT NULL);"
+            "CREATE TABLE IF NOT EXISTS prefs_saved(seq INTEGER NOT NULL);"
+            "INSERT INTO prefs_saved(seq) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM prefs_saved)");
     }
     // A write probe: a read-only file or directory shows itself now, not at the first save.
     if (rc == SQLITE_OK) {
@@ -596,6 +809,7 @@ bool SqlitePrefsBackend::OpenWritable(std::string& detail) {
         rc = sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(_db, "BEGIN IMMEDIATE", -1, &_begin, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(_db, "COMMIT", -1, &_commit, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(_db, "UPDATE prefs_saved SET seq = ?1", -1, &_saved, nullptr);
     if (rc != SQLITE_OK) {
         detail = ErrText(_db, rc);
         Close();
@@ -629,6 +843,10 @@ bool SqlitePrefsBackend::MoveAside(const char* why, std::string& detail) {
             std::rename(wal.c_str(), (target + "-wal").c_str());
     }
     std::remove((_path + "-shm").c_str());
+    // So do its journals, which only it can make sense of.
+    for (int k = 0; k < 2; ++k)
+        if (lstat(JournalPath(_path, k).c_str(), &st) == 0)
+            std::rename(JournalPath(_path, k).c_str(), JournalPath(target, k).c_str());
     _movedAside = target;
     return true;
 }
@@ -655,6 +873,29 @@ void SqlitePrefsBackend::SetAsideStrayJournal(std::string& notice) {
         Debug::LogError("prefs: " + path + " is not a journal SQLite can use; it was moved to " + target);
         if (isWal) notice = kPartNotice;
     }
+    // A journal of saves belongs to a store with something in it: beside none (or an empty one,
+    // which reads as none) it is kept aside rather than laid over a new start.
+    struct stat main {};
+    const bool mainHolds = lstat(_path.c_str(), &main) == 0 && main.st_size > 0;
+    for (int k = 0; k < 2; ++k) {
+        const std::string path = JournalPath(_path, k);
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0) continue;
+        bool stray = !S_ISREG(st.st_mode);
+        std::string detail;
+        if (!stray && st.st_size > 0)
+            stray = !mainHolds ||
+                    SaveJournal::Read(path, [](uint64_t, PrefsChanges&) {}, detail) == SaveJournal::Found::NotOurs;
+        if (!stray) continue;
+        const std::string target = AsideName(path, "stray");
+        if (std::rename(path.c_str(), target.c_str()) != 0) {
+            Debug::LogError("prefs: " + path + " is not a journal of this store and could not be moved aside (" +
+                            std::strerror(errno) + ")");
+            continue;
+        }
+        Debug::LogError("prefs: " + path + " is not a journal of this store; it was moved to " + target);
+        if (st.st_size > 0) notice = kPartNotice;
+    }
 }
 
 PrefsMap SqlitePrefsBackend::Load(std::string& problem) {
@@ -663,6 +904,7 @@ PrefsMap SqlitePrefsBackend::Load(std::string& problem) {
     _unavailable.clear();
     _readOnly = false;
     _retryOpen = false;
+    _appliedSeq = _seq = 0;
     std::string notice;
     SetAsideStrayJournal(notice);
 
@@ -686,6 +928,7 @@ PrefsMap SqlitePrefsBackend::Load(std::string& problem) {
         found = Found::Absent;
     }
     if (found == Found::Stale) {
+        ReplayJournal(&data);
         _readOnly = true;
         problem = Join(notice, kStaleNotice);
         _unavailable = problem;
@@ -700,6 +943,7 @@ PrefsMap SqlitePrefsBackend::Load(std::string& problem) {
     }
     std::string openDetail;
     if (!OpenWritable(openDetail)) {
+        ReplayJournal(&data);  // into what is played only; the journals stay as they are
         if (!CannotWriteHere()) {
             // A full disk, not a locked door: every later save tries again.
             _retryOpen = true;
@@ -716,11 +960,20 @@ PrefsMap SqlitePrefsBackend::Load(std::string& problem) {
         _unavailable = problem;
         return data;
     }
+    if (!ReplayJournal(&data)) {
+        // Saves on top of the file would be overwritten by the journal's older ones at the next
+        // start: the journal goes in first, at a later save.
+        Close();
+        _retryOpen = true;
+        problem = Join(notice, DiskFull() ? kFullNotice : kWriteNotice);
+        return data;
+    }
+    StartJournal();
     problem = notice;
     return data;
 }
 
-int SqlitePrefsBackend::CommitOnce(const PrefsChanges& changes) {
+int SqlitePrefsBackend::CommitOnce(const PrefsChanges& changes, uint64_t seq) {
     int rc = StepOnce(_begin);
     bool ok = rc == SQLITE_OK;
     if (ok && changes.DeleteAll) {
@@ -767,6 +1020,11 @@ int SqlitePrefsBackend::CommitOnce(const PrefsChanges& changes) {
         }
     }
     if (ok) {
+        sqlite3_bind_int64(_saved, 1, static_cast<sqlite3_int64>(seq));
+        rc = StepOnce(_saved);
+        ok = rc == SQLITE_OK;
+    }
+    if (ok) {
         rc = StepOnce(_commit);
         ok = rc == SQLITE_OK;
     }
@@ -789,6 +1047,141 @@ bool SqlitePrefsBackend::DiskFull() const {
     return statvfs(DirOf(_path).c_str(), &fs) == 0 && fs.f_bavail * fs.f_frsize < 64 * 1024;
 }
 
+void SqlitePrefsBackend::MakeRoom() {
+    // Folding the log into the file and cutting it back gives its space to the disk (with the
+    // thread's fold, if one runs, waited out: it holds the fold lock).
+    std::unique_lock<std::mutex> hold;
+    if (_folder) hold = std::unique_lock<std::mutex>(_folder->folding);
+    Exec(_db, "PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+int SqlitePrefsBackend::CommitAndFold(const PrefsChanges& changes, uint64_t seq) {
+    int rc = CommitOnce(changes, seq);
+    if ((rc & 0xff) == SQLITE_FULL) {
+        MakeRoom();
+        rc = CommitOnce(changes, seq);
+    }
+    if (rc == SQLITE_OK) AfterCommit();
+    return rc;
+}
+
+bool SqlitePrefsBackend::ReplayJournal(PrefsMap* data) {
+    std::vector<std::pair<uint64_t, PrefsChanges>> records;
+    for (int k = 0; k < 2; ++k) {
+        std::string detail;
+        const SaveJournal::Found found = SaveJournal::Read(
+            JournalPath(_path, k),
+            [&](uint64_t seq, PrefsChanges& c) {
+                if (seq > _appliedSeq) records.emplace_back(seq, std::move(c));
+            },
+            detail);
+        if (found == SaveJournal::Found::Unreadable)
+            Debug::LogError("prefs: the journal " + JournalPath(_path, k) + " cannot be read (" + detail + ")");
+    }
+    std::stable_sort(records.begin(), records.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The records follow each other without a gap from the file's last one: what lies past a
+    // gap was written after a record a power cut took, and is left out with it.
+    PrefsChanges merged;
+    uint64_t last = _appliedSeq;
+    for (auto& [seq, c] : records) {
+        if (seq != last + 1) break;
+        last = seq;
+        if (c.DeleteAll) {
+            merged.DeleteAll = true;
+            merged.Entries.clear();
+            if (data) data->clear();
+        }
+        for (auto& [key, value] : c.Entries) {
+            if (data) {
+                if (value)
+                    data->insert_or_assign(key, *value);
+                else if (auto it = data->find(key); it != data->end())
+                    data->erase(it);
+            }
+            merged.Entries.insert_or_assign(key, std::move(value));
+        }
+    }
+    if (last > _appliedSeq)
+        Debug::LogWarning("prefs: " + std::to_string(last - _appliedSeq) +
+                          " saves of the last run were taken from its journal");
+    _seq = last;
+    if (!_db || !_writable) return true;
+    // Synced, also when there was nothing to take: the journals start over after this, and what
+    // the file holds must outlive a power cut by then.
+    Exec(_db, "PRAGMA synchronous=FULL");
+    const int rc = CommitAndFold(merged, last);
+    Exec(_db, "PRAGMA synchronous=NORMAL");
+    if (rc != SQLITE_OK) {
+        Debug::LogError("The saves in the journal of " + _path + " could not be written into it (" +
+                        ErrText(_db, rc) + "); the journal is kept.");
+        return false;
+    }
+    _appliedSeq = last;
+    return true;
+}
+
+void SqlitePrefsBackend::StartJournal() {
+    _current = 0;
+    _lastIn[0] = _lastIn[1] = _seq;
+    if (!_journals[0].Start(JournalPath(_path, 0), kJournalReserve)) {
+        Debug::LogWarning("prefs: no journal (" + std::string(std::strerror(errno)) +
+                          "); saves are committed into the file as they come");
+        return;
+    }
+    std::remove(JournalPath(_path, 1).c_str());
+    try {
+        _writer = std::make_unique<Writer>(*this, _seq);
+    } catch (const std::system_error& e) {
+        Debug::LogWarning(std::string("prefs: no thread for the journal (") + e.what() +
+                          "); saves are committed into the file as they come");
+        _journals[0].Close();
+    }
+}
+
+bool SqlitePrefsBackend::CommitToJournal(const PrefsChanges& changes, std::string& problem) {
+    TellNews();
+    for (const auto& [key, value] : changes.Entries) {
+        const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
+        if (key.size() > kMaxBytes || (text && text->size() > kMaxBytes)) {
+            if (!_failing)
+                Debug::LogError("The save data could not be written to " + _path + " (" +
+                                sqlite3_errstr(SQLITE_TOOBIG) + ").");
+            _failing = true;
+            problem = kWriteNotice;
+            return false;
+        }
+    }
+    // A full journal is left for the other once that one's records are all synced in the file;
+    // until then this one grows on.
+    if (_journals[_current].Size() >= kJournalTurnBytes) {
+        const int other = 1 - _current;
+        if (_writer->durable.load(std::memory_order_acquire) >= _lastIn[other] &&
+            _journals[other].Start(JournalPath(_path, other), kJournalReserve)) {
+            _lastIn[_current] = _seq;
+            _current = other;
+        }
+        _writer->AskDurable();
+    }
+    SaveJournal& journal = _journals[_current];
+    if (!journal.Append(_seq + 1, changes)) {
+        const int err = errno;
+        if (!_journalFailing)
+            Debug::LogError("The save data could not be written to " + JournalPath(_path, _current) + " (" +
+                            std::strerror(err) + ").");
+        _journalFailing = _failing = true;
+        const bool full = err == ENOSPC || err == EDQUOT;
+        if (full) _writer->AskRoom();  // for the next save
+        problem = full ? kFullNotice : kWriteNotice;
+        return false;
+    }
+    ++_seq;
+    _lastIn[_current] = _seq;
+    _writer->Push(journal.LastRecord());
+    _journalFailing = _failing = false;
+    return true;
+}
+
 bool SqlitePrefsBackend::Commit(const PrefsChanges& changes, std::string& problem) {
     if (!_db && _retryOpen) {
         std::string detail;
@@ -796,24 +1189,22 @@ bool SqlitePrefsBackend::Commit(const PrefsChanges& changes, std::string& proble
             problem = DiskFull() ? kFullNotice : kWriteNotice;
             return false;
         }
+        // What the journal held when the store was read goes in first.
+        if (!ReplayJournal(nullptr)) {
+            Close();
+            problem = DiskFull() ? kFullNotice : kWriteNotice;
+            return false;
+        }
         _retryOpen = false;
         Debug::LogWarning("The save file " + _path + " can be written again.");
+        StartJournal();
     }
     if (!_db || !_writable) {
         problem = _unavailable.empty() ? std::string(kNoSaveNotice) : _unavailable;
         return false;
     }
-    int rc = CommitOnce(changes);
-    if ((rc & 0xff) == SQLITE_FULL) {
-        // Folding the log into the file and cutting it back gives its space to the disk (with
-        // the thread's fold, if one runs, waited out: it holds the fold lock).
-        {
-            std::unique_lock<std::mutex> hold;
-            if (_folder) hold = std::unique_lock<std::mutex>(_folder->folding);
-            Exec(_db, "PRAGMA wal_checkpoint(TRUNCATE)");
-        }
-        rc = CommitOnce(changes);
-    }
+    if (_writer) return CommitToJournal(changes, problem);
+    const int rc = CommitAndFold(changes, _seq);
     if (rc != SQLITE_OK) {
         const std::string why = rc == SQLITE_TOOBIG ? std::string(sqlite3_errstr(rc)) : ErrText(_db, rc);
         if (!_failing) Debug::LogError("The save data could not be written to " + _path + " (" + why + ").");
@@ -822,8 +1213,13 @@ bool SqlitePrefsBackend::Commit(const PrefsChanges& changes, std::string& proble
         return false;
     }
     _failing = false;
-    AfterCommit();
     return true;
+}
+
+void SqlitePrefsBackend::WaitUntilWritten() {
+    if (!_writer) return;
+    _writer->WaitIdle();
+    TellNews();
 }
 
 void SqlitePrefsBackend::InstallInDataDir() {

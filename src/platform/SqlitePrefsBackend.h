@@ -1,20 +1,27 @@
 #pragma once
 // The store on disk: one SQLite file, table prefs(key, type, value) with type 0 integer, 1 float,
-// 2 text. Every commit is one transaction in WAL mode with synchronous=NORMAL: a commit is in
-// the system's cache when it returns, so a killed process loses nothing; a power cut may roll
-// back the last commits, but never tears one. The log is folded into the file (and only then
-// synced) by a thread of the store's own with its own connection, so a commit does not wait for
-// the disk; only a log that outruns that thread is folded by the committing thread, once it
-// passes a hard limit. The thread touches nothing but the file.
+// 2 text. A commit is one checksummed record appended to the store's journal (SaveJournal.h) in
+// one write: it is in the system's cache when it returns, so a killed process loses nothing. The
+// store's own thread then commits the same changes as one transaction into the file, in WAL mode
+// with synchronous=NORMAL, together with the number of the last record it holds; at open, the
+// records past that number are committed first. A power cut may roll back the last commits, but
+// never tears one: a record is read whole or not at all, and the first records of the journal
+// are read up to the first that is not. The journal starts over only once all it holds is synced
+// in the file, and a quit leaves neither journal nor log behind.
+//
+// The log is folded into the file (and only then synced) by a thread of the store's own with its
+// own connection; only a log that outruns that thread is folded by the committing thread, once it
+// passes a hard limit. The fold thread touches nothing but the file.
 //
 // What lies in the data directory is outside input. The file is recognised through a read-only
 // connection before anything writes to it: a file that is not a readable database, or is another
-// program's, is moved aside byte for byte (never overwritten) and a fresh one started; a file
-// that can be read but not written is read, and play goes on in memory.
+// program's, is moved aside byte for byte (never overwritten) with its log and journal, and a fresh
+// one started; a file that can be read but not written is read, and play goes on in memory.
 #include <memory>
 #include <string>
 
 #include "platform/Prefs.h"
+#include "platform/SaveJournal.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -41,6 +48,10 @@ class SqlitePrefsBackend final : public PrefsBackend {
     // True when the store was found but can only be read (a read-only directory or file).
     bool IsReadOnly() const { return _readOnly; }
 
+    // Returns once the store's thread has committed every save into the file (for readers of the
+    // file itself, such as tests and tools; the game never needs to wait).
+    void WaitUntilWritten();
+
     // Makes the data directory and installs the store found there into Prefs.
     static void InstallInDataDir();
 
@@ -54,7 +65,22 @@ class SqlitePrefsBackend final : public PrefsBackend {
     void Close();
     bool MoveAside(const char* why, std::string& detail);
     void SetAsideStrayJournal(std::string& problem);
-    int CommitOnce(const PrefsChanges& changes);
+    // One transaction; `seq` is the journal record the changes end with (0: none).
+    int CommitOnce(const PrefsChanges& changes, uint64_t seq);
+    // Folds the log into the file and cuts it back.
+    void MakeRoom();
+    // CommitOnce, with room made in the log on a full disk, then the log's fold.
+    int CommitAndFold(const PrefsChanges& changes, uint64_t seq);
+    // The records of the journal past what the file holds: into `data` (when given) and, when
+    // the file is open for writing, into the file, synced. False when that commit failed.
+    bool ReplayJournal(PrefsMap* data);
+    // Starts the journal anew and the thread that commits it; without either, commits go
+    // straight into the file.
+    void StartJournal();
+    bool CommitToJournal(const PrefsChanges& changes, std::string& problem);
+    // Logs what the store's thread had to say (on the frame thread: the log is not shared).
+    void TellNews();
+    void Tell(bool error, const std::string& text);
     // Whether the file's place refuses writes for good (a read-only mount, no permission, no
     // directory), as against for now (a full disk).
     bool CannotWriteHere() const;
@@ -66,6 +92,7 @@ class SqlitePrefsBackend final : public PrefsBackend {
     static int OnLogWritten(void* self, sqlite3* db, const char* name, int pages);
 
     struct Folder;  // the fold thread and its connection
+    struct Writer;  // the thread that commits the journal's records into the file
 
     std::string _path;
     std::string _movedAside;
@@ -76,6 +103,7 @@ class SqlitePrefsBackend final : public PrefsBackend {
     sqlite3_stmt* _delete = nullptr;
     sqlite3_stmt* _begin = nullptr;
     sqlite3_stmt* _commit = nullptr;
+    sqlite3_stmt* _saved = nullptr;  // sets the number of the last journal record the file holds
     bool _writable = false;
     bool _readOnly = false;
     bool _failing = false;    // commits are failing; the details were logged once
@@ -85,6 +113,15 @@ class SqlitePrefsBackend final : public PrefsBackend {
     int _handedAt = 0;          // log size when the fold thread was last woken
     int _hardFoldAt = 0;        // log size at which this thread folds the log itself
     bool _foldFailing = false;  // a fold failed; told once until one succeeds
+    bool _journalFailing = false;  // journal writes are failing; told once
+    uint64_t _appliedSeq = 0;   // the last journal record the file held when read
+    uint64_t _seq = 0;          // the last journal record written
+    // Two journals taking turns: a full one is left for the other, and started again only once
+    // every record in it is synced in the file (`_lastIn`: the last record each holds).
+    SaveJournal _journals[2];
+    uint64_t _lastIn[2] = {0, 0};
+    int _current = 0;
+    std::unique_ptr<Writer> _writer;
 };
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 // Hundreds of SIGKILLs of an autoplaying run on one data directory, at random real-time moments
-// that fall into start-up, play and the store's flushes. After every kill the store file itself
-// is read (read-only, so the check changes nothing) and must add up: coins plus everything paid
-// into floors equals the total ever earned, the total never goes back, and no floor loses what
-// was paid into it.
+// that fall into start-up, play and the store's flushes. After every kill the store is read as
+// the next start reads it (from a copy, so the check changes nothing) and must add up: coins
+// plus everything paid into floors equals the total ever earned, the total never goes back, and
+// no floor loses what was paid into it.
 //
 // QUORVALE_KILL_SEED=<n> replays a storm's kill times and run seeds (the seed is printed);
 // QUORVALE_KILLS=<n> changes how many kills it has (200 unless told).
@@ -31,6 +31,7 @@
 #include "persistence/JsonSaveData.h"
 #include "persistence/RecordStore.h"
 #include "persistence/UserData.h"
+#include "platform/SqlitePrefsBackend.h"
 #include "platform/TempDir.h"
 #include "support/RunProgram.h"
 
@@ -59,38 +60,40 @@ struct StoreFigures {
     }
 };
 
-// Reads the figures straight from the SQLite file; false with a reason when what is stored is
-// not what the game writes.
+// Reads the figures as the next start would: the store's files are copied aside (so the check
+// changes nothing) and read by the store itself, its journal included. False with a reason when
+// what is stored is not what the game writes.
 bool ReadStore(const std::string& file, StoreFigures& out, std::string& why) {
     out = {};
     if (!std::filesystem::exists(file)) return why = "the store file is gone", false;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        why = std::string("cannot open the store: ") + sqlite3_errmsg(db);
-        sqlite3_close(db);
-        return false;
+    TempDir copy;
+    const std::string base = std::filesystem::path(file).filename().string();
+    for (const char* suffix : {"", "-wal", "-saves0", "-saves1"}) {
+        std::error_code ec;
+        if (std::filesystem::exists(file + suffix))
+            std::filesystem::copy_file(file + suffix, copy.File(base + suffix), ec);
+        if (ec) return why = "cannot copy the store: " + ec.message(), false;
     }
-    // Texts are type 2 in the game's table; the coin texts and the document are texts.
+    std::string problem;
+    platform::PrefsMap stored;
+    {
+        platform::SqlitePrefsBackend store(copy.File(base));
+        stored = store.Load(problem);
+    }
+    if (!problem.empty()) return why = "the store reads with a problem: " + problem, false;
+    // Texts are the coin texts and the document.
     std::map<std::string, std::string> texts;
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs ORDER BY key", -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            const int type = sqlite3_column_int(st, 1);
-            const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-            const std::string key = k ? k : "", value = v ? v : "";
-            out.rows += key + "=" + value + "\n";
-            if (type == 2) texts[key] = value;
+    for (const auto& [key, value] : stored) {
+        std::string shown;
+        if (const auto* text = std::get_if<std::string>(&value)) {
+            shown = *text;
+            texts[key] = shown;
+        } else if (const auto* i = std::get_if<int32_t>(&value)) {
+            shown = std::to_string(*i);
+        } else {
+            shown = std::to_string(std::get<float>(value));
         }
-        if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    }
-    const std::string err = sqlite3_errmsg(db);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK) {
-        why = "cannot read the store: " + err;
-        return false;
+        out.rows += key + "=" + shown + "\n";
     }
 
     const std::string coinKey = RecordStore::BaseKey(User::Data::TypeName, "", "CoinStr");
@@ -141,7 +144,7 @@ std::string StrayStoreFiles(const std::string& dir) {
         const std::string name = e.path().filename().string();
         if (name.rfind("prefs.sqlite3", 0) != 0) continue;
         if (name == "prefs.sqlite3" || name == "prefs.sqlite3-wal" || name == "prefs.sqlite3-shm" ||
-            name == "prefs.sqlite3-journal")
+            name == "prefs.sqlite3-journal" || name == "prefs.sqlite3-saves0" || name == "prefs.sqlite3-saves1")
             continue;
         stray += " " + name;
     }

@@ -193,11 +193,12 @@ TEST_F(SqlitePrefsBackendTest, ValuesComeBackIdenticalFromTheFile) {
 }
 
 TEST_F(SqlitePrefsBackendTest, FileHasTheDocumentedTableAndJournal) {
-    Open();
+    SqlitePrefsBackend* store = Open();
     Prefs::SetInt("i", 5);
     Prefs::SetFloat("f", 1.5f);
     Prefs::SetString("s", "t");
     ASSERT_TRUE(Prefs::Save());
+    store->WaitUntilWritten();
 
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
@@ -298,13 +299,14 @@ TEST_F(SqlitePrefsBackendTest, EntriesOfUnknownShapeReadAsAbsentAndStayInTheFile
               SQLITE_OK);
     sqlite3_close(db);
 
-    Open();
+    SqlitePrefsBackend* store = Open();
     EXPECT_EQ(Prefs::GetInt("good"), 1);
     EXPECT_FALSE(Prefs::HasKey("wrongtype"));
     EXPECT_FALSE(Prefs::HasKey("textint"));
     EXPECT_FALSE(Prefs::HasKey("huge"));
     Prefs::SetInt("other", 2);
     ASSERT_TRUE(Prefs::Save());
+    store->WaitUntilWritten();
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &st, nullptr);
