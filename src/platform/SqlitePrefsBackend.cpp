@@ -407,11 +407,13 @@ struct SqlitePrefsBackend::Writer {
     Writer& operator=(const Writer&) = delete;
 
     void Push(const std::vector<char>& record) {
+        bool wakeIt;
         {
             std::lock_guard<std::mutex> lock(mutex);
             queue.insert(queue.end(), record.begin(), record.end());
+            wakeIt = waiting;  // while it gathers or commits, it takes these along unasked
         }
-        wake.notify_one();
+        if (wakeIt) wake.notify_one();
     }
     // The next commit is synced, and `durable` follows it.
     void AskDurable() {
@@ -432,10 +434,14 @@ struct SqlitePrefsBackend::Writer {
         }
         wake.notify_one();
     }
-    // Until every record handed over is committed, or the commits are failing.
+    // Until every record handed over is committed, or the commits are failing. The thread
+    // commits at once, without gathering more.
     void WaitIdle() {
         std::unique_lock<std::mutex> lock(mutex);
+        hurry = true;
+        wake.notify_one();
         idle.wait(lock, [this] { return (queue.empty() && !busy && !wantDurable) || failing; });
+        hurry = false;
     }
     void TakeNews(std::vector<std::pair<bool, std::string>>& out) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -455,10 +461,12 @@ struct SqlitePrefsBackend::Writer {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             const auto ready = [this] { return stop || !queue.empty() || wantDurable || wantRoom; };
+            waiting = true;
             if (failing)
                 wake.wait_for(lock, kWriterRetry, ready);
             else
                 wake.wait(lock, ready);
+            waiting = false;
             if (wantRoom) {
                 wantRoom = false;
                 lock.unlock();
@@ -470,12 +478,10 @@ struct SqlitePrefsBackend::Writer {
                 if (stop) break;  // stopped with nothing left
                 continue;
             }
-            if (!stop && !failing) {
+            if (!failing) {
                 // The records are safe in the journal already: the ones that follow shortly go
                 // into the same transaction (at thousands of times real time, dozens of them).
-                lock.unlock();
-                std::this_thread::sleep_for(kWriterGather);
-                lock.lock();
+                wake.wait_for(lock, kWriterGather, [this] { return stop || hurry; });
             }
             taken.swap(queue);
             const bool sync = wantDurable;
@@ -527,6 +533,8 @@ struct SqlitePrefsBackend::Writer {
     std::vector<char> queue;  // records handed over, not yet taken
     bool wantDurable = false;
     bool wantRoom = false;
+    bool waiting = false;  // for work, so a record handed over wakes it
+    bool hurry = false;    // someone waits for the commit: no gathering
     bool busy = false;
     bool failing = false;
     bool stop = false;
@@ -882,10 +890,12 @@ void SqlitePrefsBackend::SetAsideStrayJournal(std::string& notice) {
         struct stat st {};
         if (lstat(path.c_str(), &st) != 0) continue;
         bool stray = !S_ISREG(st.st_mode);
-        std::string detail;
-        if (!stray && st.st_size > 0)
-            stray = !mainHolds ||
-                    SaveJournal::Read(path, [](uint64_t, PrefsChanges&) {}, detail) == SaveJournal::Found::NotOurs;
+        size_t records = 0;
+        if (!stray && st.st_size > 0) {
+            std::string detail;
+            const auto found = SaveJournal::Read(path, [&](uint64_t, PrefsChanges&) { ++records; }, detail);
+            stray = !mainHolds || found == SaveJournal::Found::NotOurs;
+        }
         if (!stray) continue;
         const std::string target = AsideName(path, "stray");
         if (std::rename(path.c_str(), target.c_str()) != 0) {
@@ -894,7 +904,7 @@ void SqlitePrefsBackend::SetAsideStrayJournal(std::string& notice) {
             continue;
         }
         Debug::LogError("prefs: " + path + " is not a journal of this store; it was moved to " + target);
-        if (st.st_size > 0) notice = kPartNotice;
+        if (records > 0) notice = kPartNotice;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/SaveJournal.h"
 #include "platform/TempDir.h"
 #include "support/Files.h"
 
@@ -138,11 +139,14 @@ class SqlitePrefsBackendTest : public ::testing::Test {
         return raw;
     }
 
-    // One flush of three rows of a page each; `n` picks the texts.
+    // One flush of three rows of a page each; `n` picks the texts. It is committed into the file
+    // on its own, as when the store's thread keeps up with the saves.
     static bool FlushPages(int n) {
         for (int k = 0; k < 3; ++k)
             Prefs::SetString(Key('t', k), std::string(3000, static_cast<char>('a' + (n + k) % 26)));
-        return Prefs::Save();
+        const bool saved = Prefs::Save();
+        static_cast<SqlitePrefsBackend*>(Prefs::Backend())->WaitUntilWritten();
+        return saved;
     }
     size_t LogSize() const {
         std::error_code ec;
@@ -361,6 +365,85 @@ TEST_F(SqlitePrefsBackendTest, AFailingFoldIsToldOnceAndSavesGoOn) {
     Prefs::Install(nullptr);
     Open();
     EXPECT_EQ(Prefs::GetString(Key('t', 1)), std::string(3000, static_cast<char>('a' + n % 26)));
+}
+
+// What a killed run leaves: saves in its journal that the file does not hold yet. The next start
+// takes those past the file's last one, in order and without a gap, and writes them into it.
+TEST_F(SqlitePrefsBackendTest, TheJournalsSavesPastTheFilesAreTakenAtTheNextStart) {
+    Open();
+    Prefs::SetInt("a", 1);
+    ASSERT_TRUE(Prefs::Save());  // the file now holds save 1
+    Prefs::Install(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(path + "-saves0")) << "a quit leaves no journal";
+    EXPECT_FALSE(std::filesystem::exists(path + "-saves1"));
+
+    const auto save = [](const char* key, int32_t v, bool wipe = false) {
+        platform::PrefsChanges c;
+        c.DeleteAll = wipe;
+        c.Entries[key] = v;
+        return c;
+    };
+    {
+        platform::SaveJournal older, newer;
+        ASSERT_TRUE(older.Start(path + "-saves1"));
+        ASSERT_TRUE(older.Append(1, save("a", 100)));  // in the file already: not taken again
+        ASSERT_TRUE(older.Append(2, save("b", 2)));
+        ASSERT_TRUE(newer.Start(path + "-saves0"));
+        ASSERT_TRUE(newer.Append(3, save("c", 3)));
+        ASSERT_TRUE(newer.Append(5, save("d", 5, true)));  // after a lost save 4: left out
+    }
+    Open();
+    EXPECT_TRUE(Prefs::LastProblem().empty()) << Prefs::LastProblem();
+    EXPECT_EQ(Prefs::GetInt("a"), 1);
+    EXPECT_EQ(Prefs::GetInt("b"), 2);
+    EXPECT_EQ(Prefs::GetInt("c"), 3);
+    EXPECT_FALSE(Prefs::HasKey("d"));
+    // The next save follows them.
+    Prefs::SetInt("e", 6);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::Install(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(path + "-saves0"));
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT group_concat(key || value, ',') FROM (SELECT * FROM prefs ORDER BY key)",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "a1,b2,c3,e6");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// A journal without the store it belongs to is not laid over a new start, and a damaged store's
+// journals go aside with it.
+TEST_F(SqlitePrefsBackendTest, AJournalWithoutItsStoreIsKeptAside) {
+    {
+        platform::SaveJournal j;
+        ASSERT_TRUE(j.Start(path + "-saves0"));
+        platform::PrefsChanges c;
+        c.Entries["coins"] = int32_t{99};
+        ASSERT_TRUE(j.Append(1, c));
+    }
+    Open();
+    EXPECT_FALSE(Prefs::HasKey("coins"));
+    EXPECT_NE(Prefs::LastProblem().find("kept aside"), std::string::npos) << Prefs::LastProblem();
+    size_t aside = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        aside += e.path().filename().string().rfind(SqlitePrefsBackend::FileName + std::string("-saves0.stray-"), 0) == 0;
+    EXPECT_EQ(aside, 1u);
+    Prefs::Install(nullptr);
+
+    // Damage the store; its (empty) journal goes with it.
+    {
+        platform::SaveJournal j;
+        ASSERT_TRUE(j.Start(path + "-saves0"));
+    }
+    WriteFile(path, std::string(4096, 'z'));
+    SqlitePrefsBackend* store = Open();
+    ASSERT_FALSE(store->MovedAsidePath().empty());
+    EXPECT_TRUE(std::filesystem::exists(store->MovedAsidePath() + "-saves0"));
 }
 
 // A process killed in the middle of its flushes leaves each flush whole or absent, and every
