@@ -19,33 +19,45 @@ constexpr size_t kRecordHead = 8;  // body length, sum
 constexpr uint32_t kMaxBody = 0x7fff0000u;
 enum Kind : uint8_t { kInt = 0, kFloat = 1, kText = 2, kRemoved = 3 };
 
-const std::array<uint32_t, 256>& CrcTable() {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
+// CRC-32 (the zlib polynomial), eight bytes a step through eight tables: a save of the shop is
+// some 700 bytes, summed on the frame thread.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+const CrcTables& Tables() {
+    static const CrcTables tables = [] {
+        CrcTables t{};
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t c = i;
             for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
+            t[0][i] = c;
         }
+        for (uint32_t i = 0; i < 256; ++i)
+            for (size_t k = 1; k < 8; ++k) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xff];
         return t;
     }();
-    return table;
+    return tables;
 }
 uint32_t Crc(uint32_t crc, const char* data, size_t n) {
-    const auto& t = CrcTable();
+    const CrcTables& t = Tables();
+    const auto* p = reinterpret_cast<const uint8_t*>(data);
     crc = ~crc;
-    for (size_t i = 0; i < n; ++i) crc = t[(crc ^ static_cast<uint8_t>(data[i])) & 0xff] ^ (crc >> 8);
+    for (; n >= 8; n -= 8, p += 8) {
+        const uint32_t lo = crc ^ (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
+        const uint32_t hi = uint32_t{p[4]} | uint32_t{p[5]} << 8 | uint32_t{p[6]} << 16 | uint32_t{p[7]} << 24;
+        crc = t[7][lo & 0xff] ^ t[6][(lo >> 8) & 0xff] ^ t[5][(lo >> 16) & 0xff] ^ t[4][lo >> 24] ^
+              t[3][hi & 0xff] ^ t[2][(hi >> 8) & 0xff] ^ t[1][(hi >> 16) & 0xff] ^ t[0][hi >> 24];
+    }
+    for (; n > 0; --n, ++p) crc = t[0][(crc ^ *p) & 0xff] ^ (crc >> 8);
     return ~crc;
 }
 
-void Put32(std::vector<char>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
-}
-void Put64(std::vector<char>& out, uint64_t v) {
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
-}
-void Set32(char* at, uint32_t v) {
+// Writers into a buffer sized beforehand.
+char* Put32(char* at, uint32_t v) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<char>(v >> (8 * i));
+    return at + 4;
+}
+char* Put64(char* at, uint64_t v) {
+    for (int i = 0; i < 8; ++i) at[i] = static_cast<char>(v >> (8 * i));
+    return at + 8;
 }
 uint32_t Get32(const char* at) {
     uint32_t v = 0;
@@ -210,16 +222,8 @@ bool SaveJournal::WriteHeader() {
         return false;
     }
     _end = HeaderSize;
+    _generationSum = GenerationSum(_generation);
     return true;
-}
-
-bool SaveJournal::Restart() {
-    if (_fd < 0) return false;
-    const uint64_t old = _generation;
-    do {
-        _generation = _generation * 6364136223846793005ull + 1442695040888963407ull;
-    } while (_generation == old);
-    return WriteHeader();
 }
 
 bool SaveJournal::Append(uint64_t seq, const PrefsChanges& changes) {
@@ -227,31 +231,37 @@ bool SaveJournal::Append(uint64_t seq, const PrefsChanges& changes) {
         errno = EBADF;
         return false;
     }
-    std::vector<char>& r = _record;
-    r.clear();
-    Put32(r, 0);  // length and sum, set below
-    Put32(r, 0);
-    Put64(r, seq);
-    r.push_back(changes.DeleteAll ? 1 : 0);
-    Put32(r, static_cast<uint32_t>(changes.Entries.size()));
+    size_t size = kRecordHead + 13;
     for (const auto& [key, value] : changes.Entries) {
-        Put32(r, static_cast<uint32_t>(key.size()));
-        r.insert(r.end(), key.begin(), key.end());
+        size += 5 + key.size();
+        if (value) size += value->index() == 2 ? 4 + std::get<std::string>(*value).size() : 4;
+    }
+    std::vector<char>& r = _record;
+    r.resize(size);
+    char* at = r.data() + kRecordHead;  // length and sum set below
+    at = Put64(at, seq);
+    *at++ = changes.DeleteAll ? 1 : 0;
+    at = Put32(at, static_cast<uint32_t>(changes.Entries.size()));
+    for (const auto& [key, value] : changes.Entries) {
+        at = Put32(at, static_cast<uint32_t>(key.size()));
+        std::memcpy(at, key.data(), key.size());
+        at += key.size();
         if (!value) {
-            r.push_back(static_cast<char>(kRemoved));
+            *at++ = static_cast<char>(kRemoved);
         } else if (const int32_t* i = std::get_if<int32_t>(&*value)) {
-            r.push_back(static_cast<char>(kInt));
-            Put32(r, static_cast<uint32_t>(*i));
+            *at++ = static_cast<char>(kInt);
+            at = Put32(at, static_cast<uint32_t>(*i));
         } else if (const float* f = std::get_if<float>(&*value)) {
             uint32_t bits;
             std::memcpy(&bits, f, sizeof bits);
-            r.push_back(static_cast<char>(kFloat));
-            Put32(r, bits);
+            *at++ = static_cast<char>(kFloat);
+            at = Put32(at, bits);
         } else {
             const std::string& s = std::get<std::string>(*value);
-            r.push_back(static_cast<char>(kText));
-            Put32(r, static_cast<uint32_t>(s.size()));
-            r.insert(r.end(), s.begin(), s.end());
+            *at++ = static_cast<char>(kText);
+            at = Put32(at, static_cast<uint32_t>(s.size()));
+            std::memcpy(at, s.data(), s.size());
+            at += s.size();
         }
     }
     const size_t body = r.size() - kRecordHead;
@@ -259,8 +269,8 @@ bool SaveJournal::Append(uint64_t seq, const PrefsChanges& changes) {
         errno = EFBIG;
         return false;
     }
-    Set32(r.data(), static_cast<uint32_t>(body));
-    Set32(r.data() + 4, Crc(GenerationSum(_generation), r.data() + kRecordHead, body));
+    Put32(r.data(), static_cast<uint32_t>(body));
+    Put32(r.data() + 4, Crc(_generationSum, r.data() + kRecordHead, body));
     size_t done = 0;
     while (done < r.size()) {
         const ssize_t n = ::pwrite(_fd, r.data() + done, r.size() - done, static_cast<off_t>(_end + done));

@@ -5,8 +5,8 @@
 //
 // The file begins with a header naming its generation; every record carries its commit number
 // and is summed together with the generation. Reading stops at the first record that does not
-// check out (one torn by a power cut, or an older generation's left behind a restart), so what is
-// read is always the first commits of the generation, each whole.
+// check out (one torn by a power cut, or an older generation's that a new start did not cut
+// away), so what is read is always the first commits of the generation, each whole.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -44,9 +44,6 @@ class SaveJournal {
     const std::vector<char>& LastRecord() const { return _record; }
     // Where the next record goes: the header and every record since the generation began.
     size_t Size() const { return _end; }
-    // A new generation from the start of the file, once every record of this one is safe elsewhere.
-    // The file keeps its length: written over in place, it needs no new blocks.
-    bool Restart();
     void Close();
 
     // Reads the record at the front of `data` (one that LastRecord gave); false when there is none
@@ -58,6 +55,7 @@ class SaveJournal {
 
     int _fd = -1;
     uint64_t _generation = 0;
+    uint32_t _generationSum = 0;  // records are summed on from it
     size_t _end = 0;
     std::vector<char> _record;
 };

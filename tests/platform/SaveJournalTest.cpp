@@ -146,26 +146,21 @@ TEST_F(SaveJournalTest, ATornOrDamagedRecordEndsTheReadingBeforeIt) {
     }
 }
 
-TEST_F(SaveJournalTest, ARestartLeavesTheOldRecordsUnreadAndAForeignFileIsNotOurs) {
+TEST_F(SaveJournalTest, ANewStartLeavesTheOldRecordsUnreadAndAForeignFileIsNotOurs) {
     SaveJournal j;
     WriteSamples(j);
-    const size_t before = j.Size();
-    ASSERT_TRUE(j.Restart());
+    j.Close();
+    // Starting again drops everything; the room it takes reads as no record.
+    ASSERT_TRUE(j.Start(path, 64 * 1024));
     EXPECT_EQ(j.Size(), SaveJournal::HeaderSize);
-    EXPECT_TRUE(ReadAll(path).empty()) << "the last generation's records are behind the new header";
+    EXPECT_EQ(std::filesystem::file_size(path), 64u * 1024u);
+    EXPECT_TRUE(ReadAll(path).empty());
     PrefsChanges one;
     one.Entries["k"] = int32_t{1};
     ASSERT_TRUE(j.Append(7, one));
-    EXPECT_LT(j.Size(), before);  // written over the old records, which stay behind it
     const auto got = ReadAll(path);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].seq, 7u);
-    j.Close();
-
-    // Starting again drops everything, reserved room included.
-    ASSERT_TRUE(j.Start(path, 64 * 1024));
-    EXPECT_EQ(std::filesystem::file_size(path), 64u * 1024u);
-    EXPECT_TRUE(ReadAll(path).empty());
     j.Close();
 
     SaveJournal::Found found{};
