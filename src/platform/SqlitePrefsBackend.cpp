@@ -415,6 +415,20 @@ struct SqlitePrefsBackend::Writer {
         }
         if (wakeIt) wake.notify_one();
     }
+    // Journal `k`, holding records up to `upTo`, is no longer written: the thread starts it
+    // again once they are synced in the file, and Ready(k) tells when.
+    void Retire(int k, uint64_t upTo) {
+        ready[k].store(false, std::memory_order_relaxed);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            retired = k;
+            retiredUpTo = upTo;
+            startFailed = false;
+            if (durable.load() < upTo) wantDurable = true;
+        }
+        wake.notify_one();
+    }
+    bool Ready(int k) const { return ready[k].load(std::memory_order_acquire); }
     // The next commit is synced, and `durable` follows it.
     void AskDurable() {
         {
@@ -454,13 +468,31 @@ struct SqlitePrefsBackend::Writer {
     }
     bool OnThread() const { return std::this_thread::get_id() == thread.get_id(); }
 
+    bool RetiredDue() const { return retired >= 0 && !startFailed && durable.load() >= retiredUpTo; }
+    // A journal left behind is started again here, off the frame thread, once the file holds
+    // every record in it, synced. Called and returns with the lock held.
+    void StartRetired(std::unique_lock<std::mutex>& lock) {
+        if (!RetiredDue()) return;
+        const int k = retired;
+        retired = -1;
+        lock.unlock();
+        const bool started = store._journals[k].Start(JournalPath(store._path, k), kJournalReserve);
+        lock.lock();
+        if (started) {
+            ready[k].store(true, std::memory_order_release);
+        } else if (retired < 0) {
+            retired = k;  // tried again after the next commit
+            startFailed = true;
+        }
+    }
+
     void Run() {
         std::vector<char> taken;
         PrefsChanges batch, record;
         uint64_t batchSeq = applied.load();
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            const auto ready = [this] { return stop || !queue.empty() || wantDurable || wantRoom; };
+            const auto ready = [this] { return stop || !queue.empty() || wantDurable || wantRoom || RetiredDue(); };
             waiting = true;
             if (failing)
                 wake.wait_for(lock, kWriterRetry, ready);
@@ -473,6 +505,7 @@ struct SqlitePrefsBackend::Writer {
                 store.MakeRoom();
                 lock.lock();
             }
+            StartRetired(lock);
             const bool work = !queue.empty() || wantDurable || failing;
             if (!work) {
                 if (stop) break;  // stopped with nothing left
@@ -485,6 +518,7 @@ struct SqlitePrefsBackend::Writer {
             }
             taken.swap(queue);
             const bool sync = wantDurable;
+            wantDurable = false;  // asked again meanwhile: synced again
             busy = true;
             lock.unlock();
             for (size_t at = 0; at < taken.size();) {
@@ -507,10 +541,7 @@ struct SqlitePrefsBackend::Writer {
             busy = false;
             if (rc == SQLITE_OK) {
                 applied.store(batchSeq, std::memory_order_release);
-                if (sync) {
-                    durable.store(batchSeq, std::memory_order_release);
-                    wantDurable = false;
-                }
+                if (sync) durable.store(batchSeq, std::memory_order_release);
                 batch = PrefsChanges{};
                 if (failing)
                     news.emplace_back(false, "The save data is written into " + store._path + " again.");
@@ -521,7 +552,10 @@ struct SqlitePrefsBackend::Writer {
                                                 ErrText(store._db, rc) +
                                                 "); it is kept in the journal and written again.");
                 failing = true;
+                if (sync) wantDurable = true;
             }
+            startFailed = false;
+            StartRetired(lock);
             idle.notify_all();
             if (stop && (failing || (queue.empty() && !wantDurable))) break;
         }
@@ -541,6 +575,10 @@ struct SqlitePrefsBackend::Writer {
     std::vector<std::pair<bool, std::string>> news;  // (an error, the words)
     std::atomic<uint64_t> applied;  // the last record committed into the file
     std::atomic<uint64_t> durable;  // the last record synced in the file
+    int retired = -1;               // the journal to start again, holding records up to:
+    uint64_t retiredUpTo = 0;
+    bool startFailed = false;  // the last start failed: tried after a commit, not at once again
+    std::atomic<bool> ready[2] = {false, false};  // started again, for the frame thread to take
     std::thread thread;
 };
 
@@ -1133,20 +1171,25 @@ bool SqlitePrefsBackend::ReplayJournal(PrefsMap* data) {
 
 void SqlitePrefsBackend::StartJournal() {
     _current = 0;
-    _lastIn[0] = _lastIn[1] = _seq;
     if (!_journals[0].Start(JournalPath(_path, 0), kJournalReserve)) {
         Debug::LogWarning("prefs: no journal (" + std::string(std::strerror(errno)) +
                           "); saves are committed into the file as they come");
         return;
     }
-    std::remove(JournalPath(_path, 1).c_str());
     try {
         _writer = std::make_unique<Writer>(*this, _seq);
     } catch (const std::system_error& e) {
         Debug::LogWarning(std::string("prefs: no thread for the journal (") + e.what() +
                           "); saves are committed into the file as they come");
         _journals[0].Close();
+        return;
     }
+    // The other one holds nothing the file lacks (the file was synced just now). Started here,
+    // so the files are as they stay once the store is open.
+    if (_journals[1].Start(JournalPath(_path, 1), kJournalReserve))
+        _writer->ready[1].store(true, std::memory_order_release);
+    else
+        _writer->Retire(1, _seq);
 }
 
 bool SqlitePrefsBackend::CommitToJournal(const PrefsChanges& changes, std::string& problem) {
@@ -1162,16 +1205,11 @@ bool SqlitePrefsBackend::CommitToJournal(const PrefsChanges& changes, std::strin
             return false;
         }
     }
-    // A full journal is left for the other once that one's records are all synced in the file;
-    // until then this one grows on.
-    if (_journals[_current].Size() >= kJournalTurnBytes) {
-        const int other = 1 - _current;
-        if (_writer->durable.load(std::memory_order_acquire) >= _lastIn[other] &&
-            _journals[other].Start(JournalPath(_path, other), kJournalReserve)) {
-            _lastIn[_current] = _seq;
-            _current = other;
-        }
-        _writer->AskDurable();
+    // A full journal is left for the other once the thread has started that one again (all its
+    // records synced in the file); until then this one grows on.
+    if (_journals[_current].Size() >= kJournalTurnBytes && _writer->Ready(1 - _current)) {
+        _writer->Retire(_current, _seq);
+        _current = 1 - _current;
     }
     SaveJournal& journal = _journals[_current];
     if (!journal.Append(_seq + 1, changes)) {
@@ -1186,7 +1224,6 @@ bool SqlitePrefsBackend::CommitToJournal(const PrefsChanges& changes, std::strin
         return false;
     }
     ++_seq;
-    _lastIn[_current] = _seq;
     _writer->Push(journal.LastRecord());
     _journalFailing = _failing = false;
     return true;

@@ -116,10 +116,10 @@ class SqlitePrefsBackend final : public PrefsBackend {
     bool _journalFailing = false;  // journal writes are failing; told once
     uint64_t _appliedSeq = 0;   // the last journal record the file held when read
     uint64_t _seq = 0;          // the last journal record written
-    // Two journals taking turns: a full one is left for the other, and started again only once
-    // every record in it is synced in the file (`_lastIn`: the last record each holds).
+    // Two journals taking turns: a full one is left for the other, and started again (by the
+    // store's thread) only once every record in it is synced in the file. The frame thread
+    // writes only the current one.
     SaveJournal _journals[2];
-    uint64_t _lastIn[2] = {0, 0};
     int _current = 0;
     std::unique_ptr<Writer> _writer;
 };

@@ -324,17 +324,22 @@ TEST_F(SqlitePrefsBackendTest, EntriesOfUnknownShapeReadAsAbsentAndStayInTheFile
 // log bounded; closing folds it away.
 TEST_F(SqlitePrefsBackendTest, TheLogStaysBoundedUnderFastFlushesAndIsFoldedAwayOnClose) {
     Open();
-    size_t peak = 0;
-    constexpr int kFlushes = 3000;  // about 12,000 frames of log
+    size_t peak = 0, journalPeak = 0;
+    constexpr int kFlushes = 3000;  // about 12,000 frames of log, 27 MB of journal records
     for (int n = 0; n < kFlushes; ++n) {
         ASSERT_TRUE(FlushPages(n));
         peak = std::max(peak, LogSize());
+        for (const char* journal : {"-saves0", "-saves1"})
+            journalPeak = std::max(journalPeak, static_cast<size_t>(std::filesystem::file_size(path + journal)));
     }
     // At most 4,000 frames of 4,120 bytes and one more flush.
     EXPECT_LE(peak, size_t{4010} * 4120 + 32);
     EXPECT_GT(peak, 0u);
+    // The journals take turns: neither grows past its room (160 kB) and a flush.
+    EXPECT_LE(journalPeak, size_t{170} * 1024);
     Prefs::Install(nullptr);
     EXPECT_EQ(LogSize(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(path + "-saves0"));
     Open();
     EXPECT_EQ(Prefs::GetString(Key('t', 0)), std::string(3000, static_cast<char>('a' + (kFlushes - 1) % 26)));
     EXPECT_EQ(CountErrors(""), 0u);
