@@ -492,12 +492,12 @@ struct SqlitePrefsBackend::Writer {
         uint64_t batchSeq = applied.load();
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            const auto ready = [this] { return stop || !queue.empty() || wantDurable || wantRoom || RetiredDue(); };
+            const auto due = [this] { return stop || !queue.empty() || wantDurable || wantRoom || RetiredDue(); };
             waiting = true;
             if (failing)
-                wake.wait_for(lock, kWriterRetry, ready);
+                wake.wait_for(lock, kWriterRetry, due);
             else
-                wake.wait(lock, ready);
+                wake.wait(lock, due);
             waiting = false;
             if (wantRoom) {
                 wantRoom = false;
@@ -684,7 +684,9 @@ void SqlitePrefsBackend::Close() {
     _upsert = _update = _delete = _begin = _commit = _saved = nullptr;
     // The log goes back into the file at quit, so none is left behind; a checkpoint that ran to
     // its end synced the file, and then the journals hold nothing it lacks.
-    const bool folded = _db && _writable && Exec(_db, "PRAGMA wal_checkpoint(TRUNCATE)") == SQLITE_OK;
+    const bool folded = _db && _writable &&
+                        sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
+                            SQLITE_OK;
     if (_db) sqlite3_close_v2(_db);
     _db = nullptr;
     _writable = false;
