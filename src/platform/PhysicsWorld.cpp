@@ -182,8 +182,22 @@ void PlaceInGrid(Broad& b, uint32_t id) {
 
 // Calls f(id) once for every volume in the grids of `which` that may meet `area` along x and z
 // (a superset: the caller tests the bounds), in no particular order.
+struct Cells {
+    int32_t x0, x1, z0, z1;
+};
+Cells CellsOf(const Bounds& area) {
+    return {CellOf(area.min.x), CellOf(area.max.x), CellOf(area.min.z), CellOf(area.max.z)};
+}
+// The cells of a volume's bounds in the step's records: those it is filed under when it is in
+// the grid's cells (PlaceInGrid keeps them equal to CellsOf), else worked out.
+Cells CellsOf(const Broad& b, uint32_t id) {
+    const Proxy& p = b.proxies[id];
+    if (p.placed && !p.wide) return {p.x0, p.x1, p.z0, p.z1};
+    return CellsOf(b.hot[id].bounds);
+}
+
 template <class F>
-void ForNear(Broad& b, const Bounds& area, unsigned which, F&& f) {
+void ForNear(Broad& b, Cells cells, unsigned which, F&& f) {
     const uint64_t q = ++b.query;
     auto visit = [&](uint32_t id) {
         Hot& h = b.hot[id];
@@ -191,8 +205,7 @@ void ForNear(Broad& b, const Bounds& area, unsigned which, F&& f) {
         h.query = q;
         f(id);
     };
-    const int32_t x0 = CellOf(area.min.x), x1 = CellOf(area.max.x);
-    const int32_t z0 = CellOf(area.min.z), z1 = CellOf(area.max.z);
+    const int32_t x0 = cells.x0, x1 = cells.x1, z0 = cells.z0, z1 = cells.z1;
     const bool all = int64_t{x1 - x0 + 1} * (z1 - z0 + 1) > kMaxCells || x1 < x0 || z1 < z0;
     for (unsigned k = 0; k < 2; ++k) {
         if (!(which & (1u << k))) continue;
@@ -209,6 +222,10 @@ void ForNear(Broad& b, const Bounds& area, unsigned which, F&& f) {
             for (int32_t z = z0; z <= z1; ++z)
                 for (uint32_t id : g.buckets[Bucket(x, z)]) visit(id);
     }
+}
+template <class F>
+void ForNear(Broad& b, const Bounds& area, unsigned which, F&& f) {
+    ForNear(b, CellsOf(area), which, f);
 }
 
 // The sweep order of two volumes: left edge, ties by registration order.
@@ -743,8 +760,9 @@ void PhysicsWorld::FindContacts(uint64_t now, bool full) {
         if (!m.inWorld) continue;
         m.searched = now;
         const Bounds mb = b.hot[id].bounds;
+        const Cells cells = CellsOf(b, id);
         if (m.trigger) {
-            ForNear(b, mb, kSolid | kTriggers, [&](uint32_t oid) {
+            ForNear(b, cells, kSolid | kTriggers, [&](uint32_t oid) {
                 // Rejected on the packed arrays first: most of the met volumes are not near.
                 if (oid == id || !mb.Intersects(b.hot[oid].bounds)) return;
                 const Proxy& o = b.proxies[oid];
@@ -756,21 +774,21 @@ void PhysicsWorld::FindContacts(uint64_t now, bool full) {
         size_t n = 0;
         group[n++] = id;
         Bounds area = mb;
-        const int32_t x0 = CellOf(mb.min.x), x1 = CellOf(mb.max.x), z0 = CellOf(mb.min.z), z1 = CellOf(mb.max.z);
         while (n < kMaxGroup && i < movers.size()) {
             const uint32_t next = movers[i];
             Proxy& nm = b.proxies[next];
+            if (!nm.inWorld || nm.trigger) break;
+            const Cells in = CellsOf(b, next);
+            if (in.x0 < cells.x0 || in.x1 > cells.x1 || in.z0 < cells.z0 || in.z1 > cells.z1) break;
             const Bounds& nb = b.hot[next].bounds;
-            if (!nm.inWorld || nm.trigger || CellOf(nb.min.x) < x0 || CellOf(nb.max.x) > x1 ||
-                CellOf(nb.min.z) < z0 || CellOf(nb.max.z) > z1)
-                break;
             nm.searched = now;
             group[n++] = next;
             area.min = {std::min(area.min.x, nb.min.x), std::min(area.min.y, nb.min.y), std::min(area.min.z, nb.min.z)};
             area.max = {std::max(area.max.x, nb.max.x), std::max(area.max.y, nb.max.y), std::max(area.max.z, nb.max.z)};
             ++i;
         }
-        ForNear(b, area, kTriggers, [&](uint32_t oid) {
+        // The members' cells lie within the first's, so the area's cells are the first's.
+        ForNear(b, cells, kTriggers, [&](uint32_t oid) {
             const Bounds& ob = b.hot[oid].bounds;
             if (!area.Intersects(ob)) return;
             const Proxy& o = b.proxies[oid];
