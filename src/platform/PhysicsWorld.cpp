@@ -478,22 +478,21 @@ Vector3 PhysicsWorld::Slide(const SphereCollider& mover, Vector3 motion) {
     Vector3 p = from;
     // The grid does not change during a call, and what it gives depends on the cells alone: a
     // pass over the same cells as the last one reads the same list.
-    int32_t cells[4] = {0, -1, 0, -1};
+    Cells cells{0, -1, 0, -1};
     bool listed = false;
     for (int s = 0; s < steps; ++s) {
         p += step;
         for (int pass = 0; pass < kPasses; ++pass) {
             bool pushed = false;
             const Bounds reach{p - Vector3{r, r, r}, p + Vector3{r, r, r}};
-            const int32_t now[4] = {CellOf(reach.min.x), CellOf(reach.max.x), CellOf(reach.min.z),
-                                    CellOf(reach.max.z)};
-            if (!listed || !std::equal(now, now + 4, cells)) {
-                std::copy(now, now + 4, cells);
+            const Cells now = CellsOf(reach);
+            if (!listed || now.x0 != cells.x0 || now.x1 != cells.x1 || now.z0 != cells.z0 || now.z1 != cells.z1) {
+                cells = now;
                 listed = true;
                 // The fixed volumes the last step took that stand near, and every volume told of
                 // a change since (read as they are now), in registration order: pushes depend on it.
                 near.clear();
-                ForNear(b, reach, kSolid, [&](uint32_t id) {
+                ForNear(b, cells, kSolid, [&](uint32_t id) {
                     const Collider* c = b.proxies[id].c;
                     if (!c) return;
                     const Slot& slot = slots[c->_slot];
