@@ -54,11 +54,54 @@ struct Hot {
     Bounds bounds{};
     uint64_t query = 0;  // the last search that met it
 };
+// The volumes filed under a cell: the first ones in the bucket itself, a cache line with its
+// count, so a search reads one line for a cell of a few; the rest in a list of its own (which
+// keeps its memory once grown). Order within is of no account.
+struct Bucket {
+    static constexpr uint32_t kInline = 9;
+    uint32_t n = 0;  // the inline ones; `more` holds any only when they are all taken
+    uint32_t ids[kInline];
+    std::vector<uint32_t> more;
+
+    void Add(uint32_t id) {
+        if (n < kInline)
+            ids[n++] = id;
+        else
+            more.push_back(id);
+    }
+    // Every entry of `id`.
+    void Remove(uint32_t id) {
+        for (size_t i = 0; i < more.size();) {
+            if (more[i] == id) {
+                more[i] = more.back();
+                more.pop_back();
+            } else {
+                ++i;
+            }
+        }
+        for (uint32_t i = 0; i < n;) {
+            if (ids[i] != id) {
+                ++i;
+            } else if (!more.empty()) {
+                ids[i] = more.back();
+                more.pop_back();
+            } else {
+                ids[i] = ids[--n];
+            }
+        }
+    }
+    template <class F>
+    void ForEach(F&& f) const {
+        for (uint32_t i = 0; i < n; ++i) f(ids[i]);
+        for (uint32_t id : more) f(id);
+    }
+};
+static_assert(sizeof(Bucket) == 64);
+// The grid's cells fold into 64 × 64 buckets, x by x, z by z: cells 128 units apart share one (a
+// search tests the bounds anyway), and neighbouring cells stand next to each other in memory.
 constexpr uint32_t kBuckets = 4096;
-// The grid's cells, hashed into a fixed number of buckets: cells far apart may share one (a
-// search tests the bounds anyway), and a bucket keeps its memory once grown.
 struct Grid {
-    std::vector<std::vector<uint32_t>> buckets = std::vector<std::vector<uint32_t>>(kBuckets);
+    std::vector<Bucket> buckets = std::vector<Bucket>(kBuckets);
     std::vector<uint32_t> wide;
 };
 struct Broad {
@@ -116,18 +159,13 @@ int32_t CellOf(float v) {
     const int32_t i = static_cast<int32_t>(f);
     return i - (f < static_cast<float>(i));
 }
-uint32_t Bucket(int32_t x, int32_t z) {
-    return (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u) & (kBuckets - 1);
+uint32_t BucketOf(int32_t x, int32_t z) {
+    return (static_cast<uint32_t>(x) & 63u) << 6 | (static_cast<uint32_t>(z) & 63u);
 }
-// Every entry of `id` in the list (a volume over two cells of one bucket is in it twice).
 void Unlink(std::vector<uint32_t>& list, uint32_t id) {
-    for (size_t i = 0; i < list.size();) {
-        if (list[i] == id) {
-            list[i] = list.back();
-            list.pop_back();
-        } else {
-            ++i;
-        }
+    if (auto it = std::find(list.begin(), list.end(), id); it != list.end()) {
+        *it = list.back();
+        list.pop_back();
     }
 }
 
@@ -139,7 +177,7 @@ void LeaveGrid(Broad& b, uint32_t id) {
         Unlink(g.wide, id);
     } else {
         for (int32_t x = p.x0; x <= p.x1; ++x)
-            for (int32_t z = p.z0; z <= p.z1; ++z) Unlink(g.buckets[Bucket(x, z)], id);
+            for (int32_t z = p.z0; z <= p.z1; ++z) g.buckets[BucketOf(x, z)].Remove(id);
     }
     p.placed = false;
     p.wide = false;
@@ -177,7 +215,7 @@ void PlaceInGrid(Broad& b, uint32_t id) {
     }
     p.x0 = x0, p.x1 = x1, p.z0 = z0, p.z1 = z1;
     for (int32_t x = x0; x <= x1; ++x)
-        for (int32_t z = z0; z <= z1; ++z) g.buckets[Bucket(x, z)].push_back(id);
+        for (int32_t z = z0; z <= z1; ++z) g.buckets[BucketOf(x, z)].Add(id);
 }
 
 // Calls f(id) once for every volume in the grids of `which` that may meet `area` along x and z
@@ -220,7 +258,7 @@ void ForNear(Broad& b, Cells cells, unsigned which, F&& f) {
         }
         for (int32_t x = x0; x <= x1; ++x)
             for (int32_t z = z0; z <= z1; ++z)
-                for (uint32_t id : g.buckets[Bucket(x, z)]) visit(id);
+                g.buckets[BucketOf(x, z)].ForEach(visit);
     }
 }
 template <class F>
