@@ -618,7 +618,9 @@ void PhysicsWorld::Step(float dt) {
             EntryOf(b.awake, id)->rb = rb;
         }
         p.rb = rb;
-        b.hot[id].bounds = c->_stepShape.bounds;
+        // The step's copy holds the same bits; read from the shape, the load does not wait on
+        // the copy's stores just made.
+        b.hot[id].bounds = shape.bounds;
         p.trigger = c->isTrigger;
         PlaceInGrid(b, id);
         if (b.moved[id] != now) {
