@@ -109,6 +109,11 @@ struct Broad {
     std::vector<Hot> hot;
     std::vector<uint64_t> moved;  // the last step that took it anew (its contacts are found again)
     std::vector<uint64_t> told;   // the last step that took it (told of a change, or gone)
+    // Which records this step took anew (moved[id] == now), a bit each: the kept contacts ask it
+    // of both their volumes, and these few words stay in the cache where `moved` does not.
+    // Cleared at the step's end, through the list of those set.
+    std::vector<uint64_t> movedBits;
+    std::vector<uint32_t> movedNow;
     std::vector<uint32_t> free;
     std::vector<uint32_t> gone, goneNow;  // unregistered since the last step, and in this one
     // Bodies the step moves, in registration order, each with its body: most of them sleep, and
@@ -145,6 +150,14 @@ Broad& B() {
     return b;
 }
 constexpr unsigned kSolid = 1, kTriggers = 2;
+
+// A record taken anew by this step: its contacts are found again.
+void MarkMoved(Broad& b, uint32_t id, uint64_t now) {
+    b.moved[id] = now;
+    b.movedBits[id >> 6] |= uint64_t{1} << (id & 63);
+    b.movedNow.push_back(id);
+}
+bool MovedNow(const Broad& b, uint32_t id) { return (b.movedBits[id >> 6] >> (id & 63)) & 1; }
 
 // The grid is flat (x and z): the shop stands on one floor. Cells of 2 units hold a few volumes
 // each; a volume over more than kMaxCells cells is kept in one list every search reads.
@@ -385,6 +398,7 @@ void PhysicsWorld::Register(Collider* c) {
         b.hot.emplace_back();
         b.moved.push_back(0);
         b.told.push_back(0);
+        if (b.movedBits.size() * 64 < b.proxies.size()) b.movedBits.push_back(0);
         b.rest.emplace_back();
     }
     b.proxies[id].c = c;
@@ -570,7 +584,8 @@ void PhysicsWorld::Step(float dt) {
     b.movers.clear();
     b.goneNow.swap(b.gone);
     for (uint32_t id : b.goneNow) {
-        b.moved[id] = b.told[id] = now;
+        b.told[id] = now;
+        MarkMoved(b, id, now);
         WakeResting(b, id);
     }
     b.taking.swap(Pending());
@@ -586,7 +601,7 @@ void PhysicsWorld::Step(float dt) {
         if (!slot.live) {
             if (p.inWorld) {
                 LeaveWorld(b, id);
-                b.moved[id] = now;
+                MarkMoved(b, id, now);
             }
             continue;
         }
@@ -624,7 +639,7 @@ void PhysicsWorld::Step(float dt) {
         p.trigger = c->isTrigger;
         PlaceInGrid(b, id);
         if (b.moved[id] != now) {
-            b.moved[id] = now;
+            MarkMoved(b, id, now);
             b.movers.push_back(id);
         }
     }
@@ -646,6 +661,8 @@ void PhysicsWorld::Step(float dt) {
         b.free.push_back(id);
     }
     b.goneNow.clear();
+    for (uint32_t id : b.movedNow) b.movedBits[id >> 6] &= ~(uint64_t{1} << (id & 63));
+    b.movedNow.clear();
     _lastStep = now;
 }
 
@@ -724,7 +741,7 @@ void PhysicsWorld::MoveBodies(float dt, uint64_t now, bool full) {
         PlaceInGrid(b, id);
         c->_stepStamp = 0;
         if (b.moved[id] != now) {
-            b.moved[id] = now;
+            MarkMoved(b, id, now);
             b.movers.push_back(id);
         }
         MarkChanged(c);  // the step's copy moved
@@ -842,7 +859,7 @@ void PhysicsWorld::FindContacts(uint64_t now, bool full) {
     size_t kept = 0;
     for (size_t i = 0; i < _pairs.size(); ++i) {
         const Pair& p = _pairs[i];
-        if (!full && b.moved[p.pa] != now && b.moved[p.pb] != now) {
+        if (!full && !MovedNow(b, p.pa) && !MovedNow(b, p.pb)) {
             if (kept != i) _pairs[kept] = p;
             ++kept;
         } else {
