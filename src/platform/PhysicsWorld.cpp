@@ -58,7 +58,8 @@ struct Hot {
 // count, so a search reads one line for a cell of a few; the rest in a list of its own (which
 // keeps its memory once grown). Order within is of no account.
 struct Bucket {
-    static constexpr uint32_t kInline = 9;
+    static constexpr uint32_t kInline =
+        static_cast<uint32_t>((64 - sizeof(uint32_t) - sizeof(std::vector<uint32_t>)) / sizeof(uint32_t));
     uint32_t n = 0;  // the inline ones; `more` holds any only when they are all taken
     uint32_t ids[kInline];
     std::vector<uint32_t> more;
@@ -96,7 +97,7 @@ struct Bucket {
         for (uint32_t id : more) f(id);
     }
 };
-static_assert(sizeof(Bucket) == 64);
+static_assert(sizeof(Bucket) <= 64);
 // The grid's cells fold into 64 × 64 buckets, x by x, z by z: cells 128 units apart share one (a
 // search tests the bounds anyway), and neighbouring cells stand next to each other in memory.
 constexpr uint32_t kBuckets = 4096;
