@@ -662,7 +662,7 @@ void PhysicsWorld::Step(float dt) {
         b.free.push_back(id);
     }
     b.goneNow.clear();
-    for (uint32_t id : b.movedNow) b.movedBits[id >> 6] &= ~(uint64_t{1} << (id & 63));
+    for (uint32_t id : b.movedNow) b.movedBits[id >> 6] = 0;  // every bit set is in one of these words
     b.movedNow.clear();
     _lastStep = now;
 }
