@@ -539,7 +539,8 @@ Vector3 PhysicsWorld::Slide(const SphereCollider& mover, Vector3 motion) {
             bool pushed = false;
             const Bounds reach{p - Vector3{r, r, r}, p + Vector3{r, r, r}};
             const Cells now = CellsOf(reach);
-            if (!listed || now.x0 != cells.x0 || now.x1 != cells.x1 || now.z0 != cells.z0 || now.z1 != cells.z1) {
+            if (!listed || now.x0 != cells.x0 || now.x1 != cells.x1 || now.z0 != cells.z0 ||
+                now.z1 != cells.z1) {
                 cells = now;
                 listed = true;
                 // The fixed volumes the last step took that stand near, and every volume told of

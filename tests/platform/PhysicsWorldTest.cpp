@@ -707,7 +707,8 @@ TEST_F(PhysicsWorldTest, AWalkerMeetsEveryVolumeOfACrowdedCell) {
     std::vector<GameObject*> areas;
     for (int i = 0; i < 24; ++i) {
         const std::string name = "a" + std::to_string(i);
-        GameObject* a = Area(name.c_str(), {0.1f + 0.16f * static_cast<float>(i % 12), 0.5f, i < 12 ? 0.3f : 1.5f});
+        const float x = 0.1f + 0.16f * static_cast<float>(i % 12);
+        GameObject* a = Area(name.c_str(), {x, 0.5f, i < 12 ? 0.3f : 1.5f});
         a->GetComponent<BoxCollider>()->size = {0.02f, 1, 0.02f};
         areas.push_back(a);
     }
