@@ -68,6 +68,17 @@ WorldShape MakeBox(Vector3 centre, Quaternion rotation, Vector3 half, Vector3& r
     return s;
 }
 
+// The turned part of the last box made from scratch, by the numbers it was made from. The items
+// of a carried stack share their carrier's turn, size and centre: when it turns, the first one
+// makes the box and the others take it. The same numbers give the same bits.
+struct LastBox {
+    bool made = false;
+    Quaternion rotation{};
+    Vector3 scale{}, center{}, size{};
+    Vector3 axis[3]{}, half{}, reach{}, offset{};
+};
+LastBox s_lastBox;
+
 }  // namespace
 
 WorldShape WorldShape::Box(Vector3 centre, Quaternion rotation, Vector3 half) {
@@ -153,11 +164,34 @@ void BoxCollider::ComputeShape(WorldShape& shape) const {
         shape.bounds = {c - _keptReach, c + _keptReach};
         return;
     }
+    LastBox& last = s_lastBox;
+    if (last.made && BitIdentical(r, last.rotation) && BitIdentical(scale, last.scale) &&
+        BitIdentical(center, last.center) && BitIdentical(size, last.size)) {
+        _keptOffset = last.offset;
+        _keptReach = last.reach;
+        WorldShape made;
+        made.kind = WorldShape::Kind::Box;
+        made.centre = pos + _keptOffset;
+        std::copy(last.axis, last.axis + 3, made.axis);
+        made.half = last.half;
+        made.bounds = {made.centre - _keptReach, made.centre + _keptReach};
+        shape = made;
+        return;
+    }
+    last.rotation = r;
+    last.scale = scale;
+    last.center = center;
+    last.size = size;
     r = t->NormalizedRotation();  // r normalised, shared with whoever asked for it this version
     const Vector3 s = Vector3::Scale(size, scale);
     _keptOffset = r * Vector3::Scale(scale, center);
     shape = MakeBox(pos + _keptOffset, r, {std::fabs(s.x) / 2, std::fabs(s.y) / 2, std::fabs(s.z) / 2},
                     _keptReach);
+    std::copy(shape.axis, shape.axis + 3, last.axis);
+    last.half = shape.half;
+    last.reach = _keptReach;
+    last.offset = _keptOffset;
+    last.made = true;
 }
 
 float SphereCollider::WorldRadius() const {

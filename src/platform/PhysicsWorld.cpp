@@ -54,11 +54,55 @@ struct Hot {
     Bounds bounds{};
     uint64_t query = 0;  // the last search that met it
 };
+// The volumes filed under a cell: the first ones in the bucket itself, a cache line with its
+// count, so a search reads one line for a cell of a few; the rest in a list of its own (which
+// keeps its memory once grown). Order within is of no account.
+struct Bucket {
+    static constexpr uint32_t kInline =
+        static_cast<uint32_t>((64 - sizeof(uint32_t) - sizeof(std::vector<uint32_t>)) / sizeof(uint32_t));
+    uint32_t n = 0;  // the inline ones; `more` holds any only when they are all taken
+    uint32_t ids[kInline];
+    std::vector<uint32_t> more;
+
+    void Add(uint32_t id) {
+        if (n < kInline)
+            ids[n++] = id;
+        else
+            more.push_back(id);
+    }
+    // Every entry of `id`.
+    void Remove(uint32_t id) {
+        for (size_t i = 0; i < more.size();) {
+            if (more[i] == id) {
+                more[i] = more.back();
+                more.pop_back();
+            } else {
+                ++i;
+            }
+        }
+        for (uint32_t i = 0; i < n;) {
+            if (ids[i] != id) {
+                ++i;
+            } else if (!more.empty()) {
+                ids[i] = more.back();
+                more.pop_back();
+            } else {
+                ids[i] = ids[--n];
+            }
+        }
+    }
+    template <class F>
+    void ForEach(F&& f) const {
+        for (uint32_t i = 0; i < n; ++i) f(ids[i]);
+        for (uint32_t id : more) f(id);
+    }
+};
+static_assert(sizeof(Bucket) <= 64);
+// The grid's cells fold into 64 × 64 buckets, x by x, z by z: cells 128 units apart share one (a
+// search tests the bounds anyway), and neighbouring cells stand next to each other in memory.
 constexpr uint32_t kBuckets = 4096;
-// The grid's cells, hashed into a fixed number of buckets: cells far apart may share one (a
-// search tests the bounds anyway), and a bucket keeps its memory once grown.
 struct Grid {
-    std::vector<std::vector<uint32_t>> buckets = std::vector<std::vector<uint32_t>>(kBuckets);
+    std::vector<Bucket> buckets = std::vector<Bucket>(kBuckets);
     std::vector<uint32_t> wide;
 };
 struct Broad {
@@ -66,6 +110,11 @@ struct Broad {
     std::vector<Hot> hot;
     std::vector<uint64_t> moved;  // the last step that took it anew (its contacts are found again)
     std::vector<uint64_t> told;   // the last step that took it (told of a change, or gone)
+    // Which records this step took anew (moved[id] == now), a bit each: the kept contacts ask it
+    // of both their volumes, and these few words stay in the cache where `moved` does not.
+    // Cleared at the step's end, through the list of those set.
+    std::vector<uint64_t> movedBits;
+    std::vector<uint32_t> movedNow;
     std::vector<uint32_t> free;
     std::vector<uint32_t> gone, goneNow;  // unregistered since the last step, and in this one
     // Bodies the step moves, in registration order, each with its body: most of them sleep, and
@@ -103,6 +152,14 @@ Broad& B() {
 }
 constexpr unsigned kSolid = 1, kTriggers = 2;
 
+// A record taken anew by this step: its contacts are found again.
+void MarkMoved(Broad& b, uint32_t id, uint64_t now) {
+    b.moved[id] = now;
+    b.movedBits[id >> 6] |= uint64_t{1} << (id & 63);
+    b.movedNow.push_back(id);
+}
+bool MovedNow(const Broad& b, uint32_t id) { return (b.movedBits[id >> 6] >> (id & 63)) & 1; }
+
 // The grid is flat (x and z): the shop stands on one floor. Cells of 2 units hold a few volumes
 // each; a volume over more than kMaxCells cells is kept in one list every search reads.
 constexpr float kCell = 2.0f;
@@ -116,18 +173,13 @@ int32_t CellOf(float v) {
     const int32_t i = static_cast<int32_t>(f);
     return i - (f < static_cast<float>(i));
 }
-uint32_t Bucket(int32_t x, int32_t z) {
-    return (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u) & (kBuckets - 1);
+uint32_t BucketOf(int32_t x, int32_t z) {
+    return (static_cast<uint32_t>(x) & 63u) << 6 | (static_cast<uint32_t>(z) & 63u);
 }
-// Every entry of `id` in the list (a volume over two cells of one bucket is in it twice).
 void Unlink(std::vector<uint32_t>& list, uint32_t id) {
-    for (size_t i = 0; i < list.size();) {
-        if (list[i] == id) {
-            list[i] = list.back();
-            list.pop_back();
-        } else {
-            ++i;
-        }
+    if (auto it = std::find(list.begin(), list.end(), id); it != list.end()) {
+        *it = list.back();
+        list.pop_back();
     }
 }
 
@@ -139,7 +191,7 @@ void LeaveGrid(Broad& b, uint32_t id) {
         Unlink(g.wide, id);
     } else {
         for (int32_t x = p.x0; x <= p.x1; ++x)
-            for (int32_t z = p.z0; z <= p.z1; ++z) Unlink(g.buckets[Bucket(x, z)], id);
+            for (int32_t z = p.z0; z <= p.z1; ++z) g.buckets[BucketOf(x, z)].Remove(id);
     }
     p.placed = false;
     p.wide = false;
@@ -177,13 +229,27 @@ void PlaceInGrid(Broad& b, uint32_t id) {
     }
     p.x0 = x0, p.x1 = x1, p.z0 = z0, p.z1 = z1;
     for (int32_t x = x0; x <= x1; ++x)
-        for (int32_t z = z0; z <= z1; ++z) g.buckets[Bucket(x, z)].push_back(id);
+        for (int32_t z = z0; z <= z1; ++z) g.buckets[BucketOf(x, z)].Add(id);
 }
 
 // Calls f(id) once for every volume in the grids of `which` that may meet `area` along x and z
 // (a superset: the caller tests the bounds), in no particular order.
+struct Cells {
+    int32_t x0, x1, z0, z1;
+};
+Cells CellsOf(const Bounds& area) {
+    return {CellOf(area.min.x), CellOf(area.max.x), CellOf(area.min.z), CellOf(area.max.z)};
+}
+// The cells of a volume's bounds in the step's records: those it is filed under when it is in
+// the grid's cells (PlaceInGrid keeps them equal to CellsOf), else worked out.
+Cells CellsOf(const Broad& b, uint32_t id) {
+    const Proxy& p = b.proxies[id];
+    if (p.placed && !p.wide) return {p.x0, p.x1, p.z0, p.z1};
+    return CellsOf(b.hot[id].bounds);
+}
+
 template <class F>
-void ForNear(Broad& b, const Bounds& area, unsigned which, F&& f) {
+void ForNear(Broad& b, Cells cells, unsigned which, F&& f) {
     const uint64_t q = ++b.query;
     auto visit = [&](uint32_t id) {
         Hot& h = b.hot[id];
@@ -191,8 +257,7 @@ void ForNear(Broad& b, const Bounds& area, unsigned which, F&& f) {
         h.query = q;
         f(id);
     };
-    const int32_t x0 = CellOf(area.min.x), x1 = CellOf(area.max.x);
-    const int32_t z0 = CellOf(area.min.z), z1 = CellOf(area.max.z);
+    const int32_t x0 = cells.x0, x1 = cells.x1, z0 = cells.z0, z1 = cells.z1;
     const bool all = int64_t{x1 - x0 + 1} * (z1 - z0 + 1) > kMaxCells || x1 < x0 || z1 < z0;
     for (unsigned k = 0; k < 2; ++k) {
         if (!(which & (1u << k))) continue;
@@ -207,8 +272,12 @@ void ForNear(Broad& b, const Bounds& area, unsigned which, F&& f) {
         }
         for (int32_t x = x0; x <= x1; ++x)
             for (int32_t z = z0; z <= z1; ++z)
-                for (uint32_t id : g.buckets[Bucket(x, z)]) visit(id);
+                g.buckets[BucketOf(x, z)].ForEach(visit);
     }
+}
+template <class F>
+void ForNear(Broad& b, const Bounds& area, unsigned which, F&& f) {
+    ForNear(b, CellsOf(area), which, f);
 }
 
 // The sweep order of two volumes: left edge, ties by registration order.
@@ -330,6 +399,7 @@ void PhysicsWorld::Register(Collider* c) {
         b.hot.emplace_back();
         b.moved.push_back(0);
         b.told.push_back(0);
+        if (b.movedBits.size() * 64 < b.proxies.size()) b.movedBits.push_back(0);
         b.rest.emplace_back();
     }
     b.proxies[id].c = c;
@@ -459,22 +529,32 @@ Vector3 PhysicsWorld::Slide(const SphereCollider& mover, Vector3 motion) {
         told.push_back(c->_slot);
     }
     Vector3 p = from;
+    // The grid does not change during a call, and what it gives depends on the cells alone: a
+    // pass over the same cells as the last one reads the same list.
+    Cells cells{0, -1, 0, -1};
+    bool listed = false;
     for (int s = 0; s < steps; ++s) {
         p += step;
         for (int pass = 0; pass < kPasses; ++pass) {
             bool pushed = false;
             const Bounds reach{p - Vector3{r, r, r}, p + Vector3{r, r, r}};
-            // The fixed volumes the last step took that stand near, and every volume told of a
-            // change since (read as they are now), in registration order: pushes depend on it.
-            near.clear();
-            ForNear(b, reach, kSolid, [&](uint32_t id) {
-                const Collider* c = b.proxies[id].c;
-                if (!c) return;
-                const Slot& slot = slots[c->_slot];
-                if (!c->_pending && slot.live && !slot.trigger && !slot.rb) near.push_back(c->_slot);
-            });
-            near.insert(near.end(), told.begin(), told.end());
-            std::sort(near.begin(), near.end());
+            const Cells now = CellsOf(reach);
+            if (!listed || now.x0 != cells.x0 || now.x1 != cells.x1 || now.z0 != cells.z0 ||
+                now.z1 != cells.z1) {
+                cells = now;
+                listed = true;
+                // The fixed volumes the last step took that stand near, and every volume told of
+                // a change since (read as they are now), in registration order: pushes depend on it.
+                near.clear();
+                ForNear(b, cells, kSolid, [&](uint32_t id) {
+                    const Collider* c = b.proxies[id].c;
+                    if (!c) return;
+                    const Slot& slot = slots[c->_slot];
+                    if (!c->_pending && slot.live && !slot.trigger && !slot.rb) near.push_back(c->_slot);
+                });
+                near.insert(near.end(), told.begin(), told.end());
+                std::sort(near.begin(), near.end());
+            }
             for (uint32_t at : near) {
                 Collider* c = slots[at].c;
                 if (c == &mover || c->isTrigger || !c->isActiveAndEnabled()) continue;
@@ -506,7 +586,8 @@ void PhysicsWorld::Step(float dt) {
     b.movers.clear();
     b.goneNow.swap(b.gone);
     for (uint32_t id : b.goneNow) {
-        b.moved[id] = b.told[id] = now;
+        b.told[id] = now;
+        MarkMoved(b, id, now);
         WakeResting(b, id);
     }
     b.taking.swap(Pending());
@@ -522,7 +603,7 @@ void PhysicsWorld::Step(float dt) {
         if (!slot.live) {
             if (p.inWorld) {
                 LeaveWorld(b, id);
-                b.moved[id] = now;
+                MarkMoved(b, id, now);
             }
             continue;
         }
@@ -554,11 +635,13 @@ void PhysicsWorld::Step(float dt) {
             EntryOf(b.awake, id)->rb = rb;
         }
         p.rb = rb;
-        b.hot[id].bounds = c->_stepShape.bounds;
+        // The step's copy holds the same bits; read from the shape, the load does not wait on
+        // the copy's stores just made.
+        b.hot[id].bounds = shape.bounds;
         p.trigger = c->isTrigger;
         PlaceInGrid(b, id);
         if (b.moved[id] != now) {
-            b.moved[id] = now;
+            MarkMoved(b, id, now);
             b.movers.push_back(id);
         }
     }
@@ -580,6 +663,8 @@ void PhysicsWorld::Step(float dt) {
         b.free.push_back(id);
     }
     b.goneNow.clear();
+    for (uint32_t id : b.movedNow) b.movedBits[id >> 6] = 0;  // every bit set is in one of these words
+    b.movedNow.clear();
     _lastStep = now;
 }
 
@@ -658,7 +743,7 @@ void PhysicsWorld::MoveBodies(float dt, uint64_t now, bool full) {
         PlaceInGrid(b, id);
         c->_stepStamp = 0;
         if (b.moved[id] != now) {
-            b.moved[id] = now;
+            MarkMoved(b, id, now);
             b.movers.push_back(id);
         }
         MarkChanged(c);  // the step's copy moved
@@ -733,8 +818,9 @@ void PhysicsWorld::FindContacts(uint64_t now, bool full) {
         if (!m.inWorld) continue;
         m.searched = now;
         const Bounds mb = b.hot[id].bounds;
+        const Cells cells = CellsOf(b, id);
         if (m.trigger) {
-            ForNear(b, mb, kSolid | kTriggers, [&](uint32_t oid) {
+            ForNear(b, cells, kSolid | kTriggers, [&](uint32_t oid) {
                 // Rejected on the packed arrays first: most of the met volumes are not near.
                 if (oid == id || !mb.Intersects(b.hot[oid].bounds)) return;
                 const Proxy& o = b.proxies[oid];
@@ -746,21 +832,21 @@ void PhysicsWorld::FindContacts(uint64_t now, bool full) {
         size_t n = 0;
         group[n++] = id;
         Bounds area = mb;
-        const int32_t x0 = CellOf(mb.min.x), x1 = CellOf(mb.max.x), z0 = CellOf(mb.min.z), z1 = CellOf(mb.max.z);
         while (n < kMaxGroup && i < movers.size()) {
             const uint32_t next = movers[i];
             Proxy& nm = b.proxies[next];
+            if (!nm.inWorld || nm.trigger) break;
+            const Cells in = CellsOf(b, next);
+            if (in.x0 < cells.x0 || in.x1 > cells.x1 || in.z0 < cells.z0 || in.z1 > cells.z1) break;
             const Bounds& nb = b.hot[next].bounds;
-            if (!nm.inWorld || nm.trigger || CellOf(nb.min.x) < x0 || CellOf(nb.max.x) > x1 ||
-                CellOf(nb.min.z) < z0 || CellOf(nb.max.z) > z1)
-                break;
             nm.searched = now;
             group[n++] = next;
             area.min = {std::min(area.min.x, nb.min.x), std::min(area.min.y, nb.min.y), std::min(area.min.z, nb.min.z)};
             area.max = {std::max(area.max.x, nb.max.x), std::max(area.max.y, nb.max.y), std::max(area.max.z, nb.max.z)};
             ++i;
         }
-        ForNear(b, area, kTriggers, [&](uint32_t oid) {
+        // The members' cells lie within the first's, so the area's cells are the first's.
+        ForNear(b, cells, kTriggers, [&](uint32_t oid) {
             const Bounds& ob = b.hot[oid].bounds;
             if (!area.Intersects(ob)) return;
             const Proxy& o = b.proxies[oid];
@@ -775,7 +861,7 @@ void PhysicsWorld::FindContacts(uint64_t now, bool full) {
     size_t kept = 0;
     for (size_t i = 0; i < _pairs.size(); ++i) {
         const Pair& p = _pairs[i];
-        if (!full && b.moved[p.pa] != now && b.moved[p.pb] != now) {
+        if (!full && !MovedNow(b, p.pa) && !MovedNow(b, p.pb)) {
             if (kept != i) _pairs[kept] = p;
             ++kept;
         } else {

@@ -701,6 +701,120 @@ TEST_F(PhysicsWorldTest, VolumesThatTouchOnACellEdgeMeet) {
     }
 }
 
+// A crowd of volumes in one cell, some of them switched off and on again while others stay: a
+// walker stopping at each in turn meets every one that is on, once, wherever the cell keeps it.
+TEST_F(PhysicsWorldTest, AWalkerMeetsEveryVolumeOfACrowdedCell) {
+    std::vector<GameObject*> areas;
+    for (int i = 0; i < 24; ++i) {
+        const std::string name = "a" + std::to_string(i);
+        const float x = 0.1f + 0.16f * static_cast<float>(i % 12);
+        GameObject* a = Area(name.c_str(), {x, 0.5f, i < 12 ? 0.3f : 1.5f});
+        a->GetComponent<BoxCollider>()->size = {0.02f, 1, 0.02f};
+        areas.push_back(a);
+    }
+    GameObject* w = Walker("w", {50, 0.5f, 50});
+    w->GetComponent<SphereCollider>()->radius = 0.05f;
+    StepFrames(2);
+    auto off = [&](int i) { areas[static_cast<size_t>(i)]->GetComponent<BoxCollider>()->SetEnabled(false); };
+    for (int i : {0, 1, 2, 3, 23, 22, 11}) off(i);  // the first ones, the last ones, one between
+    StepFrames(2);
+    areas[2]->GetComponent<BoxCollider>()->SetEnabled(true);  // back, under a new number
+    StepFrames(2);
+    for (size_t i = 0; i < areas.size(); ++i) {
+        SCOPED_TRACE(areas[i]->name);
+        w->transform()->SetPosition(areas[i]->transform()->position());
+        log.clear();
+        StepFrames(2);
+        const bool on = areas[i]->GetComponent<BoxCollider>()->enabled();
+        const size_t enters = static_cast<size_t>(std::count(log.begin(), log.end(), "w+" + areas[i]->name));
+        EXPECT_EQ(enters, on ? 1u : 0u);
+        w->transform()->SetPosition({50, 0.5f, 50});
+        StepFrames(2);
+    }
+}
+
+// The grid's cells fold into a fixed number of buckets, so cells far apart share one: volumes
+// there meet only what they touch.
+TEST_F(PhysicsWorldTest, VolumesInFarCellsOfOneBucketDoNotMeet) {
+    struct Case {
+        const char* name;
+        Vector3 at;
+    };
+    const Case cases[] = {
+        {"64 cells along x", {128, 0.5f, 0}},
+        {"64 cells along z", {0, 0.5f, -128}},
+        {"both", {128, 0.5f, 128}},
+        {"128 cells", {256, 0.5f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* near = Area("near", {0, 0.5f, 0});
+        GameObject* far = Area("far", c.at);
+        GameObject* w = Walker("w", {50, 0.5f, 50});
+        StepFrames(2);
+        log.clear();
+        w->transform()->SetPosition(c.at);
+        StepFrames(2);
+        EXPECT_EQ(log, (std::vector<std::string>{"far+w", "w+far"}));
+        log.clear();
+        w->transform()->SetPosition({0, 0.5f, 0});
+        StepFrames(2);
+        EXPECT_EQ(log, (std::vector<std::string>{"far-w", "w-far", "near+w", "w+near"}));
+        for (GameObject* o : {near, far, w}) engine.Destroy(o);
+        StepFrames(1);
+    }
+}
+
+// Boxes turned alike one after the other (a carried stack that turned) share the turned part of
+// their shape only where all they are made from is the same: each gets what it would alone.
+TEST_F(PhysicsWorldTest, BoxesTurnedAlikeGetTheShapeOfTheirOwnSizes) {
+    struct Case {
+        const char* name;
+        Vector3 size, centre, scale;
+    };
+    const Case cases[] = {
+        {"the same", {0.4f, 0.3f, 0.2f}, {0, 0.15f, 0}, {1, 1, 1}},
+        {"another size", {0.2f, 0.5f, 0.3f}, {0, 0.15f, 0}, {1, 1, 1}},
+        {"another centre", {0.4f, 0.3f, 0.2f}, {0.1f, 0.3f, 0}, {1, 1, 1}},
+        {"another scale", {0.4f, 0.3f, 0.2f}, {0, 0.15f, 0}, {1, 2, 1}},
+    };
+    auto box = [&](Transform* parent, Vector3 local, const Case& c) {
+        GameObject* o = Make("box", parent);
+        o->transform()->SetLocalPosition(local);
+        o->transform()->SetLocalScale(c.scale);
+        auto* b = o->AddComponent<BoxCollider>();
+        b->size = c.size;
+        b->center = c.centre;
+        return b;
+    };
+    auto expectSame = [](const WorldShape& x, const WorldShape& y) {
+        EXPECT_EQ(x.centre, y.centre);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(x.axis[i], y.axis[i]);
+        EXPECT_EQ(x.half, y.half);
+        EXPECT_EQ(x.bounds.min, y.bounds.min);
+        EXPECT_EQ(x.bounds.max, y.bounds.max);
+    };
+    const Case first = cases[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* carrier = Make("carrier");
+        carrier->transform()->SetLocalEulerAngles({0, 37, 0});
+        BoxCollider* lower = box(carrier->transform(), {0, 1, 0.3f}, first);
+        BoxCollider* upper = box(carrier->transform(), {0, 1.3f, 0.3f}, c);
+        lower->Shape();
+        const WorldShape after = upper->Shape();  // right after one turned alike
+        // The same numbers alone: another turn between, so nothing is shared.
+        GameObject* other = Make("other");
+        other->transform()->SetLocalEulerAngles({0, 80, 0});
+        box(other->transform(), {0, 0, 0}, first)->Shape();
+        GameObject* twin = Make("twin");
+        twin->transform()->SetLocalEulerAngles({0, 37, 0});
+        expectSame(after, box(twin->transform(), {0, 1.3f, 0.3f}, c)->Shape());
+        for (GameObject* o : {carrier, other, twin}) engine.Destroy(o);
+        StepFrames(1);
+    }
+}
+
 // A body the step moves stops when made kinematic and falls again when let go.
 // A falling body's object gets a new body in place of its old one between two steps: the step
 // moves it by the new one.
