@@ -41,20 +41,25 @@ struct Bucket {
     int32_t head = kNone;
     uint32_t changed = 0;
 };
+// The last changes in the grid by tick, each the index of the agent filed, moved or gone: with
+// few agents, one that stood apart from all of them asks only the agents changed since.
+constexpr uint32_t kLogged = 64;
 struct Grid {
     Bucket buckets[kBuckets];
+    int32_t changedBy[kLogged] = {};
     std::vector<Placed> placed;  // every agent and where it stands, in the order of All()
     float maxRadius = 0;
     uint64_t settingsTaken = ~uint64_t{0};  // the count of assignments the settings were taken at
     uint32_t clock = 1;  // ticks with every change in a bucket
     uint64_t epoch = 0;  // moves on with every agent come or gone and every settings change
-    void Changed(size_t b) {
+    void Changed(size_t b, size_t who) {
         if (++clock == 0) {  // wrapped: start again, forgetting every quiet agent
             for (Bucket& k : buckets) k.changed = 0;
             clock = 1;
             ++epoch;
         }
         buckets[b].changed = clock;
+        changedBy[clock % kLogged] = static_cast<int32_t>(who);
     }
 };
 Grid& TheGrid() {
@@ -74,6 +79,15 @@ size_t BucketOf(int32_t cx, int32_t cz) {
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 54);  // the top 10 bits: 1024 buckets
 }
 
+// Whether a neighbour at (nx, nz) overlaps an agent at (px, pz): the test the push is summed
+// with, worked out the same way, so that asking it alone gives the same answer.
+inline bool Overlaps(float px, float pz, float radius, float nx, float nz, float nradius) {
+    Vector3 d{px - nx, 0, pz - nz};
+    float minDist = radius + nradius;
+    float dist = d.magnitude();
+    return !(dist >= minDist);
+}
+
 }  // namespace
 
 const std::vector<NavAgent*>& NavAgent::All() { return Agents(); }
@@ -84,10 +98,12 @@ void NavAgent::File() {
     const size_t b = BucketOf(CellOf(p.x), CellOf(p.z));
     Grid& g = TheGrid();
     Placed& me = g.placed[_listIndex];
+    // Turned, or moved up or down only: nothing a neighbour reads has changed.
+    if (b == _bucket && BitIdentical(me.x, p.x) && BitIdentical(me.z, p.z)) return;
     me.x = p.x;
     me.z = p.z;
     if (b == _bucket) {
-        g.Changed(b);
+        g.Changed(b, _listIndex);
         return;
     }
     Unfile();
@@ -104,7 +120,7 @@ void NavAgent::Link(size_t b) {
     p.next = g.buckets[b].head;
     if (p.next != kNone) g.placed[static_cast<size_t>(p.next)].prev = me;
     g.buckets[b].head = me;
-    g.Changed(b);
+    g.Changed(b, _listIndex);
     _bucket = b;
 }
 
@@ -117,7 +133,7 @@ void NavAgent::Unfile() {
     else
         g.buckets[_bucket].head = p.next;
     if (p.next != kNone) g.placed[static_cast<size_t>(p.next)].prev = p.prev;
-    g.Changed(_bucket);
+    g.Changed(_bucket, _listIndex);
     _bucket = SIZE_MAX;
 }
 
@@ -319,6 +335,27 @@ void NavAgent::Separate(float dt) {
         bool quiet = true;
         if (everyAgent) {
             quiet = g.clock == _quietClock;
+            // It overlapped nobody then: the agents not changed since still stand where they did,
+            // so only the few changed since are asked, with the very tests of the walk below.
+            const uint32_t since = g.clock - _quietClock;
+            if (!quiet && _quietApart && since <= kLogged && since <= g.placed.size()) {
+                quiet = true;
+                for (uint32_t c = _quietClock + 1;; ++c) {
+                    const auto i = static_cast<size_t>(g.changedBy[c % kLogged]);
+                    if (i >= g.placed.size()) {
+                        quiet = false;
+                        break;
+                    }
+                    const Placed& f = g.placed[i];
+                    if (i != _listIndex && std::fabs(pos.x - f.x) <= reach && std::fabs(pos.z - f.z) <= reach &&
+                        f.priority <= avoidancePriority && Overlaps(pos.x, pos.z, radius, f.x, f.z, f.radius)) {
+                        quiet = false;
+                        break;
+                    }
+                    if (c == g.clock) break;
+                }
+                if (quiet) _quietClock = g.clock;  // apart from everyone as of now
+            }
         } else {
             for (int32_t cx = x0; quiet && cx <= x1; ++cx)
                 for (int32_t cz = z0; cz <= z1; ++cz)
@@ -330,8 +367,11 @@ void NavAgent::Separate(float dt) {
         if (quiet) return;
     }
     _quiet = false;
+    // Read through locals: the list's own fields would be read again after every store into near.
+    const Placed* const placed = g.placed.data();
     if (everyAgent) {
-        for (size_t i = 0; i < g.placed.size(); ++i) consider(i, g.placed[i]);
+        const size_t count = g.placed.size();
+        for (size_t i = 0; i < count; ++i) consider(i, placed[i]);
     } else {
         // The buckets already asked (two cells, one bucket): on the stack for the usual few.
         constexpr size_t kFewCells = 16;
@@ -350,7 +390,7 @@ void NavAgent::Separate(float dt) {
                     seen.push_back(b);
                 }
                 for (int32_t i = g.buckets[b].head; i != kNone;) {
-                    const Placed& f = g.placed[static_cast<size_t>(i)];
+                    const Placed& f = placed[static_cast<size_t>(i)];
                     consider(static_cast<size_t>(i), f);
                     i = f.next;
                 }
@@ -358,11 +398,13 @@ void NavAgent::Separate(float dt) {
         std::sort(near.begin(), near.end(), [](const Near& a, const Near& b) { return a.index < b.index; });
     }
     Vector3 push{};
+    bool apart = true;  // no neighbour overlapped (not only pushes that cancel out)
     for (const Near& n : near) {
         Vector3 d{pos.x - n.x, 0, pos.z - n.z};
         float minDist = radius + n.radius;
         float dist = d.magnitude();
         if (dist >= minDist) continue;
+        apart = false;
         // Exactly on top of each other: part along a fixed axis so the result is repeatable.
         Vector3 dir = dist > 1e-4f ? d / dist : Vector3{1, 0, 0};
         float share = n.priority == avoidancePriority ? 0.5f : 1.0f;
@@ -370,6 +412,7 @@ void NavAgent::Separate(float dt) {
     }
     if (push.sqrMagnitude() == 0) {
         _quiet = true;
+        _quietApart = apart;
         _quietEpoch = g.epoch;
         _quietClock = g.clock;
         _quietX = pos.x;

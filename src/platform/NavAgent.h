@@ -72,6 +72,7 @@ class NavAgent : public Component {
     size_t _bucket = SIZE_MAX;  // the neighbour grid's bucket it is filed under
     // Where the last keeping apart found nobody to step from, and when (the grid's tick and epoch).
     bool _quiet = false;
+    bool _quietApart = false;  // and overlapped nobody at all
     float _quietX = 0, _quietZ = 0;
     uint32_t _quietClock = 0;
     uint64_t _quietEpoch = 0;
