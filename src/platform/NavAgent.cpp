@@ -44,8 +44,16 @@ struct Bucket {
 // The last changes in the grid by tick, each the index of the agent filed, moved or gone: with
 // few agents, one that stood apart from all of them asks only the agents changed since.
 constexpr uint32_t kLogged = 64;
+// A neighbour that may overlap, as keeping apart gathers them.
+struct Near {
+    size_t index;
+    float x, z, radius;
+    int32_t priority;
+};
 struct Grid {
     Bucket buckets[kBuckets];
+    std::vector<Near> near;    // kept between calls, so that they do not allocate
+    std::vector<size_t> seen;
     int32_t changedBy[kLogged] = {};
     std::vector<Placed> placed;  // every agent and where it stands, in the order of All()
     float maxRadius = 0;
@@ -288,30 +296,93 @@ void NavAgent::Turn(float dt) {
     _turnKept = true;
 }
 
+// Whether a question walks over every agent (few agents, or a reach wider than the buckets), and
+// otherwise the cells within reach.
+namespace {
+bool AskEveryAgent(const Grid& g, Vector3 pos, float reach, int32_t& x0, int32_t& x1, int32_t& z0, int32_t& z1) {
+    if (g.placed.size() <= kFewAgents) return true;
+    x0 = CellOf(pos.x - reach), x1 = CellOf(pos.x + reach);
+    z0 = CellOf(pos.z - reach), z1 = CellOf(pos.z + reach);
+    const int64_t cells = (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1);
+    return cells < 0 || cells > static_cast<int64_t>(kBuckets);
+}
+
+// An agent that overlapped nobody at the tick `since` and stands where it stood: the agents not
+// changed since still stand where they did, so only those changed since are asked, with the
+// very tests of the walk over them all. False when one of them may overlap it now, or when the
+// log no longer reaches back that far.
+inline bool ApartFromChanged(const Grid& g, uint32_t since, size_t self, Vector3 pos, float radius,
+                             int priority) {
+    if (g.clock - since > kLogged || g.clock - since > g.placed.size()) return false;
+    const float reach = radius + g.maxRadius;
+    const Placed* const placed = g.placed.data();
+    const size_t count = g.placed.size();
+    for (uint32_t c = since + 1, end = g.clock + 1; c != end; ++c) {
+        const auto i = static_cast<size_t>(g.changedBy[c % kLogged]);
+        if (i >= count) return false;
+        const Placed& f = placed[i];
+        if (i != self && std::fabs(pos.x - f.x) <= reach && std::fabs(pos.z - f.z) <= reach &&
+            f.priority <= priority && Overlaps(pos.x, pos.z, radius, f.x, f.z, f.radius))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+// Standing where it stood when it last found nobody to step from, with nothing filed, moved or
+// gone within reach since (and no agent come or gone, no setting changed): the same neighbours
+// in the same places give the same nothing. Mostly a clerk or customer waiting apart from the
+// others. That answer comes first, before the walk over the neighbours is even set up.
 void NavAgent::Separate(float dt) {
     if (dt <= 0) return;
     Grid& g = TheGrid();
     RefileMoved();
     if (g.settingsTaken != s_settingsChanged) TakeSettings();
     const Vector3 pos = transform()->position();
+    if (_quiet && _quietEpoch == g.epoch && BitIdentical(pos.x, _quietX) && BitIdentical(pos.z, _quietZ)) {
+        if (g.placed.size() > kFewAgents) {
+            if (QuietInBuckets(pos)) return;
+        } else if (g.clock == _quietClock) {
+            return;
+        } else if (_quietApart && ApartFromChanged(g, _quietClock, _listIndex, pos, radius, avoidancePriority)) {
+            _quietClock = g.clock;  // apart from everyone as of now
+            return;
+        }
+    }
+    Push(pos, dt);
+}
+
+// The same for a big crowd: nothing changed in the buckets within reach.
+bool NavAgent::QuietInBuckets(Vector3 pos) {
+    Grid& g = TheGrid();
+    int32_t x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    if (AskEveryAgent(g, pos, radius + g.maxRadius, x0, x1, z0, z1)) {
+        if (g.clock == _quietClock) return true;
+        if (!_quietApart || !ApartFromChanged(g, _quietClock, _listIndex, pos, radius, avoidancePriority))
+            return false;
+        _quietClock = g.clock;
+        return true;
+    }
+    for (int32_t cx = x0; cx <= x1; ++cx)
+        for (int32_t cz = z0; cz <= z1; ++cz)
+            if (g.buckets[BucketOf(cx, cz)].changed > _quietClock) return false;
+    return true;
+}
+
+void NavAgent::Push(Vector3 pos, float dt) {
+    Grid& g = TheGrid();
     const float radius = this->radius;
     const int avoidancePriority = this->avoidancePriority;
     const float reach = radius + g.maxRadius;
 
     // The overlapping neighbours, summed in the order of All() as a walk over every agent would.
-    struct Near {
-        size_t index;
-        float x, z, radius;
-        int32_t priority;
-    };
-    static std::vector<Near> near;
-    static std::vector<size_t> seen;
+    std::vector<Near>& near = g.near;
     near.clear();
     // Farther than reach (no agent is wider than the widest) along x or z is at least as far in
     // the plane (the distance below is never shorter than either side): it cannot overlap, so
     // which cells are asked, or whether every agent is, changes nothing but the work.
     // (Taken by value: held in registers, not read again after every store into the list.)
-    auto consider = [px = pos.x, pz = pos.z, reach, self = _listIndex, priority = avoidancePriority](
+    auto consider = [&near, px = pos.x, pz = pos.z, reach, self = _listIndex, priority = avoidancePriority](
                         size_t i, const Placed& f) {
         if (!(std::fabs(px - f.x) <= reach && std::fabs(pz - f.z) <= reach)) return;  // or NaN
         if (i == self) return;
@@ -320,52 +391,7 @@ void NavAgent::Separate(float dt) {
     };
     // The cells are worked out only where the buckets may be asked.
     int32_t x0 = 0, x1 = 0, z0 = 0, z1 = 0;
-    bool everyAgent = g.placed.size() <= kFewAgents;
-    if (!everyAgent) {
-        x0 = CellOf(pos.x - reach), x1 = CellOf(pos.x + reach);
-        z0 = CellOf(pos.z - reach), z1 = CellOf(pos.z + reach);
-        const int64_t cells = (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1);
-        everyAgent = cells < 0 || cells > static_cast<int64_t>(kBuckets);
-    }
-    // Standing where it stood when it last found nobody to step from, with nothing filed, moved or
-    // gone in the cells within reach since (and no agent come or gone, no setting changed): the
-    // same neighbours in the same places give the same nothing. Mostly a clerk or customer
-    // waiting apart from the others.
-    if (_quiet && _quietEpoch == g.epoch && BitIdentical(pos.x, _quietX) && BitIdentical(pos.z, _quietZ)) {
-        bool quiet = true;
-        if (everyAgent) {
-            quiet = g.clock == _quietClock;
-            // It overlapped nobody then: the agents not changed since still stand where they did,
-            // so only the few changed since are asked, with the very tests of the walk below.
-            const uint32_t since = g.clock - _quietClock;
-            if (!quiet && _quietApart && since <= kLogged && since <= g.placed.size()) {
-                quiet = true;
-                for (uint32_t c = _quietClock + 1;; ++c) {
-                    const auto i = static_cast<size_t>(g.changedBy[c % kLogged]);
-                    if (i >= g.placed.size()) {
-                        quiet = false;
-                        break;
-                    }
-                    const Placed& f = g.placed[i];
-                    if (i != _listIndex && std::fabs(pos.x - f.x) <= reach && std::fabs(pos.z - f.z) <= reach &&
-                        f.priority <= avoidancePriority && Overlaps(pos.x, pos.z, radius, f.x, f.z, f.radius)) {
-                        quiet = false;
-                        break;
-                    }
-                    if (c == g.clock) break;
-                }
-                if (quiet) _quietClock = g.clock;  // apart from everyone as of now
-            }
-        } else {
-            for (int32_t cx = x0; quiet && cx <= x1; ++cx)
-                for (int32_t cz = z0; cz <= z1; ++cz)
-                    if (g.buckets[BucketOf(cx, cz)].changed > _quietClock) {
-                        quiet = false;
-                        break;
-                    }
-        }
-        if (quiet) return;
-    }
+    const bool everyAgent = AskEveryAgent(g, pos, reach, x0, x1, z0, z1);
     _quiet = false;
     // Read through locals: the list's own fields would be read again after every store into near.
     const Placed* const placed = g.placed.data();
@@ -378,6 +404,7 @@ void NavAgent::Separate(float dt) {
         size_t few[kFewCells];
         size_t asked = 0;
         const bool onStack = (int64_t{x1} - x0 + 1) * (int64_t{z1} - z0 + 1) <= int64_t{kFewCells};
+        std::vector<size_t>& seen = g.seen;
         seen.clear();
         for (int32_t cx = x0; cx <= x1; ++cx)
             for (int32_t cz = z0; cz <= z1; ++cz) {

@@ -61,6 +61,8 @@ class NavAgent : public Component {
   private:
     void Turn(float dt);
     void Separate(float dt);
+    [[gnu::noinline]] bool QuietInBuckets(Vector3 pos);
+    [[gnu::noinline]] void Push(Vector3 pos, float dt);
     void File();
     void Link(size_t bucket);
     void Unfile();
