@@ -338,7 +338,10 @@ void NavAgent::Separate(float dt) {
     Grid& g = TheGrid();
     RefileMoved();
     if (g.settingsTaken != s_settingsChanged) TakeSettings();
-    const Vector3 pos = transform()->position();
+    // Where it stands on the ground, as filed just now (every move is filed before a question):
+    // an agent standing apart is answered without reaching its transform.
+    const Placed& me = g.placed[_listIndex];
+    const Vector3 pos{me.x, 0, me.z};
     if (_quiet && _quietEpoch == g.epoch && BitIdentical(pos.x, _quietX) && BitIdentical(pos.z, _quietZ)) {
         if (g.placed.size() > kFewAgents) {
             if (QuietInBuckets(pos)) return;
@@ -349,7 +352,7 @@ void NavAgent::Separate(float dt) {
             return;
         }
     }
-    Push(pos, dt);
+    Push(transform()->position(), dt);
 }
 
 // The same for a big crowd: nothing changed in the buckets within reach.
