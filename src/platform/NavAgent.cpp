@@ -75,11 +75,16 @@ Grid& TheGrid() {
     return g;
 }
 
+// The floor of v (a cell is one unit wide), by truncation and a step down below a negative
+// fraction: the same whole number as std::floor for every float in range (beyond 2^23 every
+// float is whole), without its call. Floats between the bounds and a whole unit past them do
+// not exist (they lie 64 apart there), so the bounds read as they would on the floor.
+static_assert(kCell == 1.0f);
 int32_t CellOf(float v) {
-    const float c = std::floor(v / kCell);
-    if (!(c > -1e9f)) return -1'000'000'000;  // NaN and far out
-    if (c > 1e9f) return 1'000'000'000;
-    return static_cast<int32_t>(c);
+    if (!(v > -1e9f)) return -1'000'000'000;  // NaN and far out
+    if (v > 1e9f) return 1'000'000'000;
+    const auto t = static_cast<int32_t>(v);
+    return static_cast<float>(t) > v ? t - 1 : t;
 }
 
 size_t BucketOf(int32_t cx, int32_t cz) {

@@ -51,6 +51,7 @@ class NavAgent : public Component {
     Vector3 _velocity{};
     size_t _listIndex = 0;  // place in All(): neighbours are summed in that order
     uint64_t _quietEpoch = 0;
+    size_t _bucket = SIZE_MAX;  // the neighbour grid's bucket it is filed under
     size_t _next = 0;
     NavGrid::Corners _corners;
 
@@ -88,7 +89,6 @@ class NavAgent : public Component {
     static void TakeSettings();
     static inline uint64_t s_settingsChanged = 0;
 
-    size_t _bucket = SIZE_MAX;  // the neighbour grid's bucket it is filed under
     Vector3 _destination{};
     // The last turn's inputs and the local rotation it left: walking straight, an agent meets
     // the very same ones frame after frame.
