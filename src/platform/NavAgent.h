@@ -33,13 +33,32 @@ class NavAgent : public Component {
         T _v;
     };
 
-    float speed = 3.5f;
-    float angularSpeed = 720.0f;  // degrees per second
+    // What every agent's frame reads comes first, together with the private fields it reads
+    // (below), right behind the component: an agent standing still touches one or two cache
+    // lines of itself a frame, not four.
     Setting<float> radius = 0.35f;
-    float stoppingDistance = 0.0f;
     Setting<int> avoidancePriority = 50;
     bool updateRotation = true;
     bool isStopped = false;
+
+  private:
+    bool _hasPath = false;
+    // Where the last keeping apart found nobody to step from, and when (the grid's tick and epoch).
+    bool _quiet = false;
+    bool _quietApart = false;  // and overlapped nobody at all
+    float _quietX = 0, _quietZ = 0;
+    uint32_t _quietClock = 0;
+    Vector3 _velocity{};
+    size_t _listIndex = 0;  // place in All(): neighbours are summed in that order
+    uint64_t _quietEpoch = 0;
+    size_t _bucket = SIZE_MAX;  // the neighbour grid's bucket it is filed under
+    size_t _next = 0;
+    NavGrid::Corners _corners;
+
+  public:
+    float speed = 3.5f;
+    float angularSpeed = 720.0f;  // degrees per second
+    float stoppingDistance = 0.0f;
 
     // Plans a path at once; false when no walkable route reaches the destination.
     bool SetDestination(Vector3 target);
@@ -61,6 +80,8 @@ class NavAgent : public Component {
   private:
     void Turn(float dt);
     void Separate(float dt);
+    [[gnu::noinline]] bool QuietInBuckets(Vector3 pos);
+    [[gnu::noinline]] void Push(Vector3 pos, float dt);
     void File();
     void Link(size_t bucket);
     void Unfile();
@@ -68,19 +89,7 @@ class NavAgent : public Component {
     static void TakeSettings();
     static inline uint64_t s_settingsChanged = 0;
 
-    size_t _listIndex = 0;     // place in All(): neighbours are summed in that order
-    size_t _bucket = SIZE_MAX;  // the neighbour grid's bucket it is filed under
-    // Where the last keeping apart found nobody to step from, and when (the grid's tick and epoch).
-    bool _quiet = false;
-    float _quietX = 0, _quietZ = 0;
-    uint32_t _quietClock = 0;
-    uint64_t _quietEpoch = 0;
-
-    NavGrid::Corners _corners;
-    size_t _next = 0;
     Vector3 _destination{};
-    Vector3 _velocity{};
-    bool _hasPath = false;
     // The last turn's inputs and the local rotation it left: walking straight, an agent meets
     // the very same ones frame after frame.
     struct TurnKey {

@@ -96,8 +96,16 @@ void Customer::UpdateBalloon(int capacity) {
     UpdateBalloon(std::move(icon), std::to_string(capacity));
 }
 
-void Customer::OnReceive(ICarried*) { UpdateBalloon(); }
-void Customer::OnSupply(ICarried*) { UpdateBalloon(); }
+// The basket changes only by a receive or a supply, each told right after it: the count kept
+// here is the basket's from then on.
+void Customer::OnReceive(ICarried*) {
+    _inBasket = _storage->Count();
+    UpdateBalloon();
+}
+void Customer::OnSupply(ICarried*) {
+    _inBasket = _storage->Count();
+    UpdateBalloon();
+}
 
 void Customer::WalkTo(Vector3 pos) {
     if (Human* human = rf.Human.get()) human->SetDestination(pos);
@@ -154,7 +162,7 @@ platform::Co Customer::Buy() {
     // passing), the take ends: walk back and take again once on the floor, or it waits forever
     // and the queue behind it with it.
     for (;;) {
-        co_await platform::WaitUntil([this] { return _storage->Count() >= BuyItemCount || !Taking(); });
+        co_await platform::WaitUntil([this] { return _inBasket >= BuyItemCount || !Taking(); });
         if (_storage->Count() >= BuyItemCount) break;
         WalkTo(_buyDestination);
         co_await platform::NextFrame();

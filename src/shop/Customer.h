@@ -78,5 +78,8 @@ class Customer : public ShopObject {
     bool BackOnBuyStand() const;
 
     std::shared_ptr<CustomerStorage> _storage;
+    // The basket's count as its events tell it: the take's wait asks it every frame, and the
+    // basket itself lies elsewhere in memory.
+    int _inBasket = 0;
     bool _hasBuyInfo = false;
 };
