@@ -16,7 +16,7 @@ constexpr size_t kMostKept = 16384;
 constexpr size_t kMostKeptCells = size_t{1} << 20;
 // The same for whole answers: routes, and corners over all of them.
 constexpr size_t kFirstRoutes = 64;
-constexpr size_t kMostRoutes = 8192;
+constexpr size_t kMostRoutes = 4096;
 constexpr size_t kMostRouteCorners = size_t{1} << 16;
 
 size_t KeptHash(int32_t start, int32_t goal) {
@@ -86,10 +86,6 @@ void NavGrid::ForgetPaths() const {
     for (KeptPath& k : _kept) k.start = k.goal = -1;
     _keptCount = 0;
     _keptCells.clear();
-    ForgetRoutes();
-}
-
-void NavGrid::ForgetRoutes() const {
     for (KeptRoute& r : _routes) r.used = false;
     _routeCount = 0;
     _routeCorners.clear();
@@ -199,7 +195,7 @@ bool NavGrid::FindPath(Vector3 from, Vector3 to, Corners& corners) const {
     }
     const bool found = Route(from, to, corners);
     if (_routeCount >= kMostRoutes || _routeCorners.size() + corners.size() > kMostRouteCorners) {
-        ForgetRoutes();
+        ForgetPaths();  // the cells' routes go too: they fill again as fast
         slot = RouteHash(key) & mask;
     } else if ((_routeCount + 1) * 2 > _routes.size()) {
         std::vector<KeptRoute> old(_routes.size() * 2);

@@ -58,8 +58,7 @@ class NavGrid {
     // The cells from start to goal (both included) by A*, empty when the goal cannot be reached.
     // Read it before the next call: the kept cells may move.
     std::span<const int32_t> CellPath(int32_t start, int32_t goal) const;
-    void ForgetPaths() const;  // what was kept: the cells' searches and the whole routes
-    void ForgetRoutes() const;
+    void ForgetPaths() const;
     bool Route(Vector3 from, Vector3 to, Corners& corners) const;
     bool Search(int32_t start, int32_t goal, std::vector<int32_t>& cells) const;
     void LabelRegions() const;
