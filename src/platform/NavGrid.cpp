@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <iterator>
 #include <cmath>
 
 namespace platform {
@@ -14,10 +13,6 @@ constexpr size_t kFirstSlots = 256;
 // Bounds on what is kept: pairs, and cells over all of them (4 MB).
 constexpr size_t kMostKept = 16384;
 constexpr size_t kMostKeptCells = size_t{1} << 20;
-// The same for whole answers: routes, and corners over all of them.
-constexpr size_t kFirstRoutes = 64;
-constexpr size_t kMostRoutes = 4096;
-constexpr size_t kMostRouteCorners = size_t{1} << 16;
 
 size_t KeptHash(int32_t start, int32_t goal) {
     const uint64_t key =
@@ -86,9 +81,6 @@ void NavGrid::ForgetPaths() const {
     for (KeptPath& k : _kept) k.start = k.goal = -1;
     _keptCount = 0;
     _keptCells.clear();
-    for (KeptRoute& r : _routes) r.used = false;
-    _routeCount = 0;
-    _routeCorners.clear();
 }
 
 // Blocks the cells whose centres lie inside the box grown by the agents' radius.
@@ -170,58 +162,7 @@ bool NavGrid::LineWalkable(Vector3 a, Vector3 b) const {
     return true;
 }
 
-namespace {
-size_t RouteHash(const uint32_t (&key)[6]) {
-    uint64_t h = 0;
-    for (uint32_t k : key) h = (h ^ k) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(h >> 32);
-}
-}  // namespace
-
-// A route is a function of its two points and the blocked cells alone: asked again with the same
-// bits, the kept corners are the ones the search and the straightening would give again.
 bool NavGrid::FindPath(Vector3 from, Vector3 to, Corners& corners) const {
-    const uint32_t key[6] = {BitsOf(from.x), BitsOf(from.y), BitsOf(from.z),
-                             BitsOf(to.x),   BitsOf(to.y),   BitsOf(to.z)};
-    if (_routes.empty()) _routes.resize(kFirstRoutes);
-    size_t mask = _routes.size() - 1;
-    size_t slot = RouteHash(key) & mask;
-    for (; _routes[slot].used; slot = (slot + 1) & mask) {
-        const KeptRoute& r = _routes[slot];
-        if (std::equal(std::begin(key), std::end(key), std::begin(r.key))) {
-            corners.assign(_routeCorners.begin() + r.offset, _routeCorners.begin() + r.offset + r.count);
-            return r.found;
-        }
-    }
-    const bool found = Route(from, to, corners);
-    if (_routeCount >= kMostRoutes || _routeCorners.size() + corners.size() > kMostRouteCorners) {
-        ForgetPaths();  // the cells' routes go too: they fill again as fast
-        slot = RouteHash(key) & mask;
-    } else if ((_routeCount + 1) * 2 > _routes.size()) {
-        std::vector<KeptRoute> old(_routes.size() * 2);
-        old.swap(_routes);
-        mask = _routes.size() - 1;
-        for (const KeptRoute& r : old) {
-            if (!r.used) continue;
-            size_t s = RouteHash(r.key) & mask;
-            while (_routes[s].used) s = (s + 1) & mask;
-            _routes[s] = r;
-        }
-        slot = RouteHash(key) & mask;
-        while (_routes[slot].used) slot = (slot + 1) & mask;
-    }
-    KeptRoute& r = _routes[slot];
-    std::copy(std::begin(key), std::end(key), std::begin(r.key));
-    r.offset = static_cast<uint32_t>(_routeCorners.size());
-    r.count = static_cast<uint32_t>(corners.size());
-    r.used = true;
-    r.found = found;
-    _routeCorners.insert(_routeCorners.end(), corners.begin(), corners.end());
-    ++_routeCount;
-    return found;
-}
-
-bool NavGrid::Route(Vector3 from, Vector3 to, Corners& corners) const {
     corners.clear();
     Vector3 start = NearestWalkable(from);
     Vector3 goal = NearestWalkable(to);

@@ -59,7 +59,6 @@ class NavGrid {
     // Read it before the next call: the kept cells may move.
     std::span<const int32_t> CellPath(int32_t start, int32_t goal) const;
     void ForgetPaths() const;
-    bool Route(Vector3 from, Vector3 to, Corners& corners) const;
     bool Search(int32_t start, int32_t goal, std::vector<int32_t>& cells) const;
     void LabelRegions() const;
 
@@ -91,17 +90,6 @@ class NavGrid {
     mutable std::vector<KeptPath> _kept;
     mutable size_t _keptCount = 0;
     mutable std::vector<int32_t> _keptCells;
-    // Whole answers too, by the bits of the two points: a customer walks from the same door to
-    // the same stand, a clerk between the same points, the avatar from where it stopped last
-    // time, and the straightening (a line test from every corner) costs as much as a search.
-    struct KeptRoute {
-        uint32_t key[6] = {};  // from and to, x y z
-        uint32_t offset = 0, count = 0;  // in _routeCorners
-        bool used = false, found = false;
-    };
-    mutable std::vector<KeptRoute> _routes;
-    mutable size_t _routeCount = 0;
-    mutable std::vector<Vector3> _routeCorners;
     mutable std::vector<int32_t> _found;
     // Walkable cells joined by the moves a search may make share a region number, so a search
     // that cannot reach its goal (it would visit every cell it can reach first) is never run.
