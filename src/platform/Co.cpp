@@ -364,24 +364,27 @@ bool Scheduler::Waits(const Run& r, uint32_t gen, uint32_t seq) const {
     return r.used && r.gen == gen && r.waitSeq == seq && r.kind != WaitKind::None;
 }
 
+namespace {
 // The time is read only for a wait on one: it stands on the run's second cache line.
-bool Scheduler::Ready(const Run& r, const TimeState& t) {
-    if (t.frameCount == r.beginFrame) return false;
-    switch (r.kind) {
-        case WaitKind::Until:
-            return r.pred && r.pred();
-        case WaitKind::While:
-            return !(r.pred && r.pred());
+bool Ready(const WaitKind kind, int64_t beginFrame, const double* wakeAt, const WaitCondition& pred,
+           const TimeState& t) {
+    if (t.frameCount == beginFrame) return false;
+    switch (kind) {
+        case WaitKind::Scaled:
+            return t.time + kSlack >= *wakeAt;
+        case WaitKind::Realtime:
+            return t.unscaledTime + kSlack >= *wakeAt;
         case WaitKind::NextFrame:
             return true;
-        case WaitKind::Scaled:
-            return t.time + kSlack >= r.wakeAt;
-        case WaitKind::Realtime:
-            return t.unscaledTime + kSlack >= r.wakeAt;
+        case WaitKind::Until:
+            return pred && pred();
+        case WaitKind::While:
+            return !(pred && pred());
         default:
             return false;
     }
 }
+}  // namespace
 
 // Moves the waits that are due to _due, in the order they began, keeping the rest in theirs. A
 // wait begun in this very frame stays for the next one, as every wait does. Whether a wait is due
@@ -465,7 +468,7 @@ void Scheduler::ResumeWaiting() {
         if (fromDue && !e.orphan) r.onTimer = false;  // its entry has left its list
         if (r.hostGone) {
             Release(e.run);
-        } else if (!Ready(r, t)) {
+        } else if (!Ready(r.kind, r.beginFrame, &r.wakeAt, r.pred, t)) {
             // (A gone host's time that is not due yet keeps its entry in its list.)
             if (!fromDue) _polled[kept++] = e;
             continue;

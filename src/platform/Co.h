@@ -19,7 +19,6 @@ namespace platform {
 
 class Component;
 class Scheduler;
-struct TimeState;
 
 // Handle of a started run. Empty (or stale) handles are harmless everywhere.
 struct Coroutine {
@@ -199,7 +198,6 @@ class Scheduler {
     void Release(uint32_t index);
     void UnlinkHost(uint32_t index);
     bool Waits(const Run& r, uint32_t gen, uint32_t seq) const;
-    static bool Ready(const Run& r, const TimeState& t);
     void TakeDue(std::vector<Timer>& timers, double& next, double now, int64_t frame);
     void DropStaleTimers();
     void Orphan(uint32_t index);
