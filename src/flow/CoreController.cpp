@@ -132,8 +132,12 @@ void CoreController::Update() {
         static_cast<double>(_playtimeInterval * static_cast<float>(Const::Session::CheckedPlayTimeID));
     if (platform::Time::realtimeSinceStartupAsDouble() > limit) {
         const float mark = _playtimeInterval * static_cast<float>(Const::Session::CheckedPlayTimeID);
-        YarrowLog::Send(LogKey::Event_1150_PlayTime,
-                        std::vector<LogParam>{LogParam("Time", static_cast<double>(mark))});
+        LogParam time("Time", static_cast<double>(mark));
+        if (_playtimeParams.empty())
+            _playtimeParams.push_back(std::move(time));
+        else
+            _playtimeParams.front() = std::move(time);
+        YarrowLog::Send(LogKey::Event_1150_PlayTime, _playtimeParams);
         ++Const::Session::CheckedPlayTimeID;
         if (GameController* gc = GameController::Inst()) gc->OfflineCheck();
     }

@@ -36,6 +36,8 @@ class CoreController : public platform::Component {
     platform::CameraRig* MainCamera = nullptr;  // the window's camera; null headless
     ScriptableObjectData _scriptableObjectData;
     float _playtimeInterval = 30;
+    // The play-time event's parameter list, kept: the event goes out every interval.
+    std::vector<LogParam> _playtimeParams;
 
     bool IsInitialized() const { return _isInitialized; }
     bool IsGameStart = false, IsGameEnd = false, IsWin = false;
