@@ -49,6 +49,9 @@ class CoreController : public platform::Component {
 
     static std::vector<LogParam> GetAdsParam(AdsType type, const std::string& placement,
                                              const std::vector<LogParam>& param);
+    // The same into a list the caller keeps.
+    static void GetAdsParam(AdsType type, const std::string& placement, const std::vector<LogParam>& param,
+                            std::vector<LogParam>& out);
     static void StartInterstitialLog(const std::string& placement, const std::vector<LogParam>& param);
     static void EndInterstitialLog(bool isSuccess, const std::string& placement,
                                    const std::vector<LogParam>& param);
