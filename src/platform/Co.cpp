@@ -455,9 +455,6 @@ void Scheduler::ResumeWaiting() {
         if (!polledLeft && !dueLeft) break;
         const bool fromDue = dueLeft && (!polledLeft || _due[_dueAt].order < _polled[i].order);
         const Waiter e = fromDue ? _due[_dueAt++] : _polled[i++];
-        // The runs lie scattered in their blocks: the next one is fetched while this one is
-        // looked at.
-        if (i < n) __builtin_prefetch(&At(_polled[i].run));
         _passAt = e.order;
         Run& r = At(e.run);
         if (!Waits(r, e.gen, e.seq)) {

@@ -142,9 +142,6 @@ void Engine::RunHook(std::vector<uint32_t>& list) {
     for (size_t i = 0; i < list.size(); ++i) {
         const uint32_t at = list[i];
         Component* c = _components[at];
-        // The components lie scattered in the pool: the one three places ahead is fetched during
-        // this call (many calls are short).
-        if (i + 3 < list.size()) __builtin_prefetch(_components[list[i + 3]]);
         if (!c) continue;
         if (!c->isActiveAndEnabled()) {
             // Set aside until it goes live again: an inactive part of the scene costs no walk.
