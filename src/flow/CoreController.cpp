@@ -132,8 +132,12 @@ void CoreController::Update() {
         static_cast<double>(_playtimeInterval * static_cast<float>(Const::Session::CheckedPlayTimeID));
     if (platform::Time::realtimeSinceStartupAsDouble() > limit) {
         const float mark = _playtimeInterval * static_cast<float>(Const::Session::CheckedPlayTimeID);
-        YarrowLog::Send(LogKey::Event_1150_PlayTime,
-                        std::vector<LogParam>{LogParam("Time", static_cast<double>(mark))});
+        LogParam time("Time", static_cast<double>(mark));
+        if (_playtimeParams.empty())
+            _playtimeParams.push_back(std::move(time));
+        else
+            _playtimeParams.front() = std::move(time);
+        YarrowLog::Send(LogKey::Event_1150_PlayTime, _playtimeParams);
         ++Const::Session::CheckedPlayTimeID;
         if (GameController* gc = GameController::Inst()) gc->OfflineCheck();
     }
@@ -175,32 +179,62 @@ void CoreController::ShowRewardedVideo(AdCallback callback, std::string placemen
         placement));
 }
 
-std::vector<LogParam> CoreController::GetAdsParam(AdsType, const std::string& placement,
+std::vector<LogParam> CoreController::GetAdsParam(AdsType type, const std::string& placement,
                                                   const std::vector<LogParam>& param) {
     std::vector<LogParam> out;
-    out.emplace_back("placement", placement);
-    out.insert(out.end(), param.begin(), param.end());
+    GetAdsParam(type, placement, param, out);
     return out;
 }
 
+void CoreController::GetAdsParam(AdsType, const std::string& placement, const std::vector<LogParam>& param,
+                                 std::vector<LogParam>& out) {
+    out.clear();
+    out.emplace_back("placement", placement);
+    out.insert(out.end(), param.begin(), param.end());
+}
+
+namespace {
+// An ad's start and end events go out every few minutes of play: each builds its parameters in a
+// list kept for it.
+std::vector<LogParam>& KeptAdsParams(LogKey key) {
+    thread_local std::vector<LogParam> lists[4];
+    switch (key) {
+        case LogKey::Event_1000_INTStart:
+            return lists[0];
+        case LogKey::Event_1010_INTComp:
+            return lists[1];
+        case LogKey::Event_1050_RWDStart:
+            return lists[2];
+        default:
+            return lists[3];
+    }
+}
+}  // namespace
+
 void CoreController::StartInterstitialLog(const std::string& placement, const std::vector<LogParam>& param) {
-    YarrowLog::Send(LogKey::Event_1000_INTStart, GetAdsParam(AdsType::Interstitial, placement, param));
+    auto& p = KeptAdsParams(LogKey::Event_1000_INTStart);
+    GetAdsParam(AdsType::Interstitial, placement, param, p);
+    YarrowLog::Send(LogKey::Event_1000_INTStart, p);
 }
 
 void CoreController::EndInterstitialLog(bool isSuccess, const std::string& placement,
                                         const std::vector<LogParam>& param) {
-    auto p = GetAdsParam(AdsType::Interstitial, placement, param);
+    auto& p = KeptAdsParams(LogKey::Event_1010_INTComp);
+    GetAdsParam(AdsType::Interstitial, placement, param, p);
     p.emplace_back("isSuccess", isSuccess);
     YarrowLog::Send(LogKey::Event_1010_INTComp, p);
 }
 
 void CoreController::StartRewardLog(const std::string& placement, const std::vector<LogParam>& param) {
-    YarrowLog::Send(LogKey::Event_1050_RWDStart, GetAdsParam(AdsType::Reward, placement, param));
+    auto& p = KeptAdsParams(LogKey::Event_1050_RWDStart);
+    GetAdsParam(AdsType::Reward, placement, param, p);
+    YarrowLog::Send(LogKey::Event_1050_RWDStart, p);
 }
 
 void CoreController::EndRewardLog(bool isComp, const std::string& placement,
                                   const std::vector<LogParam>& param) {
-    auto p = GetAdsParam(AdsType::Reward, placement, param);
+    auto& p = KeptAdsParams(LogKey::Event_1060_RWDComp);
+    GetAdsParam(AdsType::Reward, placement, param, p);
     p.emplace_back("isSuccess", isComp);
     YarrowLog::Send(LogKey::Event_1060_RWDComp, p);
 }

@@ -36,6 +36,8 @@ class CoreController : public platform::Component {
     platform::CameraRig* MainCamera = nullptr;  // the window's camera; null headless
     ScriptableObjectData _scriptableObjectData;
     float _playtimeInterval = 30;
+    // The play-time event's parameter list, kept: the event goes out every interval.
+    std::vector<LogParam> _playtimeParams;
 
     bool IsInitialized() const { return _isInitialized; }
     bool IsGameStart = false, IsGameEnd = false, IsWin = false;
@@ -47,6 +49,9 @@ class CoreController : public platform::Component {
 
     static std::vector<LogParam> GetAdsParam(AdsType type, const std::string& placement,
                                              const std::vector<LogParam>& param);
+    // The same into a list the caller keeps.
+    static void GetAdsParam(AdsType type, const std::string& placement, const std::vector<LogParam>& param,
+                            std::vector<LogParam>& out);
     static void StartInterstitialLog(const std::string& placement, const std::vector<LogParam>& param);
     static void EndInterstitialLog(bool isSuccess, const std::string& placement,
                                    const std::vector<LogParam>& param);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <exception>
 #include <limits>
@@ -34,7 +35,8 @@ std::vector<void*>& FreeFrames(size_t cls) {
 }
 }  // namespace
 
-// What every look at a waiting run reads comes first, within one cache line.
+// What every look at a waiting run in the frame's walk reads comes first, within one cache line
+// (the condition last): the walk over the polled waits then touches one line a run.
 struct alignas(64) Scheduler::Run {
     uint32_t gen = 1;
     uint32_t waitSeq = 0;
@@ -45,9 +47,9 @@ struct alignas(64) Scheduler::Run {
     // Its host's handle has gone while the run is still on it. A host's handle goes only where
     // its runs are stopped; this marks those that stopping left (see HostGone and BeginWait).
     bool hostGone = false;
-    Component* host = nullptr;
     int64_t beginFrame = 0;
     WaitCondition pred;
+    Component* host = nullptr;
     uint32_t hostIndex = 0, hostGen = 0;
     double wakeAt = 0;
     uint64_t order = 0;  // of its current wait
@@ -146,7 +148,11 @@ namespace {
 constexpr double kNever = std::numeric_limits<double>::infinity();
 }  // namespace
 
-Scheduler::Scheduler() : _scaledNext(kNever), _realtimeNext(kNever) { s_current = this; }
+Scheduler::Scheduler() : _scaledNext(kNever), _realtimeNext(kNever) {
+    static_assert(offsetof(Run, pred) + sizeof(WaitCondition) <= 64,
+                  "what the walk over the polled waits reads stands on a run's first cache line");
+    s_current = this;
+}
 
 Scheduler::~Scheduler() {
     StopAll();
@@ -359,14 +365,15 @@ bool Scheduler::Waits(const Run& r, uint32_t gen, uint32_t seq) const {
 }
 
 namespace {
-bool Ready(const WaitKind kind, int64_t beginFrame, double wakeAt, const WaitCondition& pred,
+// The time is read only for a wait on one: it stands on the run's second cache line.
+bool Ready(const WaitKind kind, int64_t beginFrame, const double* wakeAt, const WaitCondition& pred,
            const TimeState& t) {
     if (t.frameCount == beginFrame) return false;
     switch (kind) {
         case WaitKind::Scaled:
-            return t.time + kSlack >= wakeAt;
+            return t.time + kSlack >= *wakeAt;
         case WaitKind::Realtime:
-            return t.unscaledTime + kSlack >= wakeAt;
+            return t.unscaledTime + kSlack >= *wakeAt;
         case WaitKind::NextFrame:
             return true;
         case WaitKind::Until:
@@ -458,7 +465,7 @@ void Scheduler::ResumeWaiting() {
         if (fromDue && !e.orphan) r.onTimer = false;  // its entry has left its list
         if (r.hostGone) {
             Release(e.run);
-        } else if (!Ready(r.kind, r.beginFrame, r.wakeAt, r.pred, t)) {
+        } else if (!Ready(r.kind, r.beginFrame, &r.wakeAt, r.pred, t)) {
             // (A gone host's time that is not due yet keeps its entry in its list.)
             if (!fromDue) _polled[kept++] = e;
             continue;

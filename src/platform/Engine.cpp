@@ -27,6 +27,7 @@ Engine::~Engine() {
 Engine* Engine::Current() { return g_engine; }
 
 bool Engine::ObjectDestroyed(const GameObject* o) { return o->_destroyed; }
+uint64_t Engine::SerialOf(const GameObject* o) { return o->_serial; }
 
 // ---- frame ----------------------------------------------------------------------------
 
@@ -197,6 +198,8 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
     GameObject* obj = owned.get();
     obj->_ownerIndex = _objects.size();
+    obj->_serial = _nextSerial++;
+    obj->_bornFrame = _time.frameCount;
     _objects.push_back(std::move(owned));
     if (!parent) {
         Scene* target = _buildTarget ? _buildTarget : _activeScene;

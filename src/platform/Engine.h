@@ -54,6 +54,20 @@ class Engine {
             if (o && !ObjectDestroyed(o.get())) f(o.get());
     }
     void CollectRoots(const Scene* scene, std::vector<GameObject*>& out) const;
+    // Objects are numbered as they are made, so those made since a number are the last ones of
+    // the list. A component attached to an object after the frame it was made in is counted:
+    // whoever keeps what it found on the objects made before a number, between frames, knows
+    // from the count whether they can have taken a component since.
+    uint64_t NextObjectSerial() const { return _nextSerial; }
+    uint64_t LateAttaches() const { return _lateAttaches; }
+    // Every live object made at or after that number, in creation order.
+    template <typename F>
+    void ForEachObjectSince(uint64_t serial, F&& f) const {
+        size_t from = _objects.size();
+        while (from > 0 && (!_objects[from - 1] || SerialOf(_objects[from - 1].get()) >= serial)) --from;
+        for (size_t i = from; i < _objects.size(); ++i)
+            if (const auto& o = _objects[i]; o && !ObjectDestroyed(o.get())) f(o.get());
+    }
 
     // Scenes. Builders are named; loading runs the builder with the new scene as the target of
     // every object created meanwhile.
@@ -88,6 +102,7 @@ class Engine {
     void TeardownComponent(Component* c);
     void RunDelayedDestroys();
     static bool ObjectDestroyed(const GameObject* o);
+    static uint64_t SerialOf(const GameObject* o);
     void CompactComponents();
     void RunFixedSteps();
     void StartNewComponents();
@@ -113,6 +128,7 @@ class Engine {
     bool _inFrame = false;
 
     std::vector<std::unique_ptr<GameObject>> _objects;
+    uint64_t _nextSerial = 1, _lateAttaches = 0;
     std::vector<Component*> _components;  // creation order; null where destroyed
     // The frame loops walk short lists of positions in _components, ascending, so they keep the
     // creation order without visiting every component each frame: the components not started

@@ -28,7 +28,10 @@ void GameObject::Attach(std::unique_ptr<Component> owned) {
     c->RefreshLive();
     _components.push_back(std::move(owned));
     ForgetTypes();
-    if (Engine* e = Engine::Current()) e->RegisterComponent(c);
+    if (Engine* e = Engine::Current()) {
+        if (_bornFrame != e->_time.frameCount) ++e->_lateAttaches;
+        e->RegisterComponent(c);
+    }
     if (_destroyed) return;
     if (_activeInHierarchy) {
         c->_awoken = true;

@@ -177,6 +177,8 @@ class GameObject final : public Object {
     uint64_t _lineage = ++s_lastLineage;
     Scene* _scene = nullptr;
     size_t _ownerIndex = 0;  // position in the engine's object list
+    uint64_t _serial = 0;    // creation number, ascending along the engine's object list
+    int64_t _bornFrame = 0;  // the frame it was made in
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyed = false;

@@ -1,10 +1,10 @@
 #include "platform/Ping.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <set>
-#include <sstream>
+#include <string_view>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <arpa/inet.h>
@@ -144,9 +144,156 @@ bool Ping::IsNumericIPv4(const std::string& address) {
 #endif
 }
 
+#if defined(QUORVALE_HAS_SOCKETS) && defined(__linux__)
+namespace {
+// The interfaces that are up, by name, in a fixed table: the check runs every few minutes of
+// play and takes nothing from the heap.
+struct UpNames {
+    static constexpr size_t kMax = 256;
+    char names[kMax][IFNAMSIZ] = {};
+    size_t count = 0;
+    void Add(const char* name) {
+        if (Has(name) || count == kMax) return;
+        std::strncpy(names[count], name, IFNAMSIZ - 1);
+        ++count;
+    }
+    bool Has(std::string_view name) const {
+        for (size_t i = 0; i < count; ++i)
+            if (name == names[i]) return true;
+        return false;
+    }
+};
+
+// Reads a file line by line through a buffer of its own. A line longer than the buffer is cut
+// to its first part (the routing tables' lines are short).
+class LineReader {
+  public:
+    explicit LineReader(const char* path) : _fd(::open(path, O_RDONLY | O_CLOEXEC)) {}
+    ~LineReader() {
+        if (_fd >= 0) ::close(_fd);
+    }
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+    bool IsOpen() const { return _fd >= 0; }
+    bool Next(std::string_view& line) {
+        for (;;) {
+            if (const void* nl = std::memchr(_buf + _at, '\n', _end - _at)) {
+                const size_t stop = static_cast<size_t>(static_cast<const char*>(nl) - _buf);
+                line = std::string_view(_buf + _at, stop - _at);
+                _at = stop + 1;
+                return true;
+            }
+            if (_eof) {
+                if (_at == _end) return false;
+                line = std::string_view(_buf + _at, _end - _at);  // a last line without its newline
+                _at = _end;
+                return true;
+            }
+            if (_at == 0 && _end == sizeof _buf) {
+                // No newline in a full buffer: hand over what it holds, skip the rest of the line.
+                line = std::string_view(_buf, _end);
+                _at = _end;
+                _skipping = true;
+                return true;
+            }
+            std::memmove(_buf, _buf + _at, _end - _at);
+            _end -= _at;
+            _at = 0;
+            const ssize_t n = _fd >= 0 ? ::read(_fd, _buf + _end, sizeof _buf - _end) : 0;
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                _eof = true;
+                continue;
+            }
+            _end += static_cast<size_t>(n);
+            if (_skipping) {
+                const void* nl = std::memchr(_buf, '\n', _end);
+                if (!nl) {
+                    _end = 0;
+                    continue;
+                }
+                _at = static_cast<size_t>(static_cast<const char*>(nl) - _buf) + 1;
+                _skipping = false;
+            }
+        }
+    }
+
+  private:
+    int _fd;
+    char _buf[4096];
+    size_t _at = 0, _end = 0;
+    bool _eof = false, _skipping = false;
+};
+
+// Splits a line at blanks (spaces and tabs) into at most `max` fields; how many it found.
+size_t Fields(std::string_view line, std::string_view* out, size_t max) {
+    size_t n = 0, i = 0;
+    while (n < max) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i == line.size()) break;
+        const size_t from = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        out[n++] = line.substr(from, i - from);
+    }
+    return n;
+}
+
+// A hexadecimal field as strtoul reads it (leading digits; none is 0).
+unsigned long Hex(std::string_view field) {
+    char text[24] = {};
+    std::memcpy(text, field.data(), std::min(field.size(), sizeof text - 1));
+    return std::strtoul(text, nullptr, 16);
+}
+// An up route through one of the interfaces in the IPv4 table, or else a default one in the IPv6
+// table; true as well when the IPv4 table cannot be read.
+bool RouteThrough(const char* ipv4Table, const char* ipv6Table, const UpNames& up) {
+    std::string_view f[10], line;
+    {
+        LineReader routes(ipv4Table);
+        if (!routes.IsOpen()) return true;
+        routes.Next(line);  // header
+        while (routes.Next(line)) {
+            // Interface, destination, gateway, flags.
+            if (Fields(line, f, 4) < 4) continue;
+            if ((Hex(f[3]) & 0x1) && up.Has(f[0])) return true;  // RTF_UP
+        }
+    }
+    // IPv6-only hosts have no entries in the IPv4 table.
+    LineReader routes6(ipv6Table);
+    while (routes6.Next(line)) {
+        if (Fields(line, f, 10) < 10) continue;
+        if ((Hex(f[8]) & 0x1) && up.Has(f[9]) && f[1] == "00") return true;  // a default route
+    }
+    return false;
+}
+}  // namespace
+#endif
+
+bool Ping::HasRouteThrough(const char* ipv4Table, const char* ipv6Table,
+                           std::initializer_list<std::string_view> interfaces) {
+#if defined(QUORVALE_HAS_SOCKETS) && defined(__linux__)
+    UpNames up;
+    for (std::string_view name : interfaces) {
+        char text[IFNAMSIZ] = {};
+        std::memcpy(text, name.data(), std::min(name.size(), sizeof text - 1));
+        up.Add(text);
+    }
+    return RouteThrough(ipv4Table, ipv6Table, up);
+#else
+    (void)ipv4Table;
+    (void)ipv6Table;
+    (void)interfaces;
+    return false;
+#endif
+}
+
 bool Ping::HasRoutedInterface() {
 #ifdef QUORVALE_HAS_SOCKETS
-    std::set<std::string> up;
+#if defined(__linux__)
+    UpNames up;
+#else
+    bool anyUp = false;
+#endif
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) return false;
     for (ifaddrs* it = list; it; it = it->ifa_next) {
@@ -154,38 +301,20 @@ bool Ping::HasRoutedInterface() {
         int family = it->ifa_addr->sa_family;
         if (family != AF_INET && family != AF_INET6) continue;
         if (!(it->ifa_flags & IFF_UP) || (it->ifa_flags & IFF_LOOPBACK)) continue;
-        up.insert(it->ifa_name);
+#if defined(__linux__)
+        up.Add(it->ifa_name);
+#else
+        anyUp = true;
+#endif
     }
     ::freeifaddrs(list);
-    if (up.empty()) return false;
 #if defined(__linux__)
+    if (up.count == 0) return false;
     // An interface that is up but has no route (a cable-less port with a stale address) is no
     // way out.
-    std::ifstream routes("/proc/net/route");
-    if (!routes) return true;
-    std::string line;
-    std::getline(routes, line);  // header
-    while (std::getline(routes, line)) {
-        std::istringstream fields(line);
-        std::string iface, dest, gateway, flagsHex;
-        if (!(fields >> iface >> dest >> gateway >> flagsHex)) continue;
-        unsigned long flags = std::strtoul(flagsHex.c_str(), nullptr, 16);
-        if ((flags & 0x1) && up.count(iface)) return true;  // RTF_UP
-    }
-    // IPv6-only hosts have no entries in the IPv4 table.
-    std::ifstream routes6("/proc/net/ipv6_route");
-    while (std::getline(routes6, line)) {
-        std::istringstream fields(line);
-        std::string f[10];
-        bool ok = true;
-        for (auto& s : f) ok = ok && static_cast<bool>(fields >> s);
-        if (!ok) continue;
-        unsigned long flags = std::strtoul(f[8].c_str(), nullptr, 16);
-        if ((flags & 0x1) && up.count(f[9]) && f[1] == "00") return true;  // a default route
-    }
-    return false;
+    return RouteThrough("/proc/net/route", "/proc/net/ipv6_route", up);
 #else
-    return true;
+    return anyUp;
 #endif
 #else
     return false;

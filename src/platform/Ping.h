@@ -7,9 +7,11 @@
 //   Offline - never reachable.
 // A ping that cannot be sent (bad address, sockets not permitted) is done with no answer.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "platform/BlockPool.h"
 #include "platform/EnumTable.h"
 
 namespace platform {
@@ -32,6 +34,9 @@ class Ping {
     virtual ~Ping();
     Ping(const Ping&) = delete;
     Ping& operator=(const Ping&) = delete;
+    // The probe makes one per attempt all through play: from the block pool, not the heap.
+    static void* operator new(size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, size_t size) noexcept { BlockPool::Free(p, size); }
 
     const std::string& address() const { return _address; }
     PingMode mode() const { return _mode; }
@@ -45,6 +50,11 @@ class Ping {
 
     // True when the device has a non-loopback interface up with a route (the System check).
     static bool HasRoutedInterface();
+    // The route half of that check (Linux): whether a table in the form of /proc/net/route lists
+    // an up route through one of the interfaces, or else one in the form of /proc/net/ipv6_route
+    // an up default route; true when the first table cannot be read.
+    static bool HasRouteThrough(const char* ipv4Table, const char* ipv6Table,
+                                std::initializer_list<std::string_view> interfaces);
     // A dotted-quad IPv4 address (the only kind the ICMP mode sends to).
     static bool IsNumericIPv4(const std::string& address);
 

@@ -55,11 +55,34 @@ void AutoPlayer::Scan() {
     _areas.clear();
     platform::Engine* e = platform::Engine::Current();
     if (!e) return;
-    e->ForEachObject([this](platform::GameObject* o) {
-        if (!o->activeInHierarchy()) return;
+    // The objects that hold an area are kept, in creation order: an object made before the last
+    // scan that held none can come to hold one only by a component attached to it since, which
+    // the engine counts. So only the objects made since are looked at, unless such a component
+    // came (or the engine is another, or a frame is under way).
+    const bool fromScratch = e != _holdersOf || e->IsInFrame() || e->LateAttaches() != _holdersLate ||
+                             e->NextObjectSerial() < _holdersUpTo;
+    if (fromScratch) _holders.clear();
+    auto note = [this](platform::GameObject* o) {
+        if (o->GetComponent<ColliderInfo>()) _holders.emplace_back(o);
+    };
+    if (fromScratch)
+        e->ForEachObject(note);
+    else
+        e->ForEachObjectSince(_holdersUpTo, note);
+    _holdersOf = e;
+    _holdersLate = e->LateAttaches();
+    _holdersUpTo = e->NextObjectSerial();
+    // What the walk over every object finds, in its order; the destroyed drop out.
+    size_t kept = 0;
+    for (const platform::Ref<platform::GameObject>& ref : _holders) {
+        platform::GameObject* o = ref.get();
+        if (!o) continue;
+        _holders[kept++] = ref;
+        if (!o->activeInHierarchy()) continue;
         if (ColliderInfo* ci = o->GetComponent<ColliderInfo>())
             if (ci->Detail && ci->isActiveAndEnabled()) _areas.emplace_back(ci);
-    });
+    }
+    _holders.resize(kept);
 }
 
 bool AutoPlayer::Choose(Goal goal, ColliderInfo* area) {

@@ -14,6 +14,10 @@
 
 class Human;
 class ColliderInfo;
+namespace platform {
+class Engine;
+class GameObject;
+}  // namespace platform
 
 namespace run {
 
@@ -63,6 +67,11 @@ class AutoPlayer {
     int64_t _decisions = 0;
 
     std::vector<platform::Ref<ColliderInfo>> _areas;  // every contact area seen on the last scan
+    // The objects that held one at a scan, in creation order, and what tells whether the others
+    // made before it still hold none (see Scan).
+    std::vector<platform::Ref<platform::GameObject>> _holders;
+    const platform::Engine* _holdersOf = nullptr;
+    uint64_t _holdersLate = 0, _holdersUpTo = 0;
     // A decision's lists, kept from one to the next: the bot decides every few frames.
     struct Spot {
         ColliderInfo* info;

@@ -2,12 +2,22 @@
 
 #include <memory>
 
+#include "platform/BlockPool.h"
 #include "telemetry/NetworkCheck.h"
 
 platform::Co UIOffline::Delay(float seconds, std::function<void()> endAction) {
     co_await platform::Wait(seconds);
     if (endAction) endAction();
 }
+
+namespace {
+// The check's time-out: the flag travels in the sequence's frame (pooled), not in a callback
+// that would take it to the heap.
+platform::Co TimeOut(float seconds, std::shared_ptr<bool> flag) {
+    co_await platform::Wait(seconds);
+    *flag = true;
+}
+}  // namespace
 
 platform::Co UIOffline::CheckFlow(platform::Ref<platform::Component> mb, float timeout,
                                   std::function<void()> onTimeout, std::function<void()> onSuccess) {
@@ -16,8 +26,8 @@ platform::Co UIOffline::CheckFlow(platform::Ref<platform::Component> mb, float t
     // A probe left behind by a stopped check only sets IsOnline, which is harmless.
     mb->StartCoroutine(NetworkCheck::Start([] { IsOnline = true; }));
     // Shared with the delay run, which may outlive this check.
-    auto timedOut = std::make_shared<bool>(false);
-    if (timeout > 0) mb->StartCoroutine(Delay(timeout, [timedOut] { *timedOut = true; }));
+    auto timedOut = std::allocate_shared<bool>(platform::PoolAllocator<bool>(), false);
+    if (timeout > 0) mb->StartCoroutine(TimeOut(timeout, timedOut));
     bool* timedOutFlag = timedOut.get();
     co_await platform::WaitUntil([timedOutFlag] { return IsOnline || *timedOutFlag; });
     if (!IsOnline) {

@@ -1,5 +1,11 @@
 #include "telemetry/AdsManager.h"
 
+#include <charconv>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "framework/KestoAppData.h"
 #include "framework/LoadingManager.h"
 #include "framework/SoundManager.h"
@@ -17,9 +23,19 @@ using platform::Debug;
 
 namespace {
 
-void Line(const std::string& text) { Debug::Log("KestoAdsManager -> " + text); }
-std::string ErrorText(const AdError& e) {
-    return "code: " + std::to_string(e.code) + ", description: " + e.description;
+// A line of the log made in a buffer kept for them: the ad events come all through play.
+void Line(std::initializer_list<std::string_view> parts) {
+    thread_local std::string text;
+    text.assign("KestoAdsManager -> ");
+    for (std::string_view part : parts) text.append(part);
+    Debug::Log(text);
+}
+void Line(std::string_view text) { Line({text}); }
+void LineError(std::string_view event, const AdError& e) {
+    char code[16];
+    const auto end = std::to_chars(code, code + sizeof code, e.code).ptr;
+    Line({event, "code: ", std::string_view(code, static_cast<size_t>(end - code)), ", description: ",
+          e.description});
 }
 const char* BoolText(bool b) { return b ? "True" : "False"; }
 
@@ -63,7 +79,7 @@ void AdsManager::Subscribe() {
         _unsubscribe.push_back([&event, token] { event.Remove(token); });
     };
     add(n->RewardedVideoAvailabilityChanged, [self](bool available) {
-        Line(std::string("RewardedVideoAvailabilityChangedEvent: ") + BoolText(available));
+        Line({"RewardedVideoAvailabilityChangedEvent: ", BoolText(available)});
         if (self) self->_isRewardedVideoAvailability = available;
     });
     add(n->RewardedVideoRewarded, [self](const AdPlacement& p) {
@@ -76,7 +92,7 @@ void AdsManager::Subscribe() {
         if (self) self->_isRewardedVideoShowing = false;
     });
     add(n->RewardedVideoShowFailed, [self](const AdError& e) {
-        Line("RewardedVideoAdShowFailedEvent: " + ErrorText(e));
+        LineError("RewardedVideoAdShowFailedEvent: ", e);
         if (self) self->_isRewardedVideoShowing = false;
     });
     add(n->RewardedVideoOpened, [] { Line("RewardedVideoAdOpenedEvent"); });
@@ -89,18 +105,20 @@ void AdsManager::Subscribe() {
         Line("InterstitialAdReadyEvent");
         if (!self) return;
         self->_isInterstitialVideoLoading = false;
-        YarrowLog::Send(LogKey::Event_INTRetryCnt, LogParams::INTRetryCnt(self->_interstitialLoadRetryCnt));
+        thread_local std::vector<LogParam> retryParams;
+        LogParams::INTRetryCnt(self->_interstitialLoadRetryCnt, retryParams);
+        YarrowLog::Send(LogKey::Event_INTRetryCnt, retryParams);
         if (self) self->_interstitialLoadRetryCnt = 0;
     });
     add(n->InterstitialLoadFailed, [self](const AdError& e) {
-        Line("InterstitialAdLoadFailedEvent: " + ErrorText(e));
+        LineError("InterstitialAdLoadFailedEvent: ", e);
         if (!self) return;
         self->_isInterstitialVideoLoading = false;
         self->_interstitialLoadRetryCnt += 1;
         self->StartCoroutine(self->LoadInterstitialVideo());
     });
     add(n->InterstitialShowFailed, [self](const AdError& e) {
-        Line("InterstitialAdShowFailedEvent: " + ErrorText(e));
+        LineError("InterstitialAdShowFailedEvent: ", e);
         if (self) self->_isInterstitialVideoShowing = false;
     });
     add(n->InterstitialClosed, [self] {
@@ -118,7 +136,7 @@ void AdsManager::Subscribe() {
         self->_bannerLoadSucceeded = true;
     });
     add(n->BannerLoadFailed, [self](const AdError& e) {
-        Line("BannerAdLoadFailedEvent: " + ErrorText(e));
+        LineError("BannerAdLoadFailedEvent: ", e);
         if (!self) return;
         self->_endLoadBanner = true;
         self->_bannerLoadSucceeded = false;

@@ -43,6 +43,14 @@ std::vector<LogParam> AppQuit(int64_t tapCount, int64_t prevTapCount, double pla
             LogParam("PlayTime", playTime), LogParam("route", route)};
 }
 
-std::vector<LogParam> INTRetryCnt(int64_t retryCount) { return {LogParam("RetryCount", retryCount)}; }
+std::vector<LogParam> INTRetryCnt(int64_t retryCount) {
+    std::vector<LogParam> out;
+    INTRetryCnt(retryCount, out);
+    return out;
+}
+void INTRetryCnt(int64_t retryCount, std::vector<LogParam>& out) {
+    out.clear();
+    out.emplace_back("RetryCount", retryCount);
+}
 
 }  // namespace LogParams

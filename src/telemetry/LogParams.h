@@ -30,5 +30,7 @@ std::vector<LogParam> AppQuit(int64_t tapCount, int64_t prevTapCount, double pla
                               const std::string& route);
 // Event_INTRetryCnt: failed interstitial loads before this success.
 std::vector<LogParam> INTRetryCnt(int64_t retryCount);
+// The same into a list the caller keeps (the event comes with every interstitial loaded).
+void INTRetryCnt(int64_t retryCount, std::vector<LogParam>& out);
 
 }  // namespace LogParams

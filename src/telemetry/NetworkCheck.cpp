@@ -1,5 +1,6 @@
 #include "telemetry/NetworkCheck.h"
 
+#include <array>
 #include <set>
 
 #include "platform/BuildConfig.h"
@@ -44,6 +45,11 @@ platform::PingMode NetworkCheck::Mode() {
 }
 
 std::vector<std::string> NetworkCheck::Addresses() {
+    const auto [primary, secondary] = AddressPair();
+    return {primary, secondary};
+}
+
+std::array<std::string, 2> NetworkCheck::AddressPair() {
     return {Address("Reachability.PrimaryAddress", kPrimary),
             Address("Reachability.SecondaryAddress", kSecondary)};
 }
@@ -59,7 +65,9 @@ platform::Co NetworkCheck::Start(std::function<void()> endAction) {
 }
 
 platform::Co NetworkCheck::PingCheck() {
-    const std::vector<std::string> addresses = Addresses();
+    // Held in the frame: a numeric address fits a string's own buffer, so a check starts with
+    // nothing from the heap.
+    const std::array<std::string, 2> addresses = AddressPair();
     _ping = NewPing(addresses[0]);
     float elapsed = 0;
     int attempt = 0;

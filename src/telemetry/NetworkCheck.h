@@ -3,6 +3,7 @@
 // attempt has TIMEOUT seconds of its own before the next one starts. The build configuration
 // ("Services": Reachability.Mode, .PrimaryAddress, .SecondaryAddress) chooses how the ping is
 // made; the default mode sends no packet at all. An installed IPingFactory makes the pings instead.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@ class NetworkCheck {
     static void ResetState();
 
   private:
+    static std::array<std::string, 2> AddressPair();
     static std::unique_ptr<platform::Ping> NewPing(const std::string& address);
     static inline std::unique_ptr<platform::Ping> _ping;
 };

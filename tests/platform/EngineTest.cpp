@@ -114,6 +114,37 @@ TEST_F(EngineTest, DestroyingEarlyAndLateObjectsKeepsCreationOrder) {
     EXPECT_EQ(engine.ObjectCount(), 3u);
 }
 
+// What a caller that keeps the objects found before a number relies on: the objects made since
+// come last, in creation order, after compaction too; and only a component attached after the
+// frame its object was made in is counted.
+TEST_F(EngineTest, ObjectsMadeSinceANumberAndLateAttachesAreTold) {
+    auto since = [this](uint64_t serial) {
+        std::vector<std::string> out;
+        engine.ForEachObjectSince(serial, [&out](GameObject* o) { out.push_back(o->name); });
+        return out;
+    };
+    GameObject* a = Make("a");
+    Make("b")->AddComponent<Probe>();
+    const uint64_t late = engine.LateAttaches();
+    StepFrames(1);
+    EXPECT_EQ(engine.LateAttaches(), late);  // made and given its component in one frame
+    const uint64_t mark = engine.NextObjectSerial();
+    GameObject* c = Make("c");
+    Make("d");
+    Destroy(a);
+    Destroy(c);
+    StepFrames(1);  // torn down and closed up
+    EXPECT_EQ(since(mark), (std::vector<std::string>{"d"}));
+    Make("e");
+    EXPECT_EQ(since(mark), (std::vector<std::string>{"d", "e"}));
+    EXPECT_EQ(since(engine.NextObjectSerial()), std::vector<std::string>{});
+    EXPECT_EQ(engine.LateAttaches(), late);
+    engine.ForEachObject([](GameObject* o) {
+        if (o->name == "b") o->AddComponent<Probe>();  // an object of an earlier frame
+    });
+    EXPECT_EQ(engine.LateAttaches(), late + 1);
+}
+
 TEST_F(EngineTest, DelayedDestroyRunsWhenItsTimeComes) {
     GameObject* o = Make();
     Ref<GameObject> ref(o);
