@@ -52,7 +52,18 @@ class Transform final : public Object {
     }
     void SetPosition(Vector3 p);
     Quaternion rotation() const { return _parent ? NormalizedRotation() : _localRotation; }
-    void SetRotation(Quaternion q);
+    // Inline, as the blends it is given are: out of line, the rotation arrived split in two
+    // registers and was put back together through the stack, a stall on every call.
+    void SetRotation(Quaternion q) {
+        if (!_parent) {
+            SetLocalTurn(_localRotation, q.normalized());
+            return;
+        }
+        // Below a root, rotation() is the kept normalised rotation, whose inverse is kept too; a
+        // root's rotation() is its local one, whose inverse it keeps apart.
+        const Quaternion& inverse = _parent->_parent ? _parent->InverseRotation() : _parent->RootInverse();
+        SetLocalTurn(_localRotation, (inverse * q).normalized());
+    }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     Vector3 lossyScale() const;
