@@ -107,7 +107,8 @@ class Transform final : public Object {
         Quaternion r;
         World(p, r, s);
         const Vector3 d = InverseRotation() * (world - p);
-        auto safe = [](float v, float by) { return by != 0 ? v / by : 0.0f; };
+        // Most parents have a scale of exactly one, and v / 1 is v: the divisions' wait is spared.
+        auto safe = [](float v, float by) { return by == 1.0f ? v : by != 0 ? v / by : 0.0f; };
         return {safe(d.x, s.x), safe(d.y, s.y), safe(d.z, s.z)};
     }
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
