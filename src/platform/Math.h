@@ -151,6 +151,9 @@ struct Quaternion {
     static Quaternion AngleAxis(float degrees, Vector3 axis) {
         Vector3 a = axis.normalized();
         float h = degrees * Mathf::Deg2Rad * 0.5f;
+        // No turn (the x and z of a turn about the vertical, as every Euler(0, y, 0) has) needs no
+        // sine or cosine: sin(±0) is ±0 and cos(±0) is 1, exactly.
+        if (h == 0) return {a.x * h, a.y * h, a.z * h, 1.0f};
         float s = std::sin(h);
         return {a.x * s, a.y * s, a.z * s, std::cos(h)};
     }
