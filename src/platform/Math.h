@@ -176,17 +176,18 @@ struct Quaternion {
     static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
 };
 
-// Inline: a quaternion passed by value to a function out of line arrives in two registers, which
-// the callee put back together through the stack, a store it could not forward to the load (a
-// stall of its own on every call, the most of what a blend cost). Inline, the caller's registers
-// are used as they are; the sums are the same ones in the same order.
-inline Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
+// Always inline: a quaternion passed by value to a function out of line arrives in two registers,
+// which the callee put back together through the stack, a store it could not forward to the load
+// (a stall of its own on every call, the most of what a blend cost; left to itself the compiler
+// kept the larger ones out of line). Inline, the caller's registers are used as they are; the
+// sums are the same ones in the same order.
+[[gnu::always_inline]] inline Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
     if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
     Quaternion r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
     return r.normalized();
 }
 
-inline Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+[[gnu::always_inline]] inline Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
     t = Mathf::Clamp01(t);
     float d = Dot(a, b);
     if (d < 0) {
@@ -201,7 +202,7 @@ inline Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
         .normalized();
 }
 
-inline Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+[[gnu::always_inline]] inline Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
     Vector3 f = forward.normalized();
     if (f.sqrMagnitude() == 0) return identity();
     Vector3 r = Vector3::Cross(up, f).normalized();
@@ -229,12 +230,12 @@ inline Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
     return q.normalized();
 }
 
-inline float Quaternion::Angle(Quaternion a, Quaternion b) {
+[[gnu::always_inline]] inline float Quaternion::Angle(Quaternion a, Quaternion b) {
     float d = std::fabs(Dot(a.normalized(), b.normalized()));
     return d > 0.999999f ? 0.0f : std::acos(std::min(d, 1.0f)) * 2.0f * Mathf::Rad2Deg;
 }
 
-inline Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
+[[gnu::always_inline]] inline Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
     float angle = Angle(from, to);
     if (angle == 0) return to;
     return Slerp(from, to, std::min(1.0f, maxDegrees / angle));

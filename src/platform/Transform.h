@@ -54,7 +54,7 @@ class Transform final : public Object {
     Quaternion rotation() const { return _parent ? NormalizedRotation() : _localRotation; }
     // Inline, as the blends it is given are: out of line, the rotation arrived split in two
     // registers and was put back together through the stack, a stall on every call.
-    void SetRotation(Quaternion q) {
+    [[gnu::always_inline]] void SetRotation(Quaternion q) {
         if (!_parent) {
             SetLocalTurn(_localRotation, q.normalized());
             return;
