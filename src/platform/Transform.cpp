@@ -88,17 +88,6 @@ void Transform::SetPosition(Vector3 p) {
     SetLocalPos(_parent ? _parent->InverseTransformPoint(p) : p);
 }
 
-void Transform::SetRotation(Quaternion q) {
-    if (!_parent) {
-        SetLocalTurn(_localRotation, q.normalized());
-        return;
-    }
-    // Below a root, rotation() is the kept normalised rotation, whose inverse is kept too; a
-    // root's rotation() is its local one, whose inverse it keeps apart.
-    const Quaternion& inverse = _parent->_parent ? _parent->InverseRotation() : _parent->RootInverse();
-    SetLocalTurn(_localRotation, (inverse * q).normalized());
-}
-
 Vector3 Transform::lossyScale() const {
     if (!_parent) return _localScale;
     Vector3 p, s;

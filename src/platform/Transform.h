@@ -52,7 +52,18 @@ class Transform final : public Object {
     }
     void SetPosition(Vector3 p);
     Quaternion rotation() const { return _parent ? NormalizedRotation() : _localRotation; }
-    void SetRotation(Quaternion q);
+    // Inline, as the blends it is given are: out of line, the rotation arrived split in two
+    // registers and was put back together through the stack, a stall on every call.
+    [[gnu::always_inline]] void SetRotation(Quaternion q) {
+        if (!_parent) {
+            SetLocalTurn(_localRotation, q.normalized());
+            return;
+        }
+        // Below a root, rotation() is the kept normalised rotation, whose inverse is kept too; a
+        // root's rotation() is its local one, whose inverse it keeps apart.
+        const Quaternion& inverse = _parent->_parent ? _parent->InverseRotation() : _parent->RootInverse();
+        SetLocalTurn(_localRotation, (inverse * q).normalized());
+    }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     Vector3 lossyScale() const;
@@ -96,7 +107,8 @@ class Transform final : public Object {
         Quaternion r;
         World(p, r, s);
         const Vector3 d = InverseRotation() * (world - p);
-        auto safe = [](float v, float by) { return by != 0 ? v / by : 0.0f; };
+        // Most parents have a scale of exactly one, and v / 1 is v: the divisions' wait is spared.
+        auto safe = [](float v, float by) { return by == 1.0f ? v : by != 0 ? v / by : 0.0f; };
         return {safe(d.x, s.x), safe(d.y, s.y), safe(d.z, s.z)};
     }
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }

@@ -73,7 +73,7 @@ void Human::Update() {
     // (every one the shop builds) reads nothing more, and one that gets an animator starts
     // comparing on its first frame with it.
     if (!rf.Animator) {
-        _hasPrevPos = false;
+        if (_hasPrevPos) _hasPrevPos = false;  // read, not written, frame after frame
         return;
     }
     const platform::Vector3 pos = transform()->position();
