@@ -706,7 +706,8 @@ TEST_F(PhysicsWorldTest, VolumesThatTouchOnACellEdgeMeet) {
 TEST_F(PhysicsWorldTest, AWalkerMeetsEveryVolumeOfACrowdedCell) {
     std::vector<GameObject*> areas;
     for (int i = 0; i < 24; ++i) {
-        const std::string name = "a" + std::to_string(i);
+        std::string name = "a";  // built by appending (GCC 12 reads "a" + std::string as an overlapping copy)
+        name += std::to_string(i);
         const float x = 0.1f + 0.16f * static_cast<float>(i % 12);
         GameObject* a = Area(name.c_str(), {x, 0.5f, i < 12 ? 0.3f : 1.5f});
         a->GetComponent<BoxCollider>()->size = {0.02f, 1, 0.02f};
