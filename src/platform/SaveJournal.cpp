@@ -187,7 +187,7 @@ SaveJournal::Found SaveJournal::Read(const std::string& path,
     return Found::Ours;
 }
 
-bool SaveJournal::Start(const std::string& path, size_t reserve) {
+bool SaveJournal::Start(const std::string& path) {
     Close();
     _fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (_fd < 0) return false;
@@ -204,9 +204,6 @@ bool SaveJournal::Start(const std::string& path, size_t reserve) {
     if (ftruncate(_fd, static_cast<off_t>(HeaderSize)) != 0) {
         // Harmless: what lies past the header is of another generation.
     }
-    // Unwritten room reads as zeros, which no record sums to. Without it records take room as
-    // they go.
-    if (reserve > HeaderSize) (void)posix_fallocate(_fd, 0, static_cast<off_t>(reserve));
     return true;
 }
 

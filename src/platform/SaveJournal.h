@@ -34,9 +34,8 @@ class SaveJournal {
     SaveJournal& operator=(const SaveJournal&) = delete;
 
     // Opens (or makes) the file and starts a new generation in it: what it held is read no more.
-    // The first `reserve` bytes are taken on the disk at once, so that records written into them
-    // need no room a filling disk may lack. False with errno set when it cannot be written.
-    bool Start(const std::string& path, size_t reserve = 0);
+    // False with errno set when it cannot be written.
+    bool Start(const std::string& path);
     bool IsOpen() const { return _fd >= 0; }
     // Writes one record. False with errno set; what a failed write left is written over next.
     bool Append(uint64_t seq, const PrefsChanges& changes);

@@ -56,11 +56,11 @@ constexpr int kCapPages = 2 * kHardLimitPages;
 constexpr const char* kJournalLimit = "PRAGMA journal_size_limit=10485760";
 constexpr const char* kNewPageSize = "PRAGMA page_size=2048";
 // A journal is left for the other past this size; the one left is started again once the file
-// holds all it has, synced: one sync of the log per this many bytes of saves, about 180 flushes
-// of the shop (45 s of play). The two stay small beside the log, on a disk that fills up too.
-constexpr size_t kJournalTurnBytes = 128u * 1024u;
-// Taken on the disk as a journal starts: a turn's records and the flush that passes the mark.
-constexpr size_t kJournalReserve = kJournalTurnBytes + 32u * 1024u;
+// holds all it has, synced: one sync of the log per this many bytes of saves, about 90 flushes
+// of the shop (20 s of play). The two stay small beside the log, on a disk that fills up too:
+// they take their room as they grow (a journal started again holds its header alone), and a
+// write that finds the disk full has the log give its room back first.
+constexpr size_t kJournalTurnBytes = 64u * 1024u;
 // A thread whose commits fail tries again this often, and at every new record.
 constexpr auto kWriterRetry = std::chrono::milliseconds(200);
 // How long the thread gathers records before it commits them.
@@ -438,15 +438,14 @@ struct SqlitePrefsBackend::Writer {
         }
         wake.notify_one();
     }
-    // The log is folded and cut back at once, giving its room to the disk (a journal write
-    // found it full).
-    void AskRoom() {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (wantRoom) return;
-            wantRoom = true;
-        }
+    // The log is folded and cut back, giving its room to the disk (a journal write found it
+    // full); returns once that is done.
+    void MakeRoomNow() {
+        std::unique_lock<std::mutex> lock(mutex);
+        const uint64_t before = roomsMade;
+        wantRoom = true;
         wake.notify_one();
+        idle.wait(lock, [&] { return roomsMade != before || !thread.joinable(); });
     }
     // Until every record handed over is committed, or the commits are failing. The thread
     // commits at once, without gathering more.
@@ -476,7 +475,7 @@ struct SqlitePrefsBackend::Writer {
         const int k = retired;
         retired = -1;
         lock.unlock();
-        const bool started = store._journals[k].Start(JournalPath(store._path, k), kJournalReserve);
+        const bool started = store._journals[k].Start(JournalPath(store._path, k));
         lock.lock();
         if (started) {
             ready[k].store(true, std::memory_order_release);
@@ -504,6 +503,8 @@ struct SqlitePrefsBackend::Writer {
                 lock.unlock();
                 store.MakeRoom();
                 lock.lock();
+                ++roomsMade;
+                idle.notify_all();
             }
             StartRetired(lock);
             const bool work = !queue.empty() || wantDurable || failing;
@@ -567,6 +568,7 @@ struct SqlitePrefsBackend::Writer {
     std::vector<char> queue;  // records handed over, not yet taken
     bool wantDurable = false;
     bool wantRoom = false;
+    uint64_t roomsMade = 0;
     bool waiting = false;  // for work, so a record handed over wakes it
     bool hurry = false;    // someone waits for the commit: no gathering
     bool busy = false;
@@ -1173,7 +1175,7 @@ bool SqlitePrefsBackend::ReplayJournal(PrefsMap* data) {
 
 void SqlitePrefsBackend::StartJournal() {
     _current = 0;
-    if (!_journals[0].Start(JournalPath(_path, 0), kJournalReserve)) {
+    if (!_journals[0].Start(JournalPath(_path, 0))) {
         Debug::LogWarning("prefs: no journal (" + std::string(std::strerror(errno)) +
                           "); saves are committed into the file as they come");
         return;
@@ -1188,7 +1190,7 @@ void SqlitePrefsBackend::StartJournal() {
     }
     // The other one holds nothing the file lacks (the file was synced just now). Started here,
     // so the files are as they stay once the store is open.
-    if (_journals[1].Start(JournalPath(_path, 1), kJournalReserve))
+    if (_journals[1].Start(JournalPath(_path, 1)))
         _writer->ready[1].store(true, std::memory_order_release);
     else
         _writer->Retire(1, _seq);
@@ -1214,15 +1216,21 @@ bool SqlitePrefsBackend::CommitToJournal(const PrefsChanges& changes, std::strin
         _current = 1 - _current;
     }
     SaveJournal& journal = _journals[_current];
-    if (!journal.Append(_seq + 1, changes)) {
-        const int err = errno;
+    bool written = journal.Append(_seq + 1, changes);
+    int err = errno;
+    if (!written && (err == ENOSPC || err == EDQUOT)) {
+        // The log may hold the room the journal needs: it goes back to the disk, and the record is
+        // written again (as a commit into the file does on a full disk).
+        _writer->MakeRoomNow();
+        written = journal.Append(_seq + 1, changes);
+        err = errno;
+    }
+    if (!written) {
         if (!_journalFailing)
             Debug::LogError("The save data could not be written to " + JournalPath(_path, _current) + " (" +
                             std::strerror(err) + ").");
         _journalFailing = _failing = true;
-        const bool full = err == ENOSPC || err == EDQUOT;
-        if (full) _writer->AskRoom();  // for the next save
-        problem = full ? kFullNotice : kWriteNotice;
+        problem = err == ENOSPC || err == EDQUOT ? kFullNotice : kWriteNotice;
         return false;
     }
     ++_seq;

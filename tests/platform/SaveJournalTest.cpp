@@ -150,10 +150,10 @@ TEST_F(SaveJournalTest, ANewStartLeavesTheOldRecordsUnreadAndAForeignFileIsNotOu
     SaveJournal j;
     WriteSamples(j);
     j.Close();
-    // Starting again drops everything; the room it takes reads as no record.
-    ASSERT_TRUE(j.Start(path, 64 * 1024));
+    // Starting again drops everything.
+    ASSERT_TRUE(j.Start(path));
     EXPECT_EQ(j.Size(), SaveJournal::HeaderSize);
-    EXPECT_EQ(std::filesystem::file_size(path), 64u * 1024u);
+    EXPECT_EQ(std::filesystem::file_size(path), SaveJournal::HeaderSize);
     EXPECT_TRUE(ReadAll(path).empty());
     PrefsChanges one;
     one.Entries["k"] = int32_t{1};

@@ -335,8 +335,8 @@ TEST_F(SqlitePrefsBackendTest, TheLogStaysBoundedUnderFastFlushesAndIsFoldedAway
     // At most 4,000 frames of 4,120 bytes and one more flush.
     EXPECT_LE(peak, size_t{4010} * 4120 + 32);
     EXPECT_GT(peak, 0u);
-    // The journals take turns: neither grows past its room (160 kB) and a flush.
-    EXPECT_LE(journalPeak, size_t{170} * 1024);
+    // The journals take turns: neither grows much past 64 kB and a flush.
+    EXPECT_LE(journalPeak, size_t{80} * 1024);
     Prefs::Install(nullptr);
     EXPECT_EQ(LogSize(), 0u);
     EXPECT_FALSE(std::filesystem::exists(path + "-saves0"));
