@@ -63,8 +63,11 @@ constexpr const char* kNewPageSize = "PRAGMA page_size=2048";
 constexpr size_t kJournalTurnBytes = 64u * 1024u;
 // A thread whose commits fail tries again this often, and at every new record.
 constexpr auto kWriterRetry = std::chrono::milliseconds(200);
-// How long the thread gathers records before it commits them.
+// How long the thread gathers records before it commits them, and how many bytes of them at most
+// (some 40 saves of the shop); the list handed over has room for a few times that.
 constexpr auto kWriterGather = std::chrono::milliseconds(2);
+constexpr size_t kGatherBytes = 32u * 1024u;
+constexpr size_t kQueueRoom = 128u * 1024u;
 
 // What the player is told beyond the words every store shares (StoreNotices.h); the details
 // (paths, SQLite's words) go to the log.
@@ -390,6 +393,7 @@ struct SqlitePrefsBackend::Folder {
 // the frame thread.
 struct SqlitePrefsBackend::Writer {
     Writer(SqlitePrefsBackend& owner, uint64_t seq) : store(owner), applied(seq), durable(seq) {
+        queue.reserve(kQueueRoom);
         thread = std::thread([this] { Run(); });
     }
     ~Writer() { Stop(); }
@@ -410,8 +414,11 @@ struct SqlitePrefsBackend::Writer {
         bool wakeIt;
         {
             std::lock_guard<std::mutex> lock(mutex);
+            const size_t before = queue.size();
             queue.insert(queue.end(), record.begin(), record.end());
-            wakeIt = waiting;  // while it gathers or commits, it takes these along unasked
+            // While it gathers or commits, it takes these along unasked; a gathering that has
+            // enough ends at once, so the list stays in its room.
+            wakeIt = waiting || (before < kGatherBytes && queue.size() >= kGatherBytes);
         }
         if (wakeIt) wake.notify_one();
     }
@@ -487,6 +494,7 @@ struct SqlitePrefsBackend::Writer {
 
     void Run() {
         std::vector<char> taken;
+        taken.reserve(kQueueRoom);
         PrefsChanges batch, record;
         uint64_t batchSeq = applied.load();
         std::unique_lock<std::mutex> lock(mutex);
@@ -515,7 +523,7 @@ struct SqlitePrefsBackend::Writer {
             if (!failing) {
                 // The records are safe in the journal already: the ones that follow shortly go
                 // into the same transaction (at thousands of times real time, dozens of them).
-                wake.wait_for(lock, kWriterGather, [this] { return stop || hurry; });
+                wake.wait_for(lock, kWriterGather, [this] { return stop || hurry || queue.size() >= kGatherBytes; });
             }
             taken.swap(queue);
             const bool sync = wantDurable;
