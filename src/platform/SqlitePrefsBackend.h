@@ -6,8 +6,8 @@
 // with synchronous=NORMAL, together with the number of the last record it holds; at open, the
 // records past that number are committed first. A power cut may roll back the last commits, but
 // never tears one: a record is read whole or not at all, and the first records of the journal
-// are read up to the first that is not. The journal starts over only once all it holds is synced
-// in the file, and a quit leaves neither journal nor log behind.
+// are read up to the first that is not. There are two journals, taking turns: one starts over
+// only once all it holds is synced in the file. A quit leaves neither journals nor log behind.
 //
 // The log is folded into the file (and only then synced) by a thread of the store's own with its
 // own connection; only a log that outruns that thread is folded by the committing thread, once it
@@ -15,8 +15,8 @@
 //
 // What lies in the data directory is outside input. The file is recognised through a read-only
 // connection before anything writes to it: a file that is not a readable database, or is another
-// program's, is moved aside byte for byte (never overwritten) with its log and journal, and a fresh
-// one started; a file that can be read but not written is read, and play goes on in memory.
+// program's, is moved aside byte for byte (never overwritten) with its log and journals, and a
+// fresh one started; a file that can be read but not written is read, and play goes on in memory.
 #include <memory>
 #include <string>
 
