@@ -194,6 +194,22 @@ std::string AsideName(const std::string& path, const char* why) {
     return target;
 }
 
+// A save's changes laid over those before it: the batch then holds what applying the two one
+// after the other leaves. The values of `record` are moved out.
+void MergeInto(PrefsChanges& batch, PrefsChanges& record) {
+    if (record.DeleteAll) {
+        batch.DeleteAll = true;
+        batch.Entries.clear();
+    }
+    for (auto& [key, value] : record.Entries) batch.Entries.insert_or_assign(key, std::move(value));
+}
+
+// Keys and texts past this are refused, as SQLite would refuse them.
+bool TooBig(const std::string& key, const std::optional<PrefsValue>& value) {
+    const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
+    return key.size() > kMaxBytes || (text && text->size() > kMaxBytes);
+}
+
 // Reads every entry; SQLITE_DONE when all rows were read.
 int ReadRows(sqlite3* db, PrefsMap& out) {
     sqlite3_stmt* st = nullptr;
@@ -436,15 +452,6 @@ struct SqlitePrefsBackend::Writer {
         wake.notify_one();
     }
     bool Ready(int k) const { return ready[k].load(std::memory_order_acquire); }
-    // The next commit is synced, and `durable` follows it.
-    void AskDurable() {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (wantDurable) return;
-            wantDurable = true;
-        }
-        wake.notify_one();
-    }
     // The log is folded and cut back, giving its room to the disk (a journal write found it
     // full); returns once that is done.
     void MakeRoomNow() {
@@ -535,11 +542,7 @@ struct SqlitePrefsBackend::Writer {
                 uint64_t seq = 0;
                 if (!SaveJournal::Decode(taken.data() + at, taken.size() - at, used, seq, record)) break;
                 at += used;
-                if (record.DeleteAll) {
-                    batch.DeleteAll = true;
-                    batch.Entries.clear();
-                }
-                for (auto& [key, value] : record.Entries) batch.Entries.insert_or_assign(key, std::move(value));
+                MergeInto(batch, record);
                 batchSeq = seq;
             }
             taken.clear();
@@ -684,10 +687,8 @@ void SqlitePrefsBackend::Close() {
     if (_writer) {
         _writer->Stop();
         allWritten = _writer->applied.load() == _seq;
-        std::vector<std::pair<bool, std::string>> news;
-        _writer->TakeNews(news);
+        TellNews();  // its last words, taken once it has stopped
         _writer.reset();
-        for (const auto& [error, text] : news) Tell(error, text);
     }
     _folder.reset();
     for (sqlite3_stmt* st : {_upsert, _update, _delete, _begin, _commit, _saved}) sqlite3_finalize(st);
@@ -1042,8 +1043,7 @@ int SqlitePrefsBackend::CommitOnce(const PrefsChanges& changes, uint64_t seq) {
     }
     for (auto it = changes.Entries.begin(); ok && it != changes.Entries.end(); ++it) {
         const std::string& key = it->first;
-        const std::string* text = it->second ? std::get_if<std::string>(&*it->second) : nullptr;
-        if (key.size() > kMaxBytes || (text && text->size() > kMaxBytes)) {
+        if (TooBig(key, it->second)) {
             rc = SQLITE_TOOBIG;
             ok = false;
             break;
@@ -1147,19 +1147,16 @@ bool SqlitePrefsBackend::ReplayJournal(PrefsMap* data) {
     for (auto& [seq, c] : records) {
         if (seq != last + 1) break;
         last = seq;
-        if (c.DeleteAll) {
-            merged.DeleteAll = true;
-            merged.Entries.clear();
-            if (data) data->clear();
-        }
-        for (auto& [key, value] : c.Entries) {
-            if (data) {
-                if (value)
-                    data->insert_or_assign(key, *value);
-                else if (auto it = data->find(key); it != data->end())
-                    data->erase(it);
-            }
-            merged.Entries.insert_or_assign(key, std::move(value));
+        MergeInto(merged, c);
+    }
+    // What is played holds the file's entries with the merged saves laid over them.
+    if (data) {
+        if (merged.DeleteAll) data->clear();
+        for (const auto& [key, value] : merged.Entries) {
+            if (value)
+                data->insert_or_assign(key, *value);
+            else if (auto it = data->find(key); it != data->end())
+                data->erase(it);
         }
     }
     if (last > _appliedSeq)
@@ -1207,8 +1204,7 @@ void SqlitePrefsBackend::StartJournal() {
 bool SqlitePrefsBackend::CommitToJournal(const PrefsChanges& changes, std::string& problem) {
     TellNews();
     for (const auto& [key, value] : changes.Entries) {
-        const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
-        if (key.size() > kMaxBytes || (text && text->size() > kMaxBytes)) {
+        if (TooBig(key, value)) {
             if (!_failing)
                 Debug::LogError("The save data could not be written to " + _path + " (" +
                                 sqlite3_errstr(SQLITE_TOOBIG) + ").");
